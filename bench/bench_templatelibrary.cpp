@@ -134,7 +134,10 @@ BENCHMARK(BM_OpenLibrary_Reference)->Unit(benchmark::kMillisecond)->Iterations(3
 // --- a line's day with 1,000 templates, in the real program
 
 // ORVI_BENCH_TEMPLATES runs a shorter day (a first look), ORVI_BENCH_WRAPPER starts ORVI under a
-// tool (heaptrack, to see where its memory goes).
+// tool (heaptrack, to see where its memory goes). ORVI starts itself again once to bound the
+// picture decoders unless OPENCV_IO_MAX_IMAGE_PIXELS, _WIDTH and _HEIGHT are set at or below its
+// bounds (221866666, 1048576, 1048576 with the default guard): set them under a wrapper, or the
+// wrapper sees only the first start.
 const int kLineTemplates =
     qEnvironmentVariableIsSet("ORVI_BENCH_TEMPLATES") ? qEnvironmentVariableIntValue("ORVI_BENCH_TEMPLATES") : 1000;
 constexpr int kCurveStep = 50;
@@ -150,6 +153,26 @@ long long processStatusKB(qint64 pid, const char* key)
         if (line.startsWith(prefix))
             return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
     return -1;
+}
+
+// The program itself when it runs under a wrapper (heaptrack starts it as a child of a shell).
+qint64 programPid(qint64 pid, const QString& program)
+{
+    QList<qint64> pending{pid};
+    while (!pending.isEmpty())
+    {
+        const qint64 next = pending.takeFirst();
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(next));
+        if (comm.open(QIODevice::ReadOnly) &&
+            comm.readAll().trimmed() == QFileInfo(program).fileName().left(15).toUtf8())
+            return next;
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(next));
+        if (children.open(QIODevice::ReadOnly))
+            for (const QByteArray& child : children.readAll().simplified().split(' '))
+                if (!child.isEmpty())
+                    pending << child.toLongLong();
+    }
+    return pid;
 }
 
 QString lineTemplateName(int i)
@@ -280,7 +303,9 @@ void BM_LineOfTemplates(benchmark::State& state)
             return;
         }
         const long long guardKB = 1300000;
-        const long long startKB = processStatusKB(pid, "VmRSS");
+        // Under a wrapper the figures are the program's own.
+        const qint64 measured = programPid(pid, program);
+        const long long startKB = processStatusKB(measured, "VmRSS");
         std::vector<long long> curve{startKB};
         int wrong = 0;
         QString firstWrong;
@@ -317,16 +342,16 @@ void BM_LineOfTemplates(benchmark::State& state)
             }
             if (i % kCurveStep == 0)
             {
-                curve.push_back(processStatusKB(pid, "VmRSS"));
+                curve.push_back(processStatusKB(measured, "VmRSS"));
                 std::fprintf(stderr, "after %4d templates: resident %lld KiB (peak %lld KiB)\n", i, curve.back(),
-                             processStatusKB(pid, "VmHWM"));
+                             processStatusKB(measured, "VmHWM"));
             }
         }
         const bool running = orvi.state() == QProcess::Running;
         const ovRemote::Reply opened = line.request(ovRemote::AddImage, large, 300000);
         const bool largeOpened = running && opened.result == 0 && !opened.text.isEmpty() &&
                                  line.request(ovRemote::ShowImage, QStringLiteral("large16.png"), 300000).result == 0;
-        const long long peakKB = processStatusKB(pid, "VmHWM");
+        const long long peakKB = processStatusKB(measured, "VmHWM");
         state.counters["guard_KiB"] = double(guardKB);
         state.counters["peak_KiB"] = double(peakKB);
         state.counters["start_KiB"] = double(startKB);

@@ -5,7 +5,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSet>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -17,6 +19,7 @@
 #include "image/ovImage.h"
 #include "image/ovKeptOriginal.h"
 #include "image/ovMemoryManager.h"
+#include "mtbase/ovMTBase.h"
 
 namespace {
 qint64 g_templatePixelBudget = 0;
@@ -32,6 +35,29 @@ QString xmlPathOf(const ovImage* templ)
 {
     // The picture lies beside the XML file under the template's name.
     return ovCore_TemplateFile::xmlPath(QFileInfo(templ->fullPath()).absolutePath(), templ->name());
+}
+
+// Deletes a template's tools (announced as removed first) and its undo history; its file keeps
+// them.
+void forgetTemplateTools(ovCore_ImageManager* manager, ovImage* templ)
+{
+    QList<ovMTBase*> tools = templ->measurementTools();
+    // The undo history names the tools it would restore.
+    if (templ->undoStack())
+        templ->undoStack()->clear();
+    if (templ->secondUndoStack())
+        templ->secondUndoStack()->clear();
+    if (tools.isEmpty())
+        return;
+    // Listeners (image tree rows, pin lists, properties) forget them first; the file keeps them.
+    emit manager->sigRemoveMeasurementTools(tools);
+    // A tool drawn as part of another one goes with its parent item.
+    QList<QPointer<ovMTBase>> guarded;
+    for (ovMTBase* tool : qAsConst(tools))
+        guarded.append(tool);
+    templ->measurementTools().clear();
+    for (const QPointer<ovMTBase>& tool : qAsConst(guarded))
+        delete tool.data();
 }
 } // namespace
 
@@ -140,7 +166,9 @@ bool ovCore_ImageManager::readListedTemplate(ovImage* templ)
     applyAlignmentScript(templ, templ);
     if (templ != m_processingImage && !m_peers->isShownInAnyView(templ))
         releaseTemplateDisplay(templ);
-    m_usedTemplates.append(templ);
+    // A template read again after letting go keeps its turn in the list.
+    if (!m_usedTemplates.contains(templ))
+        m_usedTemplates.append(templ);
     noteTemplateUse(templ);
     return true;
 }
@@ -173,15 +201,19 @@ void ovCore_ImageManager::limitTemplatePixels(const ovImage* keep)
         if (held <= budget)
             break;
         ovImage* templ = entry.data();
-        // What is in use, or may hold pixels the program changed, keeps them.
+        // What is in use, or may hold pixels or tools the program changed, keeps them.
         if (templ == keep || templ == m_processingImage || templ->isSelected() || m_templatesLetGo.contains(templ) ||
-            m_templatesShown.contains(templ) || m_peers->isShownInAnyView(templ))
+            m_unreadTemplates.contains(templ) || m_templatesShown.contains(templ) || m_peers->isShownInAnyView(templ))
             continue;
         held -= heldBytes(templ);
         templ->releasePixels();
         // What the file gives is the original again at the next read.
         ovKeptOriginal::drop(templ);
-        m_templatesLetGo.insert(templ);
+        // Its tools go as well: a robot read from the file holds its pins and settings as a few
+        // thousand small strings, which add up over a library of templates used once each. The
+        // template is listed again and read whole at its next use, tools and pixels alike.
+        forgetTemplateTools(this, templ);
+        m_unreadTemplates.insert(templ);
         letGo = true;
     }
     if (letGo)

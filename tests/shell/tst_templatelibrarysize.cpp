@@ -265,7 +265,9 @@ void tst_templatelibrarysize::templateThatLetGoOfItsPixelsJudgesAlike()
     QVERIFY(QFile::copy(tutorialFile(QStringLiteral("board_good.png")), board));
     QCOMPARE(request(ovRemote::AddImageWithTemplate, board + QLatin1Char(';') + templateName(7)).result, quint16(0));
     QVERIFY(first->originalMat().empty());
-    QCOMPARE(first->measurementTools().size(), 6);
+    // Its robots went with its pixels: both are read again from its file.
+    QVERIFY(first->measurementTools().isEmpty());
+    QVERIFY(manager->isTemplateUnread(first));
     for (const QString& name : {QStringLiteral("board_good.png"), QStringLiteral("board_bad.png")})
     {
         const QString path = QDir(ovTest::makeTempFolder(QStringLiteral("again"))).filePath(name);
@@ -276,6 +278,7 @@ void tst_templatelibrarysize::templateThatLetGoOfItsPixelsJudgesAlike()
         QCOMPARE(reply.text.section(QLatin1Char(';'), 1),
                  name == QLatin1String("board_good.png") ? QStringLiteral("GOOD") : QStringLiteral("NG"));
     }
+    QCOMPARE(first->measurementTools().size(), 6);
     ovCore_ImageManager::setTemplatePixelBudget(0);
 }
 

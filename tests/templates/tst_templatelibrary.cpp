@@ -9,6 +9,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "core/ovCore_TemplateFile.h"
+#include "image/ovKeptOriginal.h"
 #include "image/ovPixmapItem_Image.h"
 
 using namespace tplTest;
@@ -54,6 +55,7 @@ private slots:
 
     void cleanup()
     {
+        ovCore_ImageManager::setTemplatePixelBudget(0);
         m->clearAllTemplates();
         m->slotRemoveAllVImages();
         ovCore_FilePrompts::setInstance(nullptr);
@@ -482,10 +484,13 @@ private slots:
         QVERIFY(m->usableTemplate(QStringLiteral("T3")));
         QVERIFY(listed.at(0)->originalMat().empty());
         QVERIFY(!listed.at(1)->originalMat().empty());
-        QCOMPARE(listed.at(0)->measurementTools().size(), 1);
+        // Its tools went with its pixels: both come back from its file.
+        QVERIFY(m->isTemplateUnread(listed.at(0)));
+        QVERIFY(listed.at(0)->measurementTools().isEmpty());
 
-        // Back at its next use: the same pixels and 8-bit copy as at its first.
+        // Back at its next use: the same tools, pixels and 8-bit copy as at its first.
         QCOMPARE(m->usableTemplate(QStringLiteral("T1")), listed.at(0));
+        QCOMPARE(listed.at(0)->measurementTools().size(), 1);
         QVERIFY(ovTest::sameMat(listed.at(0)->originalMat(), firstPixels));
         QVERIFY(ovTest::sameMat(listed.at(0)->mat8(), firstGrey));
         QVERIFY(listed.at(1)->originalMat().empty());
@@ -498,6 +503,87 @@ private slots:
         QVERIFY(!listed.at(2)->originalMat().empty());
         QVERIFY(!listed.at(0)->originalMat().empty());
         QVERIFY(listed.at(3)->originalMat().empty());
+        ovCore_ImageManager::setTemplatePixelBudget(0);
+    }
+
+    // What a template keeps after letting go of its pixels is small and the same every time:
+    // used again and again past the budget, the library weighs the same bytes after every round,
+    // and a template let go holds neither tools nor any buffer of pixels (no copy, no display, no
+    // original kept beside a scripted copy, no picture in its item).
+    void letGoTemplatesKeepNoPixelsRoundAfterRound_data()
+    {
+        QTest::addColumn<int>("cvType");
+        QTest::addColumn<QString>("script");
+        QTest::newRow("8-bit") << int(CV_8UC1) << QString();
+        QTest::newRow("8-bit with its script") << int(CV_8UC1) << QStringLiteral("Invert");
+        QTest::newRow("16-bit with its script") << int(CV_16UC1) << QStringLiteral("Invert\nGaussianBlur 3 1");
+    }
+
+    void letGoTemplatesKeepNoPixelsRoundAfterRound()
+    {
+        QFETCH(int, cvType);
+        QFETCH(QString, script);
+        constexpr int kCount = 5;
+        {
+            std::unique_ptr<ovImage> source(newImage(QStringLiteral("src.png"), cvType, 120, 90));
+            ovMTBase* tool = m->createMeasurementTool(source.get(), RegionTool::kTypeId);
+            tool->setupAt(QPointF(5, 5));
+            tool->setFinished();
+            setAdmin(true);
+            for (int i = 1; i <= kCount; ++i)
+            {
+                ovImage* made = m->createTemplate(source.get(), QRect(), folder, QStringLiteral("R%1").arg(i));
+                QVERIFY(made);
+                made->setProperty("REM_Alignment_Script", script);
+                QVERIFY(m->updateTemplateInfo(made));
+            }
+            setAdmin(false);
+            m->clearAllTemplates();
+        }
+        QList<ovImage*> listed;
+        for (int i = 1; i <= kCount; ++i)
+            listed << m->listTemplate(file(QStringLiteral("R%1.xml").arg(i)));
+        QVERIFY(!listed.contains(nullptr));
+        QVERIFY(m->usableTemplate(QStringLiteral("R1")));
+        const qint64 one = ovCore_ImageManager::templateHeldBytes(listed.first());
+        QVERIFY(one > 0);
+        // Room for two of them.
+        ovCore_ImageManager::setTemplatePixelBudget(2 * one + one / 2);
+        const auto weighed = [&] {
+            qint64 sum = 0;
+            for (ovImage* templ : qAsConst(listed))
+                sum += ovCore_ImageManager::templateHeldBytes(templ);
+            return sum;
+        };
+        QList<qint64> rounds;
+        for (int round = 0; round < 4; ++round)
+        {
+            for (int i = 1; i <= kCount; ++i)
+                QCOMPARE(m->usableTemplate(QStringLiteral("R%1").arg(i)), listed.at(i - 1));
+            rounds << weighed();
+            QVERIFY2(rounds.last() <= ovCore_ImageManager::templatePixelBudget(),
+                     qPrintable(QStringLiteral("%1 bytes held").arg(rounds.last())));
+            for (int i = 0; i < kCount - 2; ++i)
+            {
+                ovImage* letGo = listed.at(i);
+                QVERIFY2(letGo->originalMat().empty(), qPrintable(letGo->name()));
+                QVERIFY(letGo->mat8().empty());
+                QVERIFY(letGo->displayBuffer().empty());
+                QVERIFY(!ovKeptOriginal::isKept(letGo));
+                QVERIFY(letGo->existingPixmapItem() == nullptr || letGo->existingPixmapItem()->pixmap().isNull());
+                QCOMPARE(ovCore_ImageManager::templateHeldBytes(letGo), qint64(0));
+                // Nor its tools: they are read again from its file with the pixels.
+                QVERIFY(letGo->measurementTools().isEmpty());
+                QVERIFY(m->isTemplateUnread(letGo));
+            }
+            for (int i = kCount - 2; i < kCount; ++i)
+            {
+                QCOMPARE(ovCore_ImageManager::templateHeldBytes(listed.at(i)), one);
+                QCOMPARE(listed.at(i)->measurementTools().size(), 1);
+            }
+        }
+        for (qint64 bytes : qAsConst(rounds))
+            QCOMPARE(bytes, rounds.first());
         ovCore_ImageManager::setTemplatePixelBudget(0);
     }
 };
