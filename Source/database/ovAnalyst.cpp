@@ -253,32 +253,31 @@ void ovAnalyst::slotUpdateTables()
     recordImages(m_imageSource ? m_imageSource() : QList<ovImage*>());
 }
 
-void ovAnalyst::slotSetManualGoodOrNG(ovImage* image, IMAGE_READY_FOR_INSPECTION judgement)
+void ovAnalyst::recordBoardState(ovImage* image, int judgement, bool tellImage)
 {
     if (!image || !m_store)
         return;
-    // The judgement as the operator gave it, kept with the image's state of that moment.
+    // Kept with the image's state of this moment.
     Write w;
     w.isTray = false;
     w.imageID = image->id();
     w.flags = image->statusFlags();
     w.isNG = image->isNG();
     w.judgement = judgement;
-    w.target = image;
+    if (tellImage)
+        w.target = image;
     runOrKeep(w);
+}
+
+void ovAnalyst::slotSetManualGoodOrNG(ovImage* image, IMAGE_READY_FOR_INSPECTION judgement)
+{
+    // The judgement as the operator gave it.
+    recordBoardState(image, judgement, true);
 }
 
 void ovAnalyst::slotBoardVerdictChanged(ovImage* image)
 {
-    if (!image || !m_store)
-        return;
-    Write w;
-    w.isTray = false;
-    w.imageID = image->id();
-    w.flags = image->statusFlags();
-    w.isNG = image->isNG();
-    w.judgement = 0;
-    runOrKeep(w);
+    recordBoardState(image, 0, false);
 }
 
 int ovAnalyst::resultAfterVerdictChange(int statusFlags, bool isNG, int storedResult)

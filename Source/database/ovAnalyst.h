@@ -136,6 +136,9 @@ private:
     WriteOutcome writeJudgement(const Write& w);
     // Runs a write now, or keeps it (and runs it later) while the database cannot take it.
     WriteOutcome runOrKeep(const Write& write);
+    // A judgement (0: the verdict turned by hand) of one board; `tellImage`: the image hears
+    // how its judgement was stored.
+    void recordBoardState(ovImage* image, int judgement, bool tellImage);
     void startRetry();
     void writeKept();
     void keepForNextStart();

@@ -84,14 +84,7 @@ private:
         }
     }
 
-    ovRemote::Reply remote(quint16 command, const QString& payload)
-    {
-        bool answered = false;
-        const ovRemote::Reply reply = m_line.request(command, payload, 60000, &answered);
-        if (!answered)
-            qWarning("no reply to remote command %d", command);
-        return reply;
-    }
+    ovRemote::Reply remote(quint16 command, const QString& payload) { return m_line.ask(command, payload); }
     QString banner() const
     {
         auto* scene = qobject_cast<ovSceneProcessingBase*>(m_view->scene());

@@ -98,14 +98,7 @@ private:
     ovSceneProcessingBase* scene() const;
     // Every row of the robot table, its cells joined.
     QStringList tableRows() const;
-    ovRemote::Reply remote(quint16 command, const QString& payload)
-    {
-        bool answered = false;
-        const ovRemote::Reply reply = m_line.request(command, payload, 60000, &answered);
-        if (!answered)
-            qWarning("no reply to remote command %d", command);
-        return reply;
-    }
+    ovRemote::Reply remote(quint16 command, const QString& payload) { return m_line.ask(command, payload); }
 
     ovMainWindow* m_window = nullptr;
     ovRibbon_PCBInspection* m_tab = nullptr;

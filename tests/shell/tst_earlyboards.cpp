@@ -33,14 +33,7 @@ private slots:
     void firstBoardsTellOneVerdict();
 
 private:
-    ovRemote::Reply remote(quint16 command, const QString& payload)
-    {
-        bool answered = false;
-        const ovRemote::Reply reply = m_line.request(command, payload, 60000, &answered);
-        if (!answered)
-            qWarning("no reply to remote command %d", command);
-        return reply;
-    }
+    ovRemote::Reply remote(quint16 command, const QString& payload) { return m_line.ask(command, payload); }
     // The newest image of the name: the one the line's requests answer for.
     static ovImage* newest(const QString& name)
     {

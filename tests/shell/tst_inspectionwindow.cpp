@@ -175,14 +175,7 @@ private:
     void clickInspect();
     void escapeDropsARectangleBeingDrawn(ovImage* board);
     // A request to the window's remote-control server, as the line's client sends it.
-    ovRemote::Reply remote(quint16 command, const QString& payload)
-    {
-        bool answered = false;
-        const ovRemote::Reply reply = m_line.request(command, payload, 20000, &answered);
-        if (!answered)
-            qWarning("no reply to remote command %d", command);
-        return reply;
-    }
+    ovRemote::Reply remote(quint16 command, const QString& payload) { return m_line.ask(command, payload, 20000); }
     // The big status word on the shown image, empty while it is hidden.
     QString stamp() const;
 

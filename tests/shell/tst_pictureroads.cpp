@@ -318,14 +318,7 @@ private:
                      const std::function<ovImage*()>& which);
     Outcome templateDockRoad(const QString& entry, const QString& file, const std::function<cv::Mat()>& result);
     Outcome watcherRoad(Road road, const QString& path);
-    ovRemote::Reply remote(quint16 command, const QString& payload)
-    {
-        bool answered = false;
-        const ovRemote::Reply reply = m_line.request(command, payload, 60000, &answered);
-        if (!answered)
-            qWarning("no reply to remote command %d", command);
-        return reply;
-    }
+    ovRemote::Reply remote(quint16 command, const QString& payload) { return m_line.ask(command, payload); }
 
     ovRibbon_PCBInspection* m_tab = nullptr;
     ovTest::RemoteLine m_line;

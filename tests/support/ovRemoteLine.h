@@ -55,6 +55,16 @@ public:
                                QHostAddress::LocalHost, m_serverPort);
     }
 
+    // A request a test expects an answer to: one that never comes is said in the test's output.
+    ovRemote::Reply ask(quint16 command, const QString& payload, int timeoutMs = 60000)
+    {
+        bool answered = false;
+        const ovRemote::Reply reply = request(command, payload, timeoutMs, &answered);
+        if (!answered)
+            qWarning("no reply to remote command %d", command);
+        return reply;
+    }
+
     // Sends a request and waits, the event loop running, for the reply under its ID; replies to
     // earlier requests are passed over. Result 0xFFFF when none came in time; `answered`, when
     // given, says whether one came.
