@@ -64,6 +64,22 @@ public:
     virtual void writeOtherShape() = 0;
 
 protected:
+    // The store's main table with one column of its own and one row.
+    void writeForeignTable(const QString& table) const
+    {
+        const QString name = QUuid::createUuid().toString();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE %1(x)").arg(table)));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO %1 VALUES(1)").arg(table)));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
     QString m_path;
 };
 
@@ -97,20 +113,7 @@ public:
     {
         return namesIn(file, QStringLiteral("SELECT imageName FROM _ANALYST_IMAGE_INFO"));
     }
-    void writeOtherShape() override
-    {
-        const QString name = QUuid::createUuid().toString();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(m_path);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("CREATE TABLE _ANALYST_IMAGE_INFO(x)")));
-            QVERIFY(q.exec(QStringLiteral("INSERT INTO _ANALYST_IMAGE_INFO VALUES(1)")));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
+    void writeOtherShape() override { writeForeignTable(QStringLiteral("_ANALYST_IMAGE_INFO")); }
 
 private:
     std::unique_ptr<ovAnalystDataBase> m_store;
@@ -142,20 +145,7 @@ public:
     {
         return namesIn(file, QStringLiteral("SELECT displayname FROM _ORVIMAIN"));
     }
-    void writeOtherShape() override
-    {
-        const QString name = QUuid::createUuid().toString();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(m_path);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("CREATE TABLE _ORVIMAIN(x)")));
-            QVERIFY(q.exec(QStringLiteral("INSERT INTO _ORVIMAIN VALUES(1)")));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
+    void writeOtherShape() override { writeForeignTable(QStringLiteral("_ORVIMAIN")); }
 
 protected:
     QString m_pictures;

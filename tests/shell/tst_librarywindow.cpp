@@ -42,25 +42,10 @@ bool showLibrary(bool on)
 // shown on the way, each closed with its button. The click returns once the import is done.
 QStringList importThroughLibrary(const QString& path)
 {
-    QStringList boxes;
-    QTimer watch;
-    watch.setInterval(30);
-    QObject::connect(&watch, &QTimer::timeout, [&boxes] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        boxes << box->text();
-        QAbstractButton* button = box->defaultButton();
-        if (!button && !box->buttons().isEmpty())
-            button = box->buttons().first();
-        if (button)
-            QTest::mouseClick(button, Qt::LeftButton);
+    return road::closingBoxes([path] {
+        road::whenShown([path](QWidget* shown) { return road::typeIntoFileDialog(shown, path); }, 10000);
+        QTest::mouseClick(library()->findChild<QToolButton*>(QStringLiteral("tb_importImages")), Qt::LeftButton);
     });
-    watch.start();
-    road::whenShown([path](QWidget* shown) { return road::typeIntoFileDialog(shown, path); }, 10000);
-    QTest::mouseClick(library()->findChild<QToolButton*>(QStringLiteral("tb_importImages")), Qt::LeftButton);
-    watch.stop();
-    return boxes;
 }
 
 ovDatabase_ThumbnailItem* tileOf(const QString& path)

@@ -244,29 +244,6 @@ bool showLibrary(bool on)
     return QTest::qWaitFor([window, on] { return window->isVisible() == on; }, 5000);
 }
 
-// Message boxes shown while `act` runs are noted and closed with their first button.
-QStringList closingBoxes(const std::function<void()>& act)
-{
-    QStringList boxes;
-    QTimer watch;
-    watch.setInterval(30);
-    QObject::connect(&watch, &QTimer::timeout, [&boxes] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        boxes << box->text();
-        QAbstractButton* button = box->defaultButton();
-        if (!button && !box->buttons().isEmpty())
-            button = box->buttons().first();
-        if (button)
-            QTest::mouseClick(button, Qt::LeftButton);
-    });
-    watch.start();
-    act();
-    watch.stop();
-    return boxes;
-}
-
 ovImage* newestImageOf(const QString& path)
 {
     const QList<ovImage*> images = ovCore_ImageManager::instance()->allImages();
@@ -410,7 +387,7 @@ tst_pictureroads::Outcome tst_pictureroads::dropRoad(const QList<QUrl>& urls, co
     data->setUrls(urls);
     const QPoint at = viewport->rect().center();
     // A picture refused for memory at the window is told in a box, closed as the user closes it.
-    closingBoxes([&] {
+    road::closingBoxes([&] {
         QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &enter);
         QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
@@ -494,7 +471,7 @@ tst_pictureroads::Outcome tst_pictureroads::templateDockRoad(const QString& entr
     });
     const QPoint at = tree->visualRect(tree->currentIndex()).center();
     QContextMenuEvent menu(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-    closingBoxes([&] {
+    road::closingBoxes([&] {
         QApplication::sendEvent(tree->viewport(), &menu);
         QTest::qWaitFor([&] { return typed; }, 20000);
         QTest::qWait(50);
@@ -531,14 +508,14 @@ tst_pictureroads::Outcome tst_pictureroads::walk(Road road, const QString& path,
             if (!showLibrary(true))
                 return Outcome();
             road::whenShown([path](QWidget* shown) { return road::typeIntoFileDialog(shown, path); }, 10000);
-            closingBoxes([] {
+            road::closingBoxes([] {
                 QTest::mouseClick(library()->findChild<QToolButton*>(QStringLiteral("tb_importImages")),
                                   Qt::LeftButton);
             });
         }
         else
         {
-            closingBoxes([path] { road::importImage(path); });
+            road::closingBoxes([path] { road::importImage(path); });
         }
         QTest::qWaitFor([&] { return added() != nullptr; }, 2000);
         Outcome outcome;
@@ -565,7 +542,7 @@ tst_pictureroads::Outcome tst_pictureroads::walk(Road road, const QString& path,
     case ClipboardPath: {
         QApplication::clipboard()->setText(path);
         road::openTab(QStringLiteral("FILE"));
-        closingBoxes([] {
+        road::closingBoxes([] {
             road::pickFromMenu(road::named<QToolButton>(QStringLiteral("tb_importImages")),
                                QStringLiteral("New Image from Clipboard"));
         });
@@ -745,7 +722,7 @@ void tst_pictureroads::everyFileOfAnImportIsChecked()
     const QList<ovImage*> before = manager->allImages();
     ovLogCatcher log;
     QStringList ids;
-    closingBoxes([&] {
+    road::closingBoxes([&] {
         if (dropped)
         {
             const int count = manager->allImages().size();

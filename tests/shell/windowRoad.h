@@ -202,6 +202,29 @@ inline void whenShown(std::function<bool(QWidget*)> answer, int timeoutMs = 6000
     timer->start();
 }
 
+// Message boxes shown while `act` runs are noted and closed with their first button.
+inline QStringList closingBoxes(const std::function<void()>& act)
+{
+    QStringList boxes;
+    QTimer watch;
+    watch.setInterval(30);
+    QObject::connect(&watch, &QTimer::timeout, [&boxes] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        boxes << box->text();
+        QAbstractButton* button = box->defaultButton();
+        if (!button && !box->buttons().isEmpty())
+            button = box->buttons().first();
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+    });
+    watch.start();
+    act();
+    watch.stop();
+    return boxes;
+}
+
 // Clicks the entry of an open menu: a plain action or a button put into the menu.
 inline bool clickMenuEntry(QWidget* shown, const QString& text)
 {
