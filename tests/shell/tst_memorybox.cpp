@@ -8,9 +8,9 @@
 
 #include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
+#include "database/ovLibraryPeers.h"
 #include "image/ovImage.h"
 #include "image/ovMemoryManager.h"
-#include "platform/ovProcessMemory.h"
 #include "platform/ovRemoteProtocol.h"
 
 #include <QMessageBox>
@@ -18,6 +18,16 @@
 
 namespace {
 const char* const kGuardKey = "OVSETTING_MemoryGuardKB";
+
+// The window's own peers, with the program's memory as the image manager weighs it held by the
+// test: the guard's decisions then follow the case, not what the allocator happens to give back
+// to the system on a busy machine.
+class HeldMemoryPeers : public ovLibraryPeers
+{
+public:
+    int heldKB = -1;
+    int processMemoryKB() const override { return heldKB >= 0 ? heldKB : ovLibraryPeers::processMemoryKB(); }
+};
 
 // Every message box that shows while the catcher lives, closed as soon as it is seen; modal boxes
 // are found as the active modal widget, so no window needs the focus.
@@ -83,13 +93,22 @@ class tst_memorybox : public QObject
     QString m_folder;
     ovTest::RemoteLine m_line;
 
-    // A guard just above what the program uses now: no import is refused outright, but a picture
-    // of tens of megabytes no longer fits below it.
-    static void tightenGuard()
+    HeldMemoryPeers* m_peers = nullptr;
+
+    // 3000 x 3000 at 16 bits needs some 70 MB to be shown: more than the whole of this guard, so
+    // it is refused from its header, before anything is decoded, whatever else the program holds.
+    static constexpr int kSmallGuardKB = 64 * 1024;
+    void guardBelowTheLargePicture()
     {
-        ovSettings::instance()->setValue(QLatin1String(kGuardKey), int(ovProcessResidentKB() + 24 * 1024));
+        ovSettings::instance()->setValue(QLatin1String(kGuardKey), kSmallGuardKB);
+        m_peers->heldKB = kSmallGuardKB / 2;
     }
-    static void looseGuard() { ovSettings::instance()->remove(QLatin1String(kGuardKey)); }
+    void looseGuard()
+    {
+        ovSettings::instance()->remove(QLatin1String(kGuardKey));
+        if (m_peers)
+            m_peers->heldKB = -1;
+    }
 
 private slots:
     void initTestCase()
@@ -97,6 +116,8 @@ private slots:
         QVERIFY(m_line.open());
         m_line.serveFromSettings();
         QVERIFY(QTest::qWaitForWindowExposed(road::startWindowWithDocks()));
+        m_peers = new HeldMemoryPeers;
+        ovCore_ImageManager::instance()->setPeers(m_peers);
         m_folder = ovTest::makeTempFolder(QStringLiteral("memorybox"));
     }
 
@@ -108,7 +129,6 @@ private slots:
     {
         const QString small =
             road::writePicture(m_folder, QStringLiteral("shown first.png"), ovTest::makeRamp(64, 64, CV_8UC1, 0, 255));
-        // 3000 x 3000 at 16 bits: some 70 MB to show, well past the room the guard leaves.
         const QString large = road::writePicture(m_folder, QStringLiteral("too large.png"),
                                                  ovTest::makeRamp(3000, 3000, CV_16UC1, 0, 60000));
         QVERIFY(!small.isEmpty() && !large.isEmpty());
@@ -118,7 +138,7 @@ private slots:
         const QString shownName = manager->processingImage()->name();
         QCOMPARE(highlightedRows(), QStringList(shownName));
 
-        tightenGuard();
+        guardBelowTheLargePicture();
         BoxCatcher catcher;
         road::importImage(large);
         QTRY_COMPARE(catcher.boxes.size(), 1);
@@ -143,22 +163,41 @@ private slots:
             QCOMPARE(image->isSelected(), image->fullPath() == small);
     }
 
-    // The same picture asked for by a line: no box. The picture is listed for the line, only its
-    // showing waits for memory, so the reply names it rather than saying memory was short.
+    // The same pictures asked for by a line: whatever memory refuses, no box is left behind on a
+    // machine nobody watches. Memory above the guard only keeps the picture from being shown: it
+    // is listed for the line, and the reply names it. A picture that never fits below the guard
+    // is refused, and the line is told memory is short.
+    void requestIsAnsweredWithoutABox_data()
+    {
+        QTest::addColumn<bool>("aboveGuard");
+        QTest::addColumn<int>("result");
+        QTest::newRow("memory above the guard: listed, not shown") << true << int(ovRemote::Success);
+        QTest::newRow("more than the whole guard: refused") << false << int(ovRemote::ErrMemory);
+    }
     void requestIsAnsweredWithoutABox()
     {
-        const QString large = road::writePicture(m_folder, QStringLiteral("line board.png"),
+        QFETCH(bool, aboveGuard);
+        QFETCH(int, result);
+        const QString large = road::writePicture(m_folder, QStringLiteral("line board %1.png").arg(aboveGuard),
                                                  ovTest::makeRamp(3000, 3000, CV_16UC1, 0, 60000));
         QVERIFY(!large.isEmpty());
-        tightenGuard();
+        ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+        if (aboveGuard)
+            m_peers->heldKB = ovCore_ImageManager::memoryGuardKB() + 1024;
+        else
+            guardBelowTheLargePicture();
         BoxCatcher catcher;
         bool answered = false;
         const ovRemote::Reply reply = m_line.request(ovRemote::AddImage, large, 60000, &answered);
         QVERIFY(answered);
-        QCOMPARE(reply.result, quint16(ovRemote::Success));
-        QVERIFY2(!reply.text.isEmpty(), "the reply names the image it added");
-        QVERIFY(ovCore_ImageManager::instance()->processingImage() == nullptr ||
-                ovCore_ImageManager::instance()->processingImage()->fullPath() != large);
+        QCOMPARE(int(reply.result), result);
+        bool listed = false;
+        for (const ovImage* image : manager->allImages())
+            listed = listed || image->fullPath() == large;
+        QCOMPARE(listed, aboveGuard);
+        if (aboveGuard)
+            QVERIFY2(!reply.text.isEmpty(), "the reply names the image it added");
+        QVERIFY(manager->processingImage() == nullptr || manager->processingImage()->fullPath() != large);
         QTest::qWait(100);
         catcher.closeShown();
         QStringList texts;
