@@ -261,6 +261,7 @@ void BM_KeyMoveLine(benchmark::State& state)
         return state.SkipWithError("no line drawn");
     ovCore_ImageManager::instance()->selectMeasurementTool(p.line, true, false);
     QApplication::processEvents();
+    view()->setFocus();
     measure(state, [] { rightAndBack(); });
 }
 
@@ -274,6 +275,17 @@ void BM_KeyMoveRobot(benchmark::State& state)
     manager->selectMeasurementTools(manager->selectedMTs(), false, true);
     manager->selectMeasurementTool(p.robot, true, false);
     QApplication::processEvents();
+    // The keys reach the view as the window system delivers them to the focused view; the case
+    // means nothing unless they move the robot.
+    view()->setFocus();
+    const QRectF before = p.robot->pointsRectInParent();
+    QTest::keyClick(view()->viewport(), Qt::Key_Right);
+    QApplication::processEvents();
+    const bool moved = p.robot->pointsRectInParent() == before.translated(1, 0);
+    QTest::keyClick(view()->viewport(), Qt::Key_Left);
+    QApplication::processEvents();
+    if (!moved)
+        return state.SkipWithError("the arrow key did not move the robot");
     measure(state, [] { rightAndBack(); });
 }
 
