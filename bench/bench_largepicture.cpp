@@ -2,9 +2,12 @@
 // 8- or 16-bit picture of 4000, 8000 or 11000 pixels a side, with a drawn line, a drawn rectangle
 // and a rectangle robot on it, and the mouse and the keys reach the view's viewport as the window
 // system delivers them. Each case is one gesture: a click on the end of the line, a drag of that
-// end, a drag of the rectangle's corner, a drag of the robot, an arrow key on the selected line.
+// end, a drag of the rectangle's corner, a drag of the robot's corner or of the whole robot, an
+// arrow key on the selected line or on the selected robot alone.
 // The time is that of the gesture until the window is idle again (every panel that follows the
-// tool has answered); "peak_MB" is how far the resident set's peak rose over the gesture.
+// tool has answered); "peak_MB" is how far the resident set's peak rose over the gesture, and
+// "step_ms" the longest single event of it (a press, one step of a drag, a release, a key) until
+// the window had answered it.
 // Showing the picture by a line's request (108) is timed until it is shown, with "held_ms" the
 // longest stretch in which the window's event loop did not turn meanwhile.
 // Figures come from the release build.
@@ -76,6 +79,17 @@ ovGraphicsView* view()
     return nullptr;
 }
 
+// The longest single event of the gesture being measured, in milliseconds.
+double longestStep = 0.0;
+
+template <class Event> void timed(Event event)
+{
+    QElapsedTimer clock;
+    clock.start();
+    event();
+    longestStep = std::max(longestStep, clock.nsecsElapsed() / 1e6);
+}
+
 QPoint at(const Picture& picture, const QPointF& pixel)
 {
     ovGraphicsView* v = view();
@@ -94,11 +108,13 @@ void drag(const Picture& picture, const QPointF& from, const QPointF& to, int st
     const QPoint a = at(picture, from);
     const QPoint b = at(picture, to);
     moveHeld(viewport, a, Qt::NoButton);
-    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, a);
+    timed([&] { QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, a); });
     for (int i = 1; i <= steps; ++i)
-        moveHeld(viewport, a + (b - a) * i / steps, Qt::LeftButton);
-    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, b);
-    QApplication::processEvents();
+        timed([&] { moveHeld(viewport, a + (b - a) * i / steps, Qt::LeftButton); });
+    timed([&] {
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, b);
+        QApplication::processEvents();
+    });
 }
 
 ovMTBase* draw(const Picture& picture, int type, const QPointF& from, const QPointF& to)
@@ -148,6 +164,7 @@ QPointF endOf(ovMTBase* tool, int index)
 template <class Gesture> void measure(benchmark::State& state, Gesture gesture)
 {
     double peak = 0.0;
+    longestStep = 0.0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -161,6 +178,7 @@ template <class Gesture> void measure(benchmark::State& state, Gesture gesture)
         state.ResumeTiming();
     }
     state.counters["peak_MB"] = peak;
+    state.counters["step_ms"] = longestStep;
 }
 
 void BM_ClickLineEnd(benchmark::State& state)
@@ -172,8 +190,10 @@ void BM_ClickLineEnd(benchmark::State& state)
         const QPoint end = at(p, endOf(p.line, 1));
         QWidget* viewport = view()->viewport();
         moveHeld(viewport, end, Qt::NoButton);
-        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, end);
-        QApplication::processEvents();
+        timed([&] {
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, end);
+            QApplication::processEvents();
+        });
     });
 }
 
@@ -210,6 +230,30 @@ void BM_DragRobot(benchmark::State& state)
     measure(state, [&p] { dragAndBack(p, p.robot, 0); });
 }
 
+void rightAndBack()
+{
+    QWidget* viewport = view()->viewport();
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left})
+        timed([&] {
+            QTest::keyClick(viewport, key);
+            QApplication::processEvents();
+        });
+}
+
+// The whole robot dragged by a point inside its box, away and back.
+void BM_MoveRobot(benchmark::State& state)
+{
+    Picture& p = picture(int(state.range(0)), int(state.range(1)));
+    if (!p.robot)
+        return state.SkipWithError("no robot drawn");
+    measure(state, [&p] {
+        const QPointF from = p.robot->pointsRectInParent().center() + QPointF(p.side / 200.0, p.side / 300.0);
+        const QPointF to = from + QPointF(p.side / 100.0, p.side / 150.0);
+        drag(p, from, to, 4);
+        drag(p, to, from, 4);
+    });
+}
+
 void BM_KeyMoveLine(benchmark::State& state)
 {
     Picture& p = picture(int(state.range(0)), int(state.range(1)));
@@ -217,12 +261,32 @@ void BM_KeyMoveLine(benchmark::State& state)
         return state.SkipWithError("no line drawn");
     ovCore_ImageManager::instance()->selectMeasurementTool(p.line, true, false);
     QApplication::processEvents();
-    measure(state, [] {
-        QWidget* viewport = view()->viewport();
-        QTest::keyClick(viewport, Qt::Key_Right);
-        QTest::keyClick(viewport, Qt::Key_Left);
-        QApplication::processEvents();
-    });
+    view()->setFocus();
+    measure(state, [] { rightAndBack(); });
+}
+
+// The robot alone selected, moved a pixel right and back by the arrow keys.
+void BM_KeyMoveRobot(benchmark::State& state)
+{
+    Picture& p = picture(int(state.range(0)), int(state.range(1)));
+    if (!p.robot)
+        return state.SkipWithError("no robot drawn");
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    manager->selectMeasurementTools(manager->selectedMTs(), false, true);
+    manager->selectMeasurementTool(p.robot, true, false);
+    QApplication::processEvents();
+    // The keys reach the view as the window system delivers them to the focused view; the case
+    // means nothing unless they move the robot.
+    view()->setFocus();
+    const QRectF before = p.robot->pointsRectInParent();
+    QTest::keyClick(view()->viewport(), Qt::Key_Right);
+    QApplication::processEvents();
+    const bool moved = p.robot->pointsRectInParent() == before.translated(1, 0);
+    QTest::keyClick(view()->viewport(), Qt::Key_Left);
+    QApplication::processEvents();
+    if (!moved)
+        return state.SkipWithError("the arrow key did not move the robot");
+    measure(state, [] { rightAndBack(); });
 }
 
 // 108 on the large picture while a small one is shown, so that the large one's display is made
@@ -290,6 +354,8 @@ BENCHMARK(BM_ClickLineEnd)->Apply(sizes);
 BENCHMARK(BM_DragLineEnd)->Apply(sizes);
 BENCHMARK(BM_DragRectangleCorner)->Apply(sizes);
 BENCHMARK(BM_DragRobot)->Apply(sizes);
+BENCHMARK(BM_MoveRobot)->Apply(sizes);
+BENCHMARK(BM_KeyMoveRobot)->Apply(sizes);
 BENCHMARK(BM_KeyMoveLine)->Apply(sizes);
 BENCHMARK(BM_ShowByRequest)->Apply(sizes);
 

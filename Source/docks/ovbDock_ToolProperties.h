@@ -167,6 +167,8 @@ private:
     QGraphicsPixmapItem* m_templateItem = nullptr;
     QGraphicsPixmapItem* m_inspectionItem = nullptr;
     QList<QGraphicsTextItem*> m_sectionLabels;
+    // Pixels of the inspection preview per pixel of the robot's box (below 1 when sampled).
+    double m_inspectionPreviewScale = 1.0;
     QList<QGraphicsRectItem*> m_sectionFrames;
 
     ovbPara_Info* m_infoPanel = nullptr;

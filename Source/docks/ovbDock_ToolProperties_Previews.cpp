@@ -207,13 +207,28 @@ void ovbDock_ToolProperties::slotUpdateInspectionImage()
     {
         if (grey.empty())
         {
+            // Only read: the preview is coloured from it at once.
             const cv::Mat& picture = m_currentImage->mat8();
             const cv::Rect cut =
                 cv::Rect(rect.x(), rect.y(), rect.width(), rect.height()) & cv::Rect(0, 0, picture.cols, picture.rows);
             if (!cut.empty())
-                grey = picture(cut).clone();
+                grey = picture(cut);
         }
-        showPreview(QPixmap::fromImage(colourPreview(mask, grey)), 1);
+        // A robot's box on a large picture is coloured at the size the preview draws it, both
+        // pictures sampled alike, so that judging the robot again after each key or drag costs
+        // what the dock shows.
+        const cv::Mat shownMask = previewSample(mask);
+        m_inspectionPreviewScale = double(shownMask.cols) / mask.cols;
+        if (!grey.empty() && shownMask.cols != mask.cols)
+        {
+            cv::Mat sampled;
+            cv::resize(grey, sampled,
+                       cv::Size(std::max(1, int(std::lround(grey.cols * m_inspectionPreviewScale))),
+                                std::max(1, int(std::lround(grey.rows * m_inspectionPreviewScale)))),
+                       0.0, 0.0, cv::INTER_NEAREST);
+            grey = sampled;
+        }
+        showPreview(QPixmap::fromImage(colourPreview(shownMask, grey)), 1);
     }
     if (robot)
         updateRobotLabels(robot);
@@ -263,8 +278,10 @@ void ovbDock_ToolProperties::showPreview(const QPixmap& pixmap, int which)
         m_sectionFrames[0]->setRect(ox, oy, w * s, h * s);
         m_sectionFrames[0]->show();
         const QRect first = sections.isEmpty() ? robotRect : sections.first().toRect();
-        m_sectionLabels[0]->setPos(static_cast<int>((first.left() - robotRect.left()) * s + ox),
-                                   static_cast<int>((first.top() - robotRect.top()) * s + oy));
+        // Image pixels to the preview's: the preview may be a sample of the box.
+        const double p = s * m_inspectionPreviewScale;
+        m_sectionLabels[0]->setPos(static_cast<int>((first.left() - robotRect.left()) * p + ox),
+                                   static_cast<int>((first.top() - robotRect.top()) * p + oy));
         m_sectionLabels[0]->show();
     }
     else if ((type == Robot3Sections || type == RobotMLCC) && sections.size() >= 3 && robotRect.width() > 0 &&

@@ -1,9 +1,9 @@
 #include "board/chiptools/imaging/ovLandInspection.h"
 
 #include "board/engine/imaging/ovBackgroundSubtracter.h"
-#include "board/engine/imaging/ovbEngineRoutines.h"
 #include "board/engine/imaging/ovGreyTransforms.h"
 #include "board/engine/imaging/ovImagingDiagnostics.h"
+#include "board/engine/imaging/ovbEngineRoutines.h"
 #include "platform/imaging/ovBlobs.h"
 
 #include <opencv2/imgproc.hpp>
@@ -526,18 +526,24 @@ ovLandStatus ovInspectLand(const cv::Mat& greyRegion, const ovLandParameters& p,
         return r.status = ovLandStatus::UniformRegion;
     }
 
-    cv::Mat grey = greyRegion.clone();
+    // The region is only read from here on: it is smoothed into a matrix of its own, and only the
+    // segmented copy is written, so that a robot judged again on every key or drag of a large box
+    // copies that box no more often than it must.
+    cv::Mat grey = greyRegion;
     if (p.smoothing)
     {
         const int k = p.smoothingSize % 2 == 0 ? p.smoothingSize + 1 : p.smoothingSize;
-        cv::GaussianBlur(grey, grey, cv::Size(k, k), k, 0);
+        grey = cv::Mat();
+        cv::GaussianBlur(greyRegion, grey, cv::Size(k, k), k, 0);
     }
     cv::Mat working = grey.clone();
     segment(working, p, r);
 
     ovBlobResult blobs;
     blobs.build(working, kBackground);
-    r.segmented = working.clone();
+    // The result takes the segmented pixels themselves: only the wrong-part check, the last to run,
+    // draws on them, and nothing reads them as segmented after it.
+    r.segmented = working;
     r.blobCount = blobs.count();
     if (blobs.count() == 0)
     {
