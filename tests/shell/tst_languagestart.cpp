@@ -14,10 +14,12 @@
 #include "docks/ovTreeView_Templates.h"
 #include "image/ovImage.h"
 #include "ribbons/ovRibbon_Measurement.h"
+#include "ribbons/ovRibbon_Tutorials.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
 
 #include <QAccessible>
+#include <QCommandLinkButton>
 #include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QImage>
@@ -63,6 +65,7 @@ private:
     ovMainWindow* m_window = nullptr;
 
     void checkFontButton();
+    void checkTutorialButtons(const QString& language);
 
 private slots:
     void initTestCase();
@@ -106,9 +109,29 @@ void tst_languagestart::checkFontButton()
     QCOMPARE(button->text(), QStringLiteral("Helvetica [Cronyx]"));
 }
 
+// The TUTORIAL tab's lessons, named from the list of the language (a settings file of an earlier
+// session may keep the language alone, without the code the lists are named after).
+void tst_languagestart::checkTutorialButtons(const QString& language)
+{
+    auto* tutorials = m_window->topRibbon()->findChild<ovRibbon_Tutorials*>();
+    QVERIFY(tutorials);
+    QVERIFY(openRibbon(tutorials));
+    const QList<QCommandLinkButton*> lessons = tutorials->findChildren<QCommandLinkButton*>();
+    QVERIFY(!lessons.isEmpty());
+    QStringList english;
+    for (QCommandLinkButton* lesson : lessons)
+        if (!englishWords(lesson->text()).isEmpty())
+            english << lesson->text();
+    if (language == QLatin1String("English"))
+        QCOMPARE(english.size(), lessons.size());
+    else
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1String(", "))));
+}
+
 void tst_languagestart::fontFamilyAtStart()
 {
     checkFontButton();
+    checkTutorialButtons(startLanguage());
 }
 
 void tst_languagestart::inEveryLanguage_data()
@@ -126,6 +149,7 @@ void tst_languagestart::inEveryLanguage()
     QFETCH(QString, language);
     road::chooseLanguage(language);
     checkFontButton();
+    checkTutorialButtons(language);
     if (QTest::currentTestFailed())
         return;
     const bool english = language == QLatin1String("English");
