@@ -13,6 +13,8 @@
 #include "docks/ovDock_Templates.h"
 #include "docks/ovTreeView_Templates.h"
 #include "image/ovImage.h"
+#include "mtbase/ovMTBase.h"
+#include "mtools/ovMT_Rectangle.h"
 #include "ribbons/ovRibbon_Measurement.h"
 #include "ribbons/ovRibbon_Tutorials.h"
 #include "ribbons/ovTopRibbon.h"
@@ -23,6 +25,7 @@
 #include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
@@ -90,6 +93,15 @@ void tst_languagestart::initTestCase()
     image.fill(80);
     QVERIFY(image.save(folder + QStringLiteral("/board.png")));
     QCOMPARE(ovCore_ImageManager::instance()->importImageFiles({folder + QStringLiteral("/board.png")}).size(), 1);
+    // A rectangle selected on it: the MEASURE tab names its kind.
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    QVERIFY(manager->processingImage());
+    auto* rect = static_cast<ovMT_Rectangle*>(
+        manager->createMeasurementTool(manager->processingImage(), ovMT_Rectangle::kTypeId));
+    QVERIFY(rect);
+    rect->setRect(10, 10, 40, 30, false);
+    rect->setFinished();
+    manager->selectMeasurementTools({rect}, true);
     QCoreApplication::processEvents();
 }
 
@@ -107,6 +119,14 @@ void tst_languagestart::checkFontButton()
     QVERIFY(button && button->isVisible());
     QCOMPARE(button->text(), measure->infoFont().family());
     QCOMPARE(button->text(), QStringLiteral("Helvetica [Cronyx]"));
+    // The selected tool's kind in the language, as the tables name it.
+    auto* type = measure->findChild<QLineEdit*>(QStringLiteral("le_type"));
+    QVERIFY(type);
+    QCOMPARE(type->text(), ovMTBase::shownTypeName(QStringLiteral("Rectangle")));
+    if (m_window->topRibbon()->languageAction(QStringLiteral("English"))->isChecked())
+        QCOMPARE(type->text(), QStringLiteral("Rectangle"));
+    else
+        QVERIFY2(englishWords(type->text()).isEmpty(), qPrintable(type->text()));
 }
 
 // The TUTORIAL tab's lessons, named from the list of the language (a settings file of an earlier
