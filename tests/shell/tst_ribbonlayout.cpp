@@ -12,6 +12,7 @@
 #include "base/ovSettings.h"
 #include "base/ovSidePrograms.h"
 #include "base/ovUserDatabase.h"
+#include "board/panels/ovbStatus.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "mtools/ovMT_Rectangle.h"
@@ -311,6 +312,16 @@ void tst_ribbonlayout::trayRecordsWhole()
     }
     for (const QString& c : cutTabsAndColumns(records))
         cut << QStringLiteral("ovbStatus_Detail: ") + c;
+    // The line names the tray the records are of whole, however little room the captions leave.
+    if (auto* simple = qobject_cast<ovbStatus_Simple*>(line))
+    {
+        auto* name = simple->findChild<QLabel*>(QStringLiteral("lb_current"));
+        QVERIFY(name);
+        if (name->text() != simple->currentTray() || !name->isVisible())
+            cut << QStringLiteral("tray line: \"%1\" shown as \"%2\" in %3 px")
+                       .arg(simple->currentTray(), name->text())
+                       .arg(name->width());
+    }
     // Closed again by its button, as the other cases expect the view.
     QTest::mouseClick(line->findChild<QToolButton*>(QStringLiteral("tb_open")), Qt::LeftButton);
     QTRY_VERIFY(!records->isVisible());
