@@ -51,9 +51,15 @@ void tst_ribbonlayout::initTestCase()
 {
     ovSidePrograms::setStarter([](const QString&, const QStringList&, QObject*) { return true; });
     ovMainWindow::setQuestionHook([](const QString&) { return QMessageBox::Ok; });
+    // Started in the language a CTest entry names (the one an earlier session stored), the
+    // widths a start in it gives then changed by every live switch of the cases.
+    if (const QString start = qEnvironmentVariable("ORVI_START_LANGUAGE"); !start.isEmpty())
+        ovSettings::instance()->setValue(QStringLiteral("SoftwareLanguage"), start);
     m_window = ovMainWindow::instance();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    if (const QString start = qEnvironmentVariable("ORVI_START_LANGUAGE"); !start.isEmpty())
+        QVERIFY(m_window->topRibbon()->languageAction(start)->isChecked());
     // An image in the view and a template with a long name, as a working session has them.
     const QString folder = ovTest::makeTempFolder(QStringLiteral("images"));
     QImage image(60, 40, QImage::Format_Grayscale8);
