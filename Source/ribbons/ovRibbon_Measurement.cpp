@@ -18,14 +18,14 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "image/ovVoid.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovMTPoint.h"
 #include "ribbons/ovRibbonHelpers.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 
 using namespace ovRibbonHelpers;
@@ -292,6 +292,12 @@ void ovRibbon_Measurement::changeEvent(QEvent* event)
             const QSignalBlocker block(le_name);
             le_name->setText(selected == 0 ? tr("No Selection") : tr("Multiple Selection"));
         }
+        // A tool's kind is shown in the language as the tables show it.
+        if (selected == 1 && !isLockedTemplate(processingImage()))
+        {
+            const QSignalBlocker block(le_type);
+            le_type->setText(ovMTBase::shownTypeName(selectedTools().first()->typeName()));
+        }
     }
     ovRibbonBase::changeEvent(event);
 }
@@ -470,7 +476,7 @@ void ovRibbon_Measurement::slotSetMTSelected(ovMTBase*)
     ovMTBase* tool = tools.first();
     le_name->setText(tool->name());
     le_id->setText(QStringLiteral("%1").arg(tool->id()));
-    le_type->setText(tool->typeName());
+    le_type->setText(ovMTBase::shownTypeName(tool->typeName()));
     showRotation(tool);
     setShowInfoId(tool->showInfoId());
     setShowInfoName(tool->showInfoName());

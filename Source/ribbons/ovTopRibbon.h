@@ -106,6 +106,8 @@ private:
     void retranslateUi();
     void buildMenus();
     void loadTranslators();
+    // Keeps "SoftwareLanguageShort" (the code files are named after) in step with a language.
+    static void storeShortCode(const QString& language);
     void createTabs();
     // The open height: the ribbon, and below it the scroll bar while the screen is narrower than
     // the ribbon.

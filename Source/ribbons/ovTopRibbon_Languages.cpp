@@ -149,6 +149,10 @@ void ovTopRibbon::loadTranslators()
     const QString stored = ovSettings::instance()->value(QStringLiteral("SoftwareLanguage"), QString()).toString();
     if (stored.isEmpty())
         return;
+    // What is named after the language's code (the TUTORIAL tab's list) follows the stored
+    // language, also when a settings file keeps the language without its code.
+    if (stored == QLatin1String(kEnglish) || ovSideLanguage::filesOf(stored))
+        storeShortCode(stored);
     if (const ovLanguageFiles* files = ovSideLanguage::filesOf(stored))
         followLanguageLocale(files->locale);
     if (QTranslator* app = m_appTranslators.value(stored))
@@ -163,6 +167,15 @@ void ovTopRibbon::loadTranslators()
         QCoreApplication::installTranslator(qt);
         m_installedQt = qt;
     }
+}
+
+void ovTopRibbon::storeShortCode(const QString& language)
+{
+    const ovLanguageFiles* files = ovSideLanguage::filesOf(language);
+    const QString shortCode = language == QLatin1String(kEnglish) ? QStringLiteral("en")
+                              : files                             ? QString::fromLatin1(files->shortCode)
+                                                                  : language;
+    ovSettings::instance()->setValue(QStringLiteral("SoftwareLanguageShort"), shortCode);
 }
 
 void ovTopRibbon::slotChangeLanguage()
@@ -189,10 +202,7 @@ void ovTopRibbon::slotChangeLanguage()
         m_installedQt = qt;
     }
     ovSettings::instance()->setValue(QStringLiteral("SoftwareLanguage"), language);
+    storeShortCode(language);
     const ovLanguageFiles* files = ovSideLanguage::filesOf(language);
-    const QString shortCode = language == QLatin1String(kEnglish) ? QStringLiteral("en")
-                              : files                             ? QString::fromLatin1(files->shortCode)
-                                                                  : language;
-    ovSettings::instance()->setValue(QStringLiteral("SoftwareLanguageShort"), shortCode);
     followLanguageLocale(files ? files->locale : nullptr);
 }

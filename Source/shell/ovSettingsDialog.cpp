@@ -145,11 +145,14 @@ void ovSettingsDialog::setupUi()
     generalLayout->addWidget(memory);
 
     auto* clearAll = new QGroupBox(tr("[Clear All] function"), general);
-    clearAll->setMinimumHeight(41);
     cb_clearAllFunction = new QCheckBox(
         tr("If checked, [Clear All] button will also clear the inspection result of the image."), clearAll);
     cb_clearAllFunction->setObjectName(QStringLiteral("cb_clearAllFunction"));
-    cb_clearAllFunction->setGeometry(10, 20, 548, 16);
+    // In a layout, like the other groups: placed by hand it lay on the group's frame under the
+    // title, and a longer translation ran past its fixed width. The layout keeps the group more
+    // than 41 px high; a fixed minimum would let the tab squeeze it below its title and box.
+    auto* clearAllLayout = new QVBoxLayout(clearAll);
+    clearAllLayout->addWidget(cb_clearAllFunction);
     generalLayout->addWidget(clearAll);
     generalLayout->addStretch();
     tabWidget->addTab(general, tr("General"));

@@ -5,11 +5,15 @@
 // selected (left-*.png). Runs in a throw-away home, like the tests, so no real settings are
 // touched.
 //
-//   ovScreenshots <output folder> [English|Korean|Chinese|Japanese [language switched to]]
-// With a second language it only takes the batch tool and the report panel after a live change.
+//   ovScreenshots <output folder> [--start] [English|Korean|Chinese|Japanese [language switched to]]
+// With --start the language is the one an earlier session stored, read when the window is built;
+// without it the window starts in English and the language is chosen from the ribbon's menu.
+// With a second language the batch tool, the void definition and the report panel are taken
+// while the language changes under them (switched-*.png), then every picture in the new language.
 #include "ovTestSupport.h"
 #include "windowRoad.h"
 
+#include "base/ovSettings.h"
 #include "base/ovSidePrograms.h"
 #include "board/batch/ovbDialog_BatchTool.h"
 #include "core/ovCore_ImageManager.h"
@@ -22,6 +26,7 @@
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovDialog_ImageProperty.h"
 #include "shell/ovMainWindow.h"
+#include "shell/ovSettingsDialog.h"
 #include "void/ovvDialog_VoidDefinition.h"
 
 #include <QAction>
@@ -62,7 +67,11 @@ int main(int argc, char** argv)
     }
     const QDir out(args.at(1));
     QDir().mkpath(out.absolutePath());
-    const QString language = args.value(2, QStringLiteral("English"));
+    QStringList rest = args.mid(2);
+    const bool atStart = rest.removeAll(QStringLiteral("--start")) > 0;
+    const QString language = rest.value(0, QStringLiteral("English"));
+    if (atStart)
+        ovSettings::instance()->setValue(QStringLiteral("SoftwareLanguage"), language);
 
     // No side programs (update checker, crash reporter) from a picture run.
     ovSidePrograms::setStarter([](const QString&, const QStringList&, QObject*) { return true; });
@@ -75,7 +84,7 @@ int main(int argc, char** argv)
         return 1;
     settle(500);
     ovTopRibbon* ribbon = window->topRibbon();
-    if (language != QLatin1String("English"))
+    if (!atStart && language != QLatin1String("English"))
     {
         QAction* action = ribbon->languageAction(language);
         if (!action)
@@ -96,7 +105,7 @@ int main(int argc, char** argv)
     int failures = 0;
     // With a second language: the batch tool and the report panel opened in the first, then the
     // language changed while they are open ("switched-batch.png", "switched-report.png", "switched-voids.png").
-    const QString switchedTo = args.value(3);
+    const QString switchedTo = rest.value(1);
     if (!switchedTo.isEmpty())
     {
         QAction* action = ribbon->languageAction(switchedTo);
@@ -128,7 +137,8 @@ int main(int argc, char** argv)
         if (!save(window, out.filePath(QStringLiteral("switched-report.png"))))
             ++failures;
         delete batch;
-        return failures == 0 ? 0 : 1;
+        window->slotReportImages();
+        settle(300);
     }
     const QStringList tabs = ribbon->tabNames();
     const auto everyTab = [&](const QString& prefix) {
@@ -300,6 +310,19 @@ int main(int argc, char** argv)
         settle(200);
     }
     manager->setDebugMode(false);
+    // The settings dialog, each of its tabs.
+    {
+        ovSettingsDialog dialog(nullptr);
+        dialog.show();
+        settle(400);
+        for (int i = 0; dialog.tabWidget && i < dialog.tabWidget->count(); ++i)
+        {
+            dialog.tabWidget->setCurrentIndex(i);
+            settle(200);
+            if (!save(&dialog, out.filePath(QStringLiteral("settings-tab%1.png").arg(i))))
+                ++failures;
+        }
+    }
     {
         ovbDialog_BatchTool batch;
         batch.show();

@@ -701,8 +701,21 @@ static QStringList emptyRoom(QWidget* dialog)
                 top = qMin(top, child->y());
         if (top == box->height())
             out << QStringLiteral("%1: an empty box").arg(layout::describe(box));
-        else if (box->title().isEmpty() && top > 14)
-            out << QStringLiteral("%1: its controls start %2 px below its top").arg(layout::describe(box)).arg(top);
+        // Its controls lie inside its frame, below its title.
+        for (QWidget* child : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->isVisible() && layout::isControl(child) && !box->contentsRect().contains(child->geometry()))
+                out << QStringLiteral("%1: %2 at %3,%4 %5x%6 outside its frame %7,%8 %9x%10")
+                           .arg(layout::describe(box), layout::describe(child))
+                           .arg(child->x())
+                           .arg(child->y())
+                           .arg(child->width())
+                           .arg(child->height())
+                           .arg(box->contentsRect().x())
+                           .arg(box->contentsRect().y())
+                           .arg(box->contentsRect().width())
+                           .arg(box->contentsRect().height());
+            else if (box->title().isEmpty() && top > 14)
+                out << QStringLiteral("%1: its controls start %2 px below its top").arg(layout::describe(box)).arg(top);
     }
     return out;
 }
@@ -726,12 +739,23 @@ void tst_docklayout::dialogWhole()
             return false;
         seen = true;
         QTest::qWait(50);
-        if (auto* tabs = shown->findChild<QTabWidget*>())
+        auto* tabs = shown->findChild<QTabWidget*>();
+        if (tabs)
             if (QWidget* calibration = tabs->findChild<QWidget*>(QStringLiteral("tab_calibration")))
                 tabs->setCurrentWidget(calibration);
         QTest::qWait(50);
         cut << layout::cutControls(shown, shown);
         cut << emptyRoom(shown);
+        // The settings dialog's other tabs as well, each opened in turn.
+        for (int i = 0; dialog == QLatin1String("settings") && tabs && i < tabs->count(); ++i)
+        {
+            if (i == tabs->currentIndex())
+                continue;
+            tabs->setCurrentIndex(i);
+            // A tab shown for the first time is laid out at a later turn of the event loop.
+            for (const QString& c : layout::settledCut(shown, shown) + emptyRoom(shown))
+                cut << tabs->tabText(i) + QStringLiteral(": ") + c;
+        }
         qobject_cast<QDialog*>(shown)->reject();
         return true;
     };

@@ -13,14 +13,19 @@
 #include "docks/ovDock_Templates.h"
 #include "docks/ovTreeView_Templates.h"
 #include "image/ovImage.h"
+#include "mtbase/ovMTBase.h"
+#include "mtools/ovMT_Rectangle.h"
 #include "ribbons/ovRibbon_Measurement.h"
+#include "ribbons/ovRibbon_Tutorials.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
 
 #include <QAccessible>
+#include <QCommandLinkButton>
 #include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
@@ -63,6 +68,7 @@ private:
     ovMainWindow* m_window = nullptr;
 
     void checkFontButton();
+    void checkTutorialButtons(const QString& language);
 
 private slots:
     void initTestCase();
@@ -87,6 +93,15 @@ void tst_languagestart::initTestCase()
     image.fill(80);
     QVERIFY(image.save(folder + QStringLiteral("/board.png")));
     QCOMPARE(ovCore_ImageManager::instance()->importImageFiles({folder + QStringLiteral("/board.png")}).size(), 1);
+    // A rectangle selected on it: the MEASURE tab names its kind.
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    QVERIFY(manager->processingImage());
+    auto* rect = static_cast<ovMT_Rectangle*>(
+        manager->createMeasurementTool(manager->processingImage(), ovMT_Rectangle::kTypeId));
+    QVERIFY(rect);
+    rect->setRect(10, 10, 40, 30, false);
+    rect->setFinished();
+    manager->selectMeasurementTools({rect}, true);
     QCoreApplication::processEvents();
 }
 
@@ -104,11 +119,39 @@ void tst_languagestart::checkFontButton()
     QVERIFY(button && button->isVisible());
     QCOMPARE(button->text(), measure->infoFont().family());
     QCOMPARE(button->text(), QStringLiteral("Helvetica [Cronyx]"));
+    // The selected tool's kind in the language, as the tables name it.
+    auto* type = measure->findChild<QLineEdit*>(QStringLiteral("le_type"));
+    QVERIFY(type);
+    QCOMPARE(type->text(), ovMTBase::shownTypeName(QStringLiteral("Rectangle")));
+    if (m_window->topRibbon()->languageAction(QStringLiteral("English"))->isChecked())
+        QCOMPARE(type->text(), QStringLiteral("Rectangle"));
+    else
+        QVERIFY2(englishWords(type->text()).isEmpty(), qPrintable(type->text()));
+}
+
+// The TUTORIAL tab's lessons, named from the list of the language (a settings file of an earlier
+// session may keep the language alone, without the code the lists are named after).
+void tst_languagestart::checkTutorialButtons(const QString& language)
+{
+    auto* tutorials = m_window->topRibbon()->findChild<ovRibbon_Tutorials*>();
+    QVERIFY(tutorials);
+    QVERIFY(openRibbon(tutorials));
+    const QList<QCommandLinkButton*> lessons = tutorials->findChildren<QCommandLinkButton*>();
+    QVERIFY(!lessons.isEmpty());
+    QStringList english;
+    for (QCommandLinkButton* lesson : lessons)
+        if (!englishWords(lesson->text()).isEmpty())
+            english << lesson->text();
+    if (language == QLatin1String("English"))
+        QCOMPARE(english.size(), lessons.size());
+    else
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1String(", "))));
 }
 
 void tst_languagestart::fontFamilyAtStart()
 {
     checkFontButton();
+    checkTutorialButtons(startLanguage());
 }
 
 void tst_languagestart::inEveryLanguage_data()
@@ -126,6 +169,7 @@ void tst_languagestart::inEveryLanguage()
     QFETCH(QString, language);
     road::chooseLanguage(language);
     checkFontButton();
+    checkTutorialButtons(language);
     if (QTest::currentTestFailed())
         return;
     const bool english = language == QLatin1String("English");

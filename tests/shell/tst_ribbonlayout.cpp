@@ -12,6 +12,7 @@
 #include "base/ovSettings.h"
 #include "base/ovSidePrograms.h"
 #include "base/ovUserDatabase.h"
+#include "board/panels/ovbStatus.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "mtools/ovMT_Rectangle.h"
@@ -50,9 +51,15 @@ void tst_ribbonlayout::initTestCase()
 {
     ovSidePrograms::setStarter([](const QString&, const QStringList&, QObject*) { return true; });
     ovMainWindow::setQuestionHook([](const QString&) { return QMessageBox::Ok; });
+    // Started in the language a CTest entry names (the one an earlier session stored), the
+    // widths a start in it gives then changed by every live switch of the cases.
+    if (const QString start = qEnvironmentVariable("ORVI_START_LANGUAGE"); !start.isEmpty())
+        ovSettings::instance()->setValue(QStringLiteral("SoftwareLanguage"), start);
     m_window = ovMainWindow::instance();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    if (const QString start = qEnvironmentVariable("ORVI_START_LANGUAGE"); !start.isEmpty())
+        QVERIFY(m_window->topRibbon()->languageAction(start)->isChecked());
     // An image in the view and a template with a long name, as a working session has them.
     const QString folder = ovTest::makeTempFolder(QStringLiteral("images"));
     QImage image(60, 40, QImage::Format_Grayscale8);
@@ -311,6 +318,16 @@ void tst_ribbonlayout::trayRecordsWhole()
     }
     for (const QString& c : cutTabsAndColumns(records))
         cut << QStringLiteral("ovbStatus_Detail: ") + c;
+    // The line names the tray the records are of whole, however little room the captions leave.
+    if (auto* simple = qobject_cast<ovbStatus_Simple*>(line))
+    {
+        auto* name = simple->findChild<QLabel*>(QStringLiteral("lb_current"));
+        QVERIFY(name);
+        if (name->text() != simple->currentTray() || !name->isVisible())
+            cut << QStringLiteral("tray line: \"%1\" shown as \"%2\" in %3 px")
+                       .arg(simple->currentTray(), name->text())
+                       .arg(name->width());
+    }
     // Closed again by its button, as the other cases expect the view.
     QTest::mouseClick(line->findChild<QToolButton*>(QStringLiteral("tb_open")), Qt::LeftButton);
     QTRY_VERIFY(!records->isVisible());
