@@ -1,6 +1,7 @@
 #include "shell/ovStatusBar.h"
 
 #include "core/ovCore_PictureShowing.h"
+#include "image/ovImage.h"
 
 #include <QEvent>
 #include <QPointer>
