@@ -29,10 +29,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <opencv2/imgcodecs.hpp>
 
 #include <malloc.h>
 
@@ -341,6 +346,80 @@ void BM_ShowByRequest(benchmark::State& state)
     state.counters["held_ms"] = held;
 }
 
+// File > Load Images of a 16-bit picture file while a small image is shown, the file dialog
+// answered as soon as it is up: timed from the dialog's answer until the picture is shown, with
+// "held_ms" the longest stretch in which the window's event loop did not turn meanwhile.
+void BM_LoadFromFile(benchmark::State& state)
+{
+    const int side = int(state.range(0));
+    window();
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    manager->slotRemoveAllVImages();
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("large%1.tif").arg(side));
+    if (!QFileInfo::exists(path))
+    {
+        // A smooth picture with noise, as a detector gives, stored uncompressed.
+        cv::Mat pixels(side, side, CV_16UC1);
+        cv::randu(pixels, 0, 4096);
+        for (int y = 0; y < side; ++y)
+            pixels.row(y) += cv::Scalar(20000 + 20000.0 * y / side);
+        if (!cv::imwrite(path.toStdString(), pixels, {cv::IMWRITE_TIFF_COMPRESSION, 1}))
+            return state.SkipWithError("the picture file cannot be written");
+    }
+    cv::Mat smallPixels(400, 400, CV_8UC1, cv::Scalar(90));
+    ovImage* small = manager->newImageFromMat(smallPixels, QStringLiteral("small"), QString());
+    manager->addImage(small, false);
+    double held = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (ovImage* image : manager->allImages())
+            if (image != small)
+                manager->slotRemoveVImage(image);
+        manager->setProcessingImage(small, true);
+        QApplication::processEvents();
+        malloc_trim(0);
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longest = 0;
+        bool answered = false;
+        QTimer tick;
+        tick.setInterval(2);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (!answered)
+            {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                answered = true;
+                state.ResumeTiming();
+                clock.start();
+                dialog->selectFile(path);
+                static_cast<QDialog*>(dialog)->accept();
+                return;
+            }
+            longest = std::max(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        tick.start();
+        QTimer::singleShot(0, manager, [manager] { manager->slotImportImages(QString()); });
+        auto shown = [&] {
+            ovImage* image = manager->processingImage();
+            return answered && image && image != small && image->isDisplayReady();
+        };
+        while (!shown())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QApplication::processEvents();
+        longest = std::max(longest, clock.elapsed() - last);
+        state.PauseTiming();
+        tick.stop();
+        held = std::max(held, double(longest));
+        state.ResumeTiming();
+    }
+    state.counters["held_ms"] = held;
+}
+
 void sizes(benchmark::internal::Benchmark* b)
 {
     for (int side : {4000, 8000, 11000})
@@ -358,6 +437,13 @@ BENCHMARK(BM_MoveRobot)->Apply(sizes);
 BENCHMARK(BM_KeyMoveRobot)->Apply(sizes);
 BENCHMARK(BM_KeyMoveLine)->Apply(sizes);
 BENCHMARK(BM_ShowByRequest)->Apply(sizes);
+BENCHMARK(BM_LoadFromFile)
+    ->ArgName("side")
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(11000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 int main(int argc, char** argv)
 {

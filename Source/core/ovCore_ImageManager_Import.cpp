@@ -8,12 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <QSpinBox>
 #include <QUuid>
 
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "core/ovCore_ImageManagerPeers.h"
+#include "core/ovCore_PictureShowing.h"
 #include "image/ovDialog_LoadRawImage.h"
 #include "image/ovDicomFile.h"
 #include "image/ovImage.h"
@@ -405,22 +407,43 @@ void ovCore_ImageManager::slotImportImages(QString defaultPath)
     }
     const int candidates = loaded.size();
     dropDamagedFiles(loaded, true);
-    dropUnshowableTail(loaded);
-    if (loaded.size() != candidates)
-        rebuildRecent(m_settings, recent, m_images);
-    QStringList paths;
+    const QString folder = folderOf(files.first());
+    // What follows the reading of the picture to show; `shown` false when that reading was given
+    // up for another image shown meanwhile: the files are listed, the last one unread.
+    auto finish = [this, recent, candidates, folder](const QList<QPointer<ovImage>>& held, bool shown) {
+        const MemoryRefusalBox refusals(this);
+        QList<ovImage*> loaded;
+        for (const QPointer<ovImage>& image : held)
+            if (image && m_images.contains(image))
+                loaded.append(image);
+        if (shown)
+            dropUnshowableTail(loaded);
+        if (loaded.size() != candidates)
+            rebuildRecent(m_settings, recent, m_images);
+        QStringList paths;
+        for (ovImage* image : qAsConst(loaded))
+        {
+            paths.append(image->fullPath());
+            ovLog::log(QStringLiteral("Image loaded [%1]").arg(image->fullPath()), 1);
+        }
+        if (!loaded.isEmpty())
+        {
+            emit sigAddVImages(loaded);
+            emit sigLastImportImages(paths);
+            if (shown)
+                setProcessingImage(loaded.last(), true);
+        }
+        m_peers->showImageLoadingAssistant(folder);
+    };
+    QList<QPointer<ovImage>> held;
     for (ovImage* image : qAsConst(loaded))
-    {
-        paths.append(image->fullPath());
-        ovLog::log(QStringLiteral("Image loaded [%1]").arg(image->fullPath()), 1);
-    }
-    if (!loaded.isEmpty())
-    {
-        emit sigAddVImages(loaded);
-        emit sigLastImportImages(paths);
-        setProcessingImage(loaded.last(), true);
-    }
-    m_peers->showImageLoadingAssistant(folderOf(files.first()));
+        held.append(image);
+    // A large picture is decoded and drawn beside the window, which keeps answering meanwhile.
+    if (!loaded.isEmpty() &&
+        ovCore_PictureShowing::instance()->readAside(loaded.last(), ovMemoryManager::allowanceBytes(),
+                                                     [finish, held](bool shown) { finish(held, shown); }))
+        return;
+    finish(held, true);
 }
 
 void ovCore_ImageManager::discardImage(ovImage* image)

@@ -9,6 +9,7 @@
 #include <QFutureWatcher>
 #include <QThreadPool>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,10 +35,25 @@ struct Made
     // the image draws its picture itself.
     bool windowFromData = false;
     bool made = false;
+    ovGreyHistogram::Result histogram;
+    bool counted = false;
+    // A file to be read first (its header already weighed against the memory left); what was
+    // read goes back with the picture.
+    QString path;
+    qint64 allowance = 0;
+    ovImage::FileRead read;
 };
 
 Made make(Made job)
 {
+    if (!job.path.isEmpty())
+    {
+        job.read = ovImage::readFileForImage(job.path, job.allowance);
+        if (job.read.pixels.empty() || !ovImage::isDrawnType(job.read.pixels.type()))
+            return job;
+        job.pixels = job.read.pixels;
+        job.windowFromData = true;
+    }
     const bool eightBitAlpha = job.pixels.type() == CV_8UC4;
     if (job.windowFromData)
     {
@@ -57,9 +73,14 @@ Made make(Made job)
         job.made = ovImageRender::renderShown(job.pixels, job.adjustment, eightBitAlpha ? 0.0 : job.min,
                                               eightBitAlpha ? 255.0 : job.max, job.lookup, job.bgra,
                                               job.pixels.type() == CV_16UC1 ? &job.grey : nullptr) == ovImageRender::Ok;
+        // The IMAGE tab's histogram follows the picture when it is shown: counted here too.
+        if (job.made)
+            job.counted = ovGreyHistogram::compute(job.pixels, ovGreyHistogram::Params(), job.histogram) ==
+                          ovGreyHistogram::Status::Ok;
     }
     catch (const std::exception&)
     {
+        job.counted = false;
         // No memory for the picture: nothing is shown from here; the usual showing reports it.
         job.bgra.release();
         job.grey.release();
@@ -102,6 +123,12 @@ struct ovCore_PictureShowing::Work
     QFutureWatcher<Made> watcher;
     QPointer<ovImage> image;
     bool active = false;
+    // A file being read: what follows once it is read (or given up).
+    std::function<void(bool)> afterRead;
+    // The histogram counted with the last picture made, for the pixels it was made of.
+    QPointer<ovImage> countedImage;
+    const uchar* countedPixels = nullptr;
+    ovGreyHistogram::Result histogram;
 };
 
 ovCore_PictureShowing* ovCore_PictureShowing::instance()
@@ -136,6 +163,8 @@ bool ovCore_PictureShowing::isShowing() const
 void ovCore_PictureShowing::show(ovImage* image)
 {
     giveUp();
+    m_work->countedImage = nullptr;
+    m_work->countedPixels = nullptr;
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     // Only an image shown before is drawn here: it has its display window; a new one gets its
     // window from its pixels the usual way.
@@ -169,6 +198,53 @@ void ovCore_PictureShowing::show(ovImage* image)
     emit sigShowingStarted(image);
 }
 
+bool ovCore_PictureShowing::readAside(ovImage* image, qint64 allowance, std::function<void(bool)> afterRead)
+{
+    giveUp();
+    m_work->countedImage = nullptr;
+    m_work->countedPixels = nullptr;
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    if (!image || manager->isDisplayHidden() || image->isTemplate() || image->fullPath().isEmpty() ||
+        !image->originalMat().empty() || image->isDisplayReady() || !image->fileHeader().isValid() ||
+        qint64(image->fileHeader().width) * image->fileHeader().height < kAsideFromPixels ||
+        manager->logMemoryUsage(QString(), -1) >= kRenderLimitMB)
+        return false;
+    // The header is weighed here, as for every read: a file refused now is refused as before.
+    if (!image->startFileRead(allowance))
+    {
+        afterRead(true);
+        return true;
+    }
+    Made job;
+    job.path = image->fullPath();
+    job.allowance = allowance;
+    job.adjustment = ovImageRender::Adjustment{image->brightness(), image->contrast(), image->gamma()};
+    m_work->image = image;
+    m_work->active = true;
+    m_work->afterRead = std::move(afterRead);
+    auto promise = std::make_shared<QFutureInterface<Made>>();
+    promise->reportStarted();
+    m_work->watcher.setFuture(promise->future());
+    m_work->pool.start([promise, job]() {
+        promise->reportResult(make(job));
+        promise->reportFinished();
+    });
+    emit sigShowingStarted(image);
+    return true;
+}
+
+bool ovCore_PictureShowing::takeHistogram(const ovImage* image, ovGreyHistogram::Result& counted)
+{
+    const bool ours = image && m_work->countedImage == image && m_work->countedPixels &&
+                      image->originalMat().data == m_work->countedPixels;
+    if (ours)
+        counted = m_work->histogram;
+    m_work->countedImage = nullptr;
+    m_work->countedPixels = nullptr;
+    m_work->histogram = ovGreyHistogram::Result();
+    return ours;
+}
+
 void ovCore_PictureShowing::giveUp()
 {
     if (!m_work->active)
@@ -178,6 +254,11 @@ void ovCore_PictureShowing::giveUp()
     m_work->image = nullptr;
     // The picture being drawn is let go as soon as it is done: no one will show it.
     m_work->watcher.setFuture(QFuture<Made>());
+    // A file being read stays unread: it is read again when it is shown.
+    const std::function<void(bool)> afterRead = std::move(m_work->afterRead);
+    m_work->afterRead = nullptr;
+    if (afterRead)
+        afterRead(false);
     emit sigShowingFinished(image);
 }
 
@@ -187,10 +268,39 @@ void ovCore_PictureShowing::slotMade()
         return;
     // Taken out of the future at once: the picture is the image's own from here, or let go.
     const Made made = m_work->watcher.future().resultCount() > 0 ? m_work->watcher.result() : Made();
+    if (made.counted)
+    {
+        m_work->countedImage = m_work->image;
+        m_work->countedPixels = made.pixels.data;
+        m_work->histogram = made.histogram;
+    }
     m_work->watcher.setFuture(QFuture<Made>());
     QPointer<ovImage> image = m_work->image;
     m_work->active = false;
     m_work->image = nullptr;
+    const std::function<void(bool)> afterRead = std::move(m_work->afterRead);
+    m_work->afterRead = nullptr;
+    if (afterRead)
+    {
+        if (image)
+        {
+            ovImage::ShownPicture shown;
+            shown.min = made.min;
+            shown.max = made.max;
+            shown.brightness = made.adjustment.brightness;
+            shown.contrast = made.adjustment.contrast;
+            shown.gamma = made.adjustment.gamma;
+            if (made.made)
+            {
+                shown.bgra = made.bgra;
+                shown.grey = made.grey;
+            }
+            image->finishFileRead(made.read, &shown);
+        }
+        afterRead(image != nullptr);
+        emit sigShowingFinished(image);
+        return;
+    }
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     if (image && manager->allImages().contains(image))
     {

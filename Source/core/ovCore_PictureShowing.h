@@ -3,6 +3,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
+#include "docks/imaging/ovGreyHistogram.h"
+
 class ovImage;
 class QThreadPool;
 
@@ -22,7 +26,18 @@ public:
     // window when the picture is large. sigShowingFinished follows in every case: at once when
     // nothing had to be drawn, else when the image is shown or the showing was given up.
     void show(ovImage* image);
+    // Reads an image's large picture file beside the window (its header weighed first against
+    // `allowance`, as every read does) and draws its picture there too; `afterRead` follows on
+    // the window's thread with true once the file is read (or refused), false when the reading
+    // was given up (the image stays unread, read again when it is shown). False, and nothing
+    // done, when the picture is not one to read beside the window (small, already read, of a
+    // kind not drawn, memory past the limit): the caller reads it the usual way.
+    bool readAside(ovImage* image, qint64 allowance, std::function<void(bool)> afterRead);
     bool isShowing() const;
+    // The grey-level histogram (256 bins, no padding) of the pixels the image holds, counted
+    // with its picture beside the window; false when none was counted for these pixels. Taken
+    // once: it is let go with the next showing.
+    bool takeHistogram(const ovImage* image, ovGreyHistogram::Result& counted);
     // Gives up the showing in progress, if any (its picture is let go unseen).
     void giveUp();
     // The thread that draws the pictures.

@@ -51,6 +51,13 @@ void ovWLHistogram::updateHistogram(const cv::Mat& image)
     rebuildOutline();
 }
 
+void ovWLHistogram::updateHistogram(const ovGreyHistogram::Result& counted)
+{
+    m_origin = counted.low;
+    m_heights = ovGreyHistogram::heights(counted);
+    rebuildOutline();
+}
+
 void ovWLHistogram::rebuildOutline()
 {
     m_outline = outlineOf(m_heights, width(), height() - kBaselineGap);

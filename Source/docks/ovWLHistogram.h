@@ -6,6 +6,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "docks/imaging/ovGreyHistogram.h"
+
 // The small histogram strip of the IMAGE tab: the grey-level histogram of the image as a
 // filled outline, the display window as a red ramp over it, and mouse gestures that ask the tab
 // for a higher or lower level (left-button drag) or window (wheel).
@@ -18,6 +20,8 @@ public:
 
     // Rebuilds the outline from the image; requests no repaint by itself.
     void updateHistogram(const cv::Mat& image);
+    // The same from the image's histogram counted elsewhere (with no padding).
+    void updateHistogram(const ovGreyHistogram::Result& counted);
     // The window [low, high] over a data range of `range` grey values starting at the
     // histogram's first bin; no ramp is drawn for a range of 0 or less.
     void setWindow(double low, double high, double range);

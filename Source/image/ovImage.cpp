@@ -472,72 +472,86 @@ QSize ovImage::pixelSize() const
 
 bool ovImage::reloadFromFile()
 {
-    cv::Mat pixels;
-    QString reason;
-    m_loadRefusal.clear();
     const qint64 allowance = ovMemoryManager::allowanceBytes();
-    if (!m_fullPath.isEmpty())
+    if (!startFileRead(allowance))
+        return false;
+    return finishFileRead(readFileForImage(m_fullPath, allowance));
+}
+
+bool ovImage::startFileRead(qint64 allowance)
+{
+    m_loadRefusal.clear();
+    if (m_fullPath.isEmpty())
+        return true;
+    ovImageFileStamp::note(this);
+    // The claim of the header is weighed before anything is allocated: a small file may claim
+    // a picture whose pixels and display copies would not fit below the guard.
+    m_fileHeader = ovImageHeader::readFile(m_fullPath);
+    if (m_fileHeader.isDamaged())
     {
-        ovImageFileStamp::note(this);
-        // The claim of the header is weighed before anything is allocated: a small file may claim
-        // a picture whose pixels and display copies would not fit below the guard.
-        m_fileHeader = ovImageHeader::readFile(m_fullPath);
-        if (m_fileHeader.isDamaged())
+        // What the decoder would allocate for it is not known: it is not decoded at all.
+        if (!m_readFailureReported)
         {
-            // What the decoder would allocate for it is not known: it is not decoded at all.
-            if (!m_readFailureReported)
-            {
-                m_readFailureReported = true;
-                ovLog::log(tr("Cannot read image file [%1]: %2").arg(m_fullPath, m_fileHeader.damage), 2);
-            }
-            return false;
+            m_readFailureReported = true;
+            ovLog::log(tr("Cannot read image file [%1]: %2").arg(m_fullPath, m_fileHeader.damage), 2);
         }
-        m_loadRefusal = ovMemoryManager::pictureRefusal(m_fileHeader.width, m_fileHeader.height,
-                                                        m_fileHeader.displayBytes(), allowance);
-        if (!m_loadRefusal.isEmpty())
-        {
-            const QString refusal = tr("Cannot read image file [%1]: %2").arg(m_fullPath, m_loadRefusal);
-            ovMemoryManager::noteRefusal(refusal);
-            if (!m_readFailureReported)
-            {
-                m_readFailureReported = true;
-                ovLog::log(refusal, 2);
-            }
-            return false;
-        }
+        return false;
     }
+    m_loadRefusal = ovMemoryManager::pictureRefusal(m_fileHeader.width, m_fileHeader.height,
+                                                    m_fileHeader.displayBytes(), allowance);
+    if (!m_loadRefusal.isEmpty())
+    {
+        const QString refusal = tr("Cannot read image file [%1]: %2").arg(m_fullPath, m_loadRefusal);
+        ovMemoryManager::noteRefusal(refusal);
+        if (!m_readFailureReported)
+        {
+            m_readFailureReported = true;
+            ovLog::log(refusal, 2);
+        }
+        return false;
+    }
+    return true;
+}
+
+ovImage::FileRead ovImage::readFileForImage(const QString& path, qint64 allowance)
+{
+    FileRead read;
     // Pictures are read here, lazily, for every import: a damaged file that makes a library
     // throw or asks for more memory than there is fails this one image, never the program.
     try
     {
-        const QString suffix = QFileInfo(m_fullPath).suffix();
+        const QString suffix = QFileInfo(path).suffix();
         if (suffix.compare(QLatin1String("raw"), Qt::CaseInsensitive) == 0)
         {
             QString error;
-            ovRawFile::readNamed(m_fullPath, pixels, &error);
+            ovRawFile::readNamed(path, read.pixels, &error);
         }
-        else if (!m_fullPath.isEmpty())
-        {
-            QString damage;
-            pixels = decodeFile(m_fullPath, allowance, &damage);
-            if (!damage.isEmpty())
-            {
-                // Told as a damaged header is: the image is never shown, listed or judged.
-                m_fileHeader.damage = damage;
-                reason = damage;
-            }
-        }
+        else if (!path.isEmpty())
+            read.pixels = decodeFile(path, allowance, &read.damage);
     }
     catch (const std::bad_alloc&)
     {
-        pixels.release();
-        reason = tr("not enough memory");
+        read.pixels.release();
+        read.reason = tr("not enough memory");
     }
     catch (const std::exception& e)
     {
-        pixels.release();
-        reason = QString::fromLocal8Bit(e.what()).trimmed();
+        read.pixels.release();
+        read.reason = QString::fromLocal8Bit(e.what()).trimmed();
     }
+    return read;
+}
+
+bool ovImage::finishFileRead(const FileRead& read, const ShownPicture* shown)
+{
+    QString reason = read.reason;
+    if (!read.damage.isEmpty())
+    {
+        // Told as a damaged header is: the image is never shown, listed or judged.
+        m_fileHeader.damage = read.damage;
+        reason = read.damage;
+    }
+    const cv::Mat& pixels = read.pixels;
     if (pixels.empty())
     {
         // Reported once: every later refresh tries the file again, silently.
@@ -556,7 +570,8 @@ bool ovImage::reloadFromFile()
     m_mat8.release();
     try
     {
-        initDisplay();
+        if (!shown || !adoptShownPicture(*shown))
+            initDisplay();
         mat8();
     }
     catch (const std::exception&)
@@ -573,6 +588,36 @@ bool ovImage::reloadFromFile()
         }
         return false;
     }
+    return true;
+}
+
+bool ovImage::adoptShownPicture(const ShownPicture& shown)
+{
+    if (shown.bgra.empty() || m_original.empty() || !isDrawnType(m_original.type()) ||
+        shown.bgra.rows != m_original.rows || shown.bgra.cols != m_original.cols || shown.bgra.type() != CV_8UC4 ||
+        shown.brightness != m_brightness || shown.contrast != m_contrast || shown.gamma != m_gamma ||
+        shown.min > shown.max)
+        return false;
+    m_scenePosX = 0.0;
+    m_scenePosY = 0.0;
+    m_scaled = 1.0;
+    if (!m_pixmapItem)
+        m_pixmapItem = new ovPixmapItem_Image(QPixmap());
+    // The window of a first showing: the data range, measured with the picture.
+    adoptDataRangeWindow(shown.min, shown.max);
+    m_pixmapItem->setPixmap(QPixmap());
+    m_display = shown.bgra;
+    if (!shown.grey.empty() && m_mat8.empty())
+    {
+        m_mat8 = shown.grey;
+        m_greyAhead = m_mat8.data;
+    }
+    // As renderPicture: the pixmap shares the buffer, which it keeps for as long as it lives.
+    auto* keep = new cv::Mat(m_display);
+    const QImage view(
+        static_cast<const uchar*>(keep->data), keep->cols, keep->rows, static_cast<int>(keep->step),
+        QImage::Format_RGB32, [](void* mat) { delete static_cast<cv::Mat*>(mat); }, keep);
+    m_pixmapItem->setPixmap(QPixmap::fromImage(view));
     return true;
 }
 

@@ -141,6 +141,30 @@ public:
     // program past its memory guard is not decoded at all: false, with the reason given by
     // displayProblem.
     bool reloadFromFile();
+    // The same read in three steps, so that the decoding may run beside the window: the header
+    // weighed (false when the file is refused before decoding), the pixels decoded (any thread),
+    // and what was read taken in, with the picture drawn beside the window when it is given.
+    struct FileRead
+    {
+        cv::Mat pixels;
+        QString damage;
+        QString reason;
+    };
+    struct ShownPicture
+    {
+        // The data range, which becomes the window, and the adjustments the picture was drawn with.
+        double min = 0.0;
+        double max = 0.0;
+        float brightness = 0.0f;
+        float contrast = 0.0f;
+        float gamma = 0.0f;
+        cv::Mat bgra;
+        // The grey of 16-bit pixels from the same pass; empty otherwise.
+        cv::Mat grey;
+    };
+    bool startFileRead(qint64 allowance);
+    static FileRead readFileForImage(const QString& path, qint64 allowance);
+    bool finishFileRead(const FileRead& read, const ShownPicture* shown = nullptr);
     // The pixels of a picture file as an image holds them: only a regular file, its header
     // weighed against `maxPixelBytes` before anything is decoded, DICOM known by its content and
     // read by DCMTK, other pictures checked for damage in the pass that decodes them (or then
@@ -255,6 +279,9 @@ public slots:
     void slotDefectAreaChanged() {}
 
 private:
+    // Takes a picture drawn beside the window as the display of the pixels just read; false when
+    // it does not fit them (the picture is then drawn here).
+    bool adoptShownPicture(const ShownPicture& shown);
     void commonInit(const QString& path);
     // renderDisplay; `withGrey`: 16-bit pixels without a grey get theirs from the same pass.
     void renderPicture(bool withGrey);

@@ -6324,6 +6324,13 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         </message>
     </context>
     <context>
+        <name>ovStatusBar</name>
+        <message>
+            <source>Preparing the picture...</source>
+            <translation>画像を準備しています...</translation>
+        </message>
+    </context>
+    <context>
         <name>ovTemplateSettings</name>
         <message>
             <source>Settings</source>

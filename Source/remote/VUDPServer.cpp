@@ -85,6 +85,14 @@ void VUDPServer::slotReadPendingDatagrams()
     // the outer call reads the queue once the reply is sent.
     if (m_busy || !m_receive)
         return;
+    // A picture being shown in the window (a file loaded, an image picked) is shown before the
+    // next request is carried out, as a request that shows one is answered only then.
+    if (ovCore_PictureShowing::instance()->isShowing())
+    {
+        connect(ovCore_PictureShowing::instance(), &ovCore_PictureShowing::sigShowingFinished, this,
+                &VUDPServer::slotReadAfterShowing, Qt::UniqueConnection);
+        return;
+    }
     m_busy = true;
     while (!m_waiting && m_receive->hasPendingDatagrams())
     {
@@ -106,6 +114,14 @@ void VUDPServer::slotShowingFinished()
     send(*task);
     m_busy = false;
     // Requests that came meanwhile are read now, from the event loop, not inside the signal.
+    QMetaObject::invokeMethod(this, &VUDPServer::slotReadPendingDatagrams, Qt::QueuedConnection);
+}
+
+void VUDPServer::slotReadAfterShowing()
+{
+    disconnect(ovCore_PictureShowing::instance(), &ovCore_PictureShowing::sigShowingFinished, this,
+               &VUDPServer::slotReadAfterShowing);
+    // From the event loop, not inside the signal: the picture is shown by then.
     QMetaObject::invokeMethod(this, &VUDPServer::slotReadPendingDatagrams, Qt::QueuedConnection);
 }
 

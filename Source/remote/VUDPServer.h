@@ -47,6 +47,7 @@ public slots:
 
 private slots:
     void slotShowingFinished();
+    void slotReadAfterShowing();
 
 private:
     void handle(const QByteArray& datagram, const QHostAddress& sender, quint16 senderPort);

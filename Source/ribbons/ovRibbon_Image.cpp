@@ -17,6 +17,7 @@
 
 #include "core/Cvq.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_PictureShowing.h"
 #include "docks/ovWLHistogram.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
@@ -305,7 +306,12 @@ void ovRibbon_Image::refreshFromImage(ovImage* image)
     const cv::Mat& pixels = image->originalMat();
     if (image != m_histogramImage || pixels.data != m_histogramData || pixels.type() != m_histogramType)
     {
-        m_histogram->updateHistogram(pixels);
+        // A picture drawn beside the window had its histogram counted there as well.
+        ovGreyHistogram::Result counted;
+        if (ovCore_PictureShowing::instance()->takeHistogram(image, counted))
+            m_histogram->updateHistogram(counted);
+        else
+            m_histogram->updateHistogram(pixels);
         m_histogramImage = image;
         m_histogramData = pixels.data;
         m_histogramType = pixels.type();

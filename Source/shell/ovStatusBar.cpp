@@ -1,15 +1,49 @@
 #include "shell/ovStatusBar.h"
 
+#include "core/ovCore_PictureShowing.h"
+#include "image/ovImage.h"
+
 #include <QEvent>
 #include <QPointer>
+#include <QProgressBar>
 
 ovStatusBar* ovStatusBar::instance()
 {
     // The main window takes ownership once it installs the bar.
     static QPointer<ovStatusBar> bar;
     if (!bar)
+    {
         bar = new ovStatusBar;
+        bar->followPictureShowing();
+    }
     return bar;
+}
+
+void ovStatusBar::followPictureShowing()
+{
+    // A large picture read or drawn beside the window: a busy bar and a line say so until it is
+    // shown, while the window keeps answering.
+    auto* busy = new QProgressBar(this);
+    busy->setObjectName(QStringLiteral("pictureBusy"));
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    busy->setMaximumWidth(120);
+    busy->setMaximumHeight(itemHeight());
+    busy->hide();
+    addPermanentWidget(busy);
+    ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
+    connect(showing, &ovCore_PictureShowing::sigShowingStarted, this, [this, busy] {
+        busy->show();
+        m_busyLine = tr("Preparing the picture...");
+        showMessage(m_busyLine);
+    });
+    connect(showing, &ovCore_PictureShowing::sigShowingFinished, this, [this, busy] {
+        busy->hide();
+        // Only our own line goes: a message shown meanwhile stays.
+        if (!m_busyLine.isEmpty() && currentMessage() == m_busyLine)
+            clearMessage();
+        m_busyLine.clear();
+    });
 }
 
 QString ovStatusBar::styleForLevel(int level)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStatusBar>
+#include <QString>
 
 // The main window's status bar; the log hub's levels 1, 2 and 4 are shown here.
 class ovStatusBar : public QStatusBar
@@ -28,4 +29,7 @@ protected:
 
 private:
     ovStatusBar() = default;
+    void followPictureShowing();
+
+    QString m_busyLine;
 };

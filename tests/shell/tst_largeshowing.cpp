@@ -12,11 +12,17 @@
 #include "image/ovImage.h"
 #include "mtools/ovMT_Line.h"
 #include "platform/ovRemoteProtocol.h"
+#include "ribbons/ovRibbon_Image.h"
 #include "views/ovGraphicsView.h"
 #include "views/ovSceneProcessingBase.h"
 
+#include <QProgressBar>
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
+#include <QTreeWidget>
+
+#include <opencv2/imgcodecs.hpp>
 
 namespace {
 // Large enough to be drawn beside the window, small enough for a sanitizer build.
@@ -34,6 +40,17 @@ QList<ovRemote::Reply> takeReplies(ovTest::RemoteLine& line)
     }
     return replies;
 }
+
+// The rows of the Images dock that name `name`, and whether the current row is one of them.
+QPair<int, bool> imageRows(const QString& name)
+{
+    auto* dock = road::named<QDockWidget>(QStringLiteral("ovDock_Images"));
+    auto* tree = dock ? dock->findChild<QTreeWidget*>() : nullptr;
+    if (!tree)
+        return {0, false};
+    const QList<QTreeWidgetItem*> rows = tree->findItems(name, Qt::MatchContains | Qt::MatchRecursive);
+    return {rows.size(), rows.contains(tree->currentItem())};
+}
 } // namespace
 
 class tst_largeshowing : public QObject
@@ -46,6 +63,8 @@ private slots:
     void showingLeavesTheWindowAnswering_data();
     void showingLeavesTheWindowAnswering();
     void longLinePreviewIsDrawnAtItsShownSize();
+    void loadingLeavesTheWindowAnswering_data();
+    void loadingLeavesTheWindowAnswering();
 
 private:
     ovImage* addPicture(const QString& name, int side, int type);
@@ -197,6 +216,101 @@ void tst_largeshowing::longLinePreviewIsDrawnAtItsShownSize()
     // Sampled, not cropped: the whole box, in its proportions.
     const double boxRatio = double(kSide - 200 + 40) / double(kSide - 500 + 40);
     QVERIFY(std::abs(double(preview.width()) / preview.height() - boxRatio) < 0.05);
+}
+
+void tst_largeshowing::loadingLeavesTheWindowAnswering_data()
+{
+    QTest::addColumn<bool>("requestMeanwhile");
+    QTest::newRow("file loaded") << false;
+    QTest::newRow("file loaded, a request to show another image meanwhile") << true;
+}
+
+// File > Load Images of a large 16-bit picture: the file is read and its picture drawn beside
+// the window, the status bar says so, and only then is the picture listed and shown, with the
+// panels on it. A request that comes meanwhile waits for it.
+void tst_largeshowing::loadingLeavesTheWindowAnswering()
+{
+    QFETCH(bool, requestMeanwhile);
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    ovImage* small = addPicture(QStringLiteral("smallboard"), 300, CV_8UC1);
+    manager->setProcessingImage(small, true);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    cv::Mat pixels(kSide, kSide, CV_16UC1);
+    cv::randu(pixels, 1000, 60000);
+    const QString path = road::writePicture(folder.path(), QStringLiteral("largefile.tif"), pixels);
+    QVERIFY(!path.isEmpty());
+    auto* imageTab = road::named<ovRibbon_Image>(QStringLiteral("ovRibbon_Image"));
+    QVERIFY(imageTab);
+    auto* busy = m_window->statusBar()->findChild<QProgressBar*>(QStringLiteral("pictureBusy"));
+    QVERIFY(busy);
+    QVERIFY(busy->isHidden());
+
+    // The reading thread is held, so that what follows happens while the file is being read.
+    ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
+    QThreadPool* pool = showing->pool();
+    pool->reserveThread();
+    m_threadHeld = true;
+
+    int ticks = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    tick.start(1);
+    road::importImage(path);
+    QTRY_VERIFY(showing->isShowing());
+    QVERIFY(!busy->isHidden());
+    QVERIFY(!road::statusText().isEmpty());
+    const int histograms = imageTab->histogramComputations();
+    quint16 requestId = 0;
+    if (requestMeanwhile)
+    {
+        m_line.send(ovRemote::ShowImage, QStringLiteral("smallboard"));
+        requestId = m_line.lastId();
+    }
+    const int ticksAtStart = ticks;
+    QTRY_VERIFY(ticks >= ticksAtStart + 5);
+    // Nothing has followed the picture yet: the small one is shown, the file not listed.
+    QVERIFY(showing->isShowing());
+    QCOMPARE(manager->processingImage(), small);
+    QCOMPARE(imageRows(QStringLiteral("largefile")).first, 0);
+    QCOMPARE(imageTab->histogramComputations(), histograms);
+    QVERIFY(takeReplies(m_line).isEmpty());
+
+    pool->releaseThread();
+    m_threadHeld = false;
+    QTRY_VERIFY(!showing->isShowing());
+    QTRY_VERIFY(busy->isHidden());
+    ovImage* loaded = nullptr;
+    for (ovImage* image : manager->allImages())
+        if (image->fullPath() == path)
+            loaded = image;
+    QVERIFY(loaded);
+    QCOMPARE(imageRows(QStringLiteral("largefile")).first, 1);
+    QCOMPARE(loaded->originalMat().type(), CV_16UC1);
+    QCOMPARE(loaded->originalMat().cols, kSide);
+    double low = 0.0, high = 0.0;
+    cv::minMaxLoc(pixels, &low, &high);
+    QCOMPARE(loaded->displayMin(), low);
+    QCOMPARE(loaded->displayMax(), high);
+    if (!requestMeanwhile)
+    {
+        QCOMPARE(manager->processingImage(), loaded);
+        QVERIFY(loaded->isDisplayReady());
+        QVERIFY(imageRows(QStringLiteral("largefile")).second);
+        QVERIFY(road::shownImageItem(road::mainView()));
+        QCOMPARE(road::shownImageItem(road::mainView())->pixmap().width(), kSide);
+        QCOMPARE(imageTab->histogramComputations(), histograms + 1);
+        return;
+    }
+    // The request is carried out once the file's picture was shown, and answered then.
+    QList<ovRemote::Reply> replies;
+    QTRY_VERIFY((replies << takeReplies(m_line)).size() >= 1);
+    QCOMPARE(replies.size(), 1);
+    QCOMPARE(replies.at(0).id, requestId);
+    QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
+    QCOMPARE(manager->processingImage(), small);
+    QVERIFY(imageRows(QStringLiteral("smallboard")).second);
+    QVERIFY(imageTab->histogramComputations() >= histograms + 1);
 }
 
 OV_TEST_MAIN(tst_largeshowing)
