@@ -115,6 +115,17 @@ bool install(ovImage* image, const Made& made)
     emit image->sigPropertyChanged();
     return image->isDisplayReady();
 }
+// Makes the job on the pool's thread; the watcher hears when it is made.
+void launch(QThreadPool& pool, QFutureWatcher<Made>& watcher, const Made& job)
+{
+    auto promise = std::make_shared<QFutureInterface<Made>>();
+    promise->reportStarted();
+    watcher.setFuture(promise->future());
+    pool.start([promise, job]() {
+        promise->reportResult(make(job));
+        promise->reportFinished();
+    });
+}
 } // namespace
 
 struct ovCore_PictureShowing::Work
@@ -188,13 +199,7 @@ void ovCore_PictureShowing::show(ovImage* image)
     job.windowFromData = job.lookup.empty();
     m_work->image = image;
     m_work->active = true;
-    auto promise = std::make_shared<QFutureInterface<Made>>();
-    promise->reportStarted();
-    m_work->watcher.setFuture(promise->future());
-    m_work->pool.start([promise, job]() {
-        promise->reportResult(make(job));
-        promise->reportFinished();
-    });
+    launch(m_work->pool, m_work->watcher, job);
     emit sigShowingStarted(image);
 }
 
@@ -222,13 +227,7 @@ bool ovCore_PictureShowing::readAside(ovImage* image, qint64 allowance, std::fun
     m_work->image = image;
     m_work->active = true;
     m_work->afterRead = std::move(afterRead);
-    auto promise = std::make_shared<QFutureInterface<Made>>();
-    promise->reportStarted();
-    m_work->watcher.setFuture(promise->future());
-    m_work->pool.start([promise, job]() {
-        promise->reportResult(make(job));
-        promise->reportFinished();
-    });
+    launch(m_work->pool, m_work->watcher, job);
     emit sigShowingStarted(image);
     return true;
 }
