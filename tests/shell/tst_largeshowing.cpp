@@ -17,6 +17,7 @@
 #include "views/ovSceneProcessingBase.h"
 
 #include <QProgressBar>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
@@ -68,10 +69,13 @@ private slots:
 
 private:
     ovImage* addPicture(const QString& name, int side, int type);
+    void holdThread(QThreadPool* pool);
+    void releaseThread();
 
     ovMainWindow* m_window = nullptr;
     ovTest::RemoteLine m_line;
     bool m_threadHeld = false;
+    QSemaphore m_gate;
 };
 
 void tst_largeshowing::initTestCase()
@@ -89,11 +93,25 @@ void tst_largeshowing::init()
     m_line.dropReplies();
 }
 
-void tst_largeshowing::cleanup()
+// The pool's one thread is given a job that waits at a gate, so that what is given to the pool
+// after it waits in its queue until the gate opens, however fast the machine is.
+void tst_largeshowing::holdThread(QThreadPool* pool)
+{
+    QCOMPARE(pool->maxThreadCount(), 1);
+    pool->start([this] { m_gate.acquire(); });
+    m_threadHeld = true;
+}
+
+void tst_largeshowing::releaseThread()
 {
     if (m_threadHeld)
-        ovCore_PictureShowing::instance()->pool()->releaseThread();
+        m_gate.release();
     m_threadHeld = false;
+}
+
+void tst_largeshowing::cleanup()
+{
+    releaseThread();
     ovCore_ImageManager::instance()->slotRemoveAllVImages();
 }
 
@@ -139,9 +157,7 @@ void tst_largeshowing::showingLeavesTheWindowAnswering()
     // however fast or slow the machine is.
     ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
     QThreadPool* pool = showing->pool();
-    QCOMPARE(pool->maxThreadCount(), 1);
-    pool->reserveThread();
-    m_threadHeld = true;
+    holdThread(pool);
 
     int ticks = 0;
     QTimer tick;
@@ -165,8 +181,7 @@ void tst_largeshowing::showingLeavesTheWindowAnswering()
 
     if (otherShownMeanwhile)
         QVERIFY(road::clickImageRow(QStringLiteral("smallboard")));
-    pool->releaseThread();
-    m_threadHeld = false;
+    releaseThread();
     QTRY_VERIFY(!showing->isShowing());
     ovImage* expected = otherShownMeanwhile ? small : large;
     QTRY_COMPARE(manager->processingImage(), expected);
@@ -249,8 +264,7 @@ void tst_largeshowing::loadingLeavesTheWindowAnswering()
     // The reading thread is held, so that what follows happens while the file is being read.
     ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
     QThreadPool* pool = showing->pool();
-    pool->reserveThread();
-    m_threadHeld = true;
+    holdThread(pool);
 
     int ticks = 0;
     QTimer tick;
@@ -276,8 +290,7 @@ void tst_largeshowing::loadingLeavesTheWindowAnswering()
     QCOMPARE(imageTab->histogramComputations(), histograms);
     QVERIFY(takeReplies(m_line).isEmpty());
 
-    pool->releaseThread();
-    m_threadHeld = false;
+    releaseThread();
     QTRY_VERIFY(!showing->isShowing());
     QTRY_VERIFY(busy->isHidden());
     ovImage* loaded = nullptr;
