@@ -5,6 +5,11 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <cstdint>
+
+Q_DECLARE_METATYPE(cv::Mat)
+
 class tst_blobs : public QObject
 {
     Q_OBJECT
@@ -15,6 +20,8 @@ private slots:
     void boundingBoxMomentsAndMeanGrey();
     void fillPaintsOwnPixelsAtAnOffset();
     void badIndexOrImageNeverThrows();
+    void sameBlobsAsContoursAndLabels_data();
+    void sameBlobsAsContoursAndLabels();
     void persistencePairs_data();
     void persistencePairs();
     void persistenceRefusesEmptyOrNaN();
@@ -133,6 +140,104 @@ void tst_blobs::badIndexOrImageNeverThrows()
     QVERIFY(result.build(cv::Mat()));
     QCOMPARE(result.count(), 0);
     QCOMPARE(result.largestBlob(), -1);
+}
+
+void tst_blobs::sameBlobsAsContoursAndLabels_data()
+{
+    QTest::addColumn<cv::Mat>("image");
+    QTest::addColumn<int>("background");
+
+    auto noise = [](int rows, int cols, double share, std::uint64_t seed) {
+        cv::RNG rng(seed);
+        cv::Mat image(rows, cols, CV_8UC1);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < cols; ++x)
+                image.at<uchar>(y, x) = rng.uniform(0.0, 1.0) < share ? uchar(rng.uniform(0, 200)) : uchar(255);
+        return image;
+    };
+    QTest::newRow("sparse specks") << noise(97, 131, 0.08, 11) << 255;
+    QTest::newRow("touching specks") << noise(120, 90, 0.45, 12) << 255;
+    QTest::newRow("mostly foreground, many holes") << noise(80, 160, 0.8, 13) << 255;
+
+    // Rings inside holes inside rings, each with an island; one touches the next diagonally.
+    cv::Mat nested(120, 120, CV_8UC1, cv::Scalar(255));
+    for (int r = 55; r > 5; r -= 10)
+        cv::circle(nested, cv::Point(60, 60), r, cv::Scalar((55 - r) / 10 % 2 == 0 ? 0 : 255), cv::FILLED);
+    nested.at<uchar>(3, 3) = 0;
+    nested.at<uchar>(4, 4) = 0;
+    nested.at<uchar>(5, 3) = 0;
+    QTest::newRow("nested rings and diagonal touches") << nested << 255;
+
+    // Blobs on every edge and corner, where the tracing frame lies.
+    cv::Mat edges(40, 50, CV_8UC1, cv::Scalar(255));
+    edges.row(0).colRange(0, 20).setTo(0);
+    edges.col(49).setTo(7);
+    edges.row(39).colRange(10, 30).setTo(0);
+    edges(cv::Rect(0, 15, 6, 10)).setTo(0);
+    edges(cv::Rect(2, 18, 2, 3)).setTo(255); // a hole beside the left edge
+    QTest::newRow("edges and corners") << edges << 255;
+
+    QTest::newRow("all foreground") << cv::Mat(20, 30, CV_8UC1, cv::Scalar(0)) << 255;
+    QTest::newRow("one pixel") << cv::Mat(1, 1, CV_8UC1, cv::Scalar(3)) << 255;
+    QTest::newRow("one row") << noise(1, 64, 0.5, 14) << 255;
+
+    // Background 0, and a region that is a view into a larger picture.
+    cv::Mat picture = noise(200, 200, 0.3, 15);
+    cv::Mat bright;
+    cv::threshold(picture, bright, 100, 255, cv::THRESH_BINARY);
+    QTest::newRow("background 0, a view into a picture") << cv::Mat(bright(cv::Rect(33, 41, 101, 77))) << 0;
+}
+
+// The blobs are those that the contour tracing and the 8-connected labelling of the same
+// foreground give: contours and holes point for point, and each blob's own pixels.
+void tst_blobs::sameBlobsAsContoursAndLabels()
+{
+    QFETCH(cv::Mat, image);
+    QFETCH(int, background);
+    const cv::Mat before = image.clone();
+
+    const cv::Mat foreground = image != background;
+    std::vector<std::vector<cv::Point>> contours;
+    std::vector<cv::Vec4i> hierarchy;
+    cv::findContours(foreground, contours, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_NONE);
+    cv::Mat labels;
+    cv::connectedComponents(foreground, labels, 8, CV_32S);
+    const auto outers = std::count_if(hierarchy.begin(), hierarchy.end(), [](const cv::Vec4i& h) { return h[3] < 0; });
+
+    ovBlobResult result;
+    QVERIFY(result.build(image, background));
+    QCOMPARE(cv::norm(image, before, cv::NORM_INF), 0.0); // the input is only read
+    QCOMPARE(result.count(), int(outers));
+    QVERIFY(result.count() > 0);
+
+    cv::Mat covered(image.size(), CV_8UC1, cv::Scalar(0));
+    for (int i = 0; i < result.count(); ++i)
+    {
+        const ovBlob& b = *result.blob(i);
+        int match = -1;
+        for (int c = 0; c < int(contours.size()); ++c)
+            if (hierarchy[c][3] < 0 && contours[c] == b.outerContour)
+                match = c;
+        QVERIFY2(match >= 0, qPrintable(QStringLiteral("blob %1 has no outer contour of its own").arg(i)));
+        std::vector<std::vector<cv::Point>> holes;
+        for (int h = hierarchy[match][2]; h >= 0; h = hierarchy[h][0])
+            holes.push_back(contours[h]);
+        QVERIFY(holes == b.holes);
+
+        cv::Mat own(image.size(), CV_8UC1, cv::Scalar(0));
+        QVERIFY(result.fill(i, own, cv::Scalar(255)));
+        const cv::Mat expected = labels == labels.at<int>(b.firstPixel);
+        QCOMPARE(cv::norm(own, expected, cv::NORM_INF), 0.0);
+        QCOMPARE(cv::boundingRect(own), b.boundingBox);
+        QCOMPARE(cv::countNonZero(covered & own), 0);
+        covered |= own;
+
+        double mean = -1.0;
+        QVERIFY(result.meanGrey(i, image, mean));
+        QCOMPARE(mean, cv::mean(image, expected)[0]);
+    }
+    // Every foreground pixel belongs to exactly one blob.
+    QCOMPARE(cv::norm(covered, foreground, cv::NORM_INF), 0.0);
 }
 
 void tst_blobs::persistencePairs_data()

@@ -1,8 +1,10 @@
 #include "platform/imaging/ovBlobs.h"
 
 #include <opencv2/imgproc.hpp>
+#include <opencv2/imgproc/imgproc_c.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 // Polygon moments of a contour; OpenCV already returns them for the positive orientation.
@@ -10,11 +12,25 @@ cv::Moments contourMoments(const std::vector<cv::Point>& contour)
 {
     return cv::moments(contour, false);
 }
+
+std::vector<cv::Point> pointsOf(const CvSeq* contour)
+{
+    std::vector<cv::Point> points(static_cast<size_t>(contour->total));
+    if (!points.empty())
+        cvCvtSeqToArray(contour, points.data());
+    return points;
+}
+
+struct StorageRelease
+{
+    void operator()(CvMemStorage* storage) const { cvReleaseMemStorage(&storage); }
+};
 } // namespace
 
 bool ovBlobResult::build(const cv::Mat& image, int background)
 {
     m_blobs.clear();
+    m_framed.release();
     m_labels.release();
     if (image.empty())
         return true;
@@ -23,31 +39,41 @@ bool ovBlobResult::build(const cv::Mat& image, int background)
 
     try
     {
-        cv::Mat foreground = image != background;
-        cv::connectedComponents(foreground, m_labels, 8, CV_32S);
+        // The foreground is written once, into a buffer of the result's own framed by one pixel of
+        // background on every side: the contour tracer works on it in place (it needs the frame,
+        // and would otherwise copy the whole region to add it), and it only re-marks foreground
+        // pixels, so the same buffer still tells foreground from background for the labels.
+        m_framed.create(image.rows + 2, image.cols + 2, CV_8UC1);
+        m_framed.row(0).setTo(0);
+        m_framed.row(m_framed.rows - 1).setTo(0);
+        m_framed.col(0).setTo(0);
+        m_framed.col(m_framed.cols - 1).setTo(0);
+        cv::Mat foreground = m_framed(cv::Rect(1, 1, image.cols, image.rows));
+        cv::compare(image, cv::Scalar(background), foreground, cv::CMP_NE);
 
-        std::vector<std::vector<cv::Point>> contours;
-        std::vector<cv::Vec4i> hierarchy;
-        // Two levels: outer borders of the 8-connected objects and the borders of their holes.
-        cv::findContours(foreground, contours, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_NONE);
+        std::unique_ptr<CvMemStorage, StorageRelease> storage(cvCreateMemStorage(0));
+        CvMat framed = cvMat(m_framed);
+        CvSeq* first = nullptr;
+        // Two levels: outer borders of the 8-connected objects and the borders of their holes;
+        // points in the image's coordinates.
+        cvFindContours(&framed, storage.get(), &first, sizeof(CvContour), CV_RETR_CCOMP, CV_CHAIN_APPROX_NONE,
+                       cvPoint(-1, -1));
 
-        for (int i = 0; i < static_cast<int>(contours.size()); ++i)
+        for (const CvSeq* outerSeq = first; outerSeq; outerSeq = outerSeq->h_next)
         {
-            if (hierarchy[i][3] >= 0)
-                continue; // a hole: collected with its parent below
             ovBlob b;
-            b.outerContour = contours[i];
+            b.outerContour = pointsOf(outerSeq);
             const cv::Moments outer = contourMoments(b.outerContour);
             b.m00 = outer.m00;
             b.m10 = outer.m10;
             b.m01 = outer.m01;
-            for (int h = hierarchy[i][2]; h >= 0; h = hierarchy[h][0])
+            for (const CvSeq* holeSeq = outerSeq->v_next; holeSeq; holeSeq = holeSeq->h_next)
             {
-                const cv::Moments hole = contourMoments(contours[h]);
+                b.holes.push_back(pointsOf(holeSeq));
+                const cv::Moments hole = contourMoments(b.holes.back());
                 b.m00 -= hole.m00;
                 b.m10 -= hole.m10;
                 b.m01 -= hole.m01;
-                b.holes.push_back(contours[h]);
             }
             b.area = b.m00;
             b.boundingBox = cv::boundingRect(b.outerContour);
@@ -55,7 +81,6 @@ bool ovBlobResult::build(const cv::Mat& image, int background)
             b.firstPixel = *std::min_element(
                 b.outerContour.begin(), b.outerContour.end(),
                 [](const cv::Point& p, const cv::Point& q) { return p.y < q.y || (p.y == q.y && p.x < q.x); });
-            b.label = m_labels.at<int>(b.firstPixel);
             m_blobs.push_back(std::move(b));
         }
         std::sort(m_blobs.begin(), m_blobs.end(), [](const ovBlob& a, const ovBlob& b) {
@@ -66,10 +91,25 @@ bool ovBlobResult::build(const cv::Mat& image, int background)
     catch (const cv::Exception&)
     {
         m_blobs.clear();
+        m_framed.release();
         m_labels.release();
         return false;
     }
     return true;
+}
+
+const cv::Mat& ovBlobResult::labels() const
+{
+    // Counted on first need only: most callers read contours, boxes and areas, and a label image
+    // of 32-bit integers is four times the region.
+    if (m_labels.empty() && !m_framed.empty())
+        cv::connectedComponents(m_framed(cv::Rect(1, 1, m_framed.cols - 2, m_framed.rows - 2)), m_labels, 8, CV_32S);
+    return m_labels;
+}
+
+cv::Size ovBlobResult::imageSize() const
+{
+    return m_framed.empty() ? cv::Size() : cv::Size(m_framed.cols - 2, m_framed.rows - 2);
 }
 
 const ovBlob* ovBlobResult::blob(int index) const
@@ -88,15 +128,32 @@ int ovBlobResult::largestBlob() const
     return best;
 }
 
+cv::Mat ovBlobResult::blobLabels(int index) const
+{
+    const ovBlob* b = blob(index);
+    if (!b)
+        return cv::Mat();
+    try
+    {
+        const cv::Mat& all = labels();
+        return all(b->boundingBox) == all.at<int>(b->firstPixel);
+    }
+    catch (const cv::Exception&)
+    {
+        return cv::Mat();
+    }
+}
+
 bool ovBlobResult::meanGrey(int index, const cv::Mat& grey, double& mean) const
 {
     const ovBlob* b = blob(index);
-    if (!b || grey.size() != m_labels.size() || grey.channels() != 1 ||
+    if (!b || grey.size() != imageSize() || grey.channels() != 1 ||
         (grey.depth() != CV_8U && grey.depth() != CV_16U && grey.depth() != CV_32F))
         return false;
-    const cv::Rect box = b->boundingBox;
-    cv::Mat mask = m_labels(box) == b->label;
-    mean = cv::mean(grey(box), mask)[0];
+    const cv::Mat mask = blobLabels(index);
+    if (mask.empty())
+        return false;
+    mean = cv::mean(grey(b->boundingBox), mask)[0];
     return true;
 }
 
@@ -117,8 +174,10 @@ bool ovBlobResult::fill(int index, cv::Mat& target, const cv::Scalar& value, cv:
         const cv::Rect shifted = (box + offset) & cv::Rect(0, 0, target.cols, target.rows);
         if (shifted.empty())
             return true;
-        const cv::Rect source = shifted - offset;
-        cv::Mat mask = m_labels(source) == b->label;
+        const cv::Mat own = blobLabels(index);
+        if (own.empty())
+            return false;
+        const cv::Mat mask = own(shifted - offset - box.tl());
         target(shifted).setTo(value, mask);
     }
     catch (const cv::Exception&)

@@ -1,6 +1,7 @@
 // Blob analysis of segmented images: every 8-connected region of pixels that differ from
-// the background value is one blob. Built over cv::findContours (outer contours with their
-// holes) and a label image for pixel-exact filling and grey statistics.
+// the background value is one blob. Built over OpenCV's contour tracing (outer contours with
+// their holes); a label image for pixel-exact filling and grey statistics is counted only when
+// one of those is asked for.
 #pragma once
 
 #include <opencv2/core.hpp>
@@ -19,7 +20,6 @@ struct ovBlob
     std::vector<std::vector<cv::Point>> holes;
     // Raster-first pixel of the blob (top-most row, then left-most column); blobs are ordered by it.
     cv::Point firstPixel;
-    int label = 0;
 };
 
 class ovBlobResult
@@ -50,6 +50,13 @@ public:
               bool outerContour = false) const;
 
 private:
+    const cv::Mat& labels() const;
+    // The blob's own pixels over its bounding box (255 in, 0 out); empty when it cannot be made.
+    cv::Mat blobLabels(int index) const;
+    cv::Size imageSize() const;
+
     std::vector<ovBlob> m_blobs;
-    cv::Mat m_labels; // CV_32S, 0 for background
+    // The foreground (non-zero) with a frame of one background pixel, as the contour tracing left it.
+    cv::Mat m_framed;
+    mutable cv::Mat m_labels; // CV_32S, 0 for background; empty until needed
 };
