@@ -78,10 +78,13 @@ public:
     // The inspection preview's colours: mask 0 dark red (not solder), 1..199 green, 200 and above
     // the grey picture's value. The grey picture is read only where it has pixels.
     static QImage colourPreview(const cv::Mat& mask, const cv::Mat& grey);
-    // The longest side, in pixels, of a measurement tool's box as the preview draws it.
+    // The longest side, in pixels, of a measurement tool's box as the preview draws it: at most
+    // what the preview view shows on the screen, kPreviewSide while the pixel viewer is open, and
+    // never less than kPreviewLeast.
     static constexpr int kPreviewSide = 1024;
-    // A region of the picture as the preview draws it: itself, or sampled down to kPreviewSide.
-    static cv::Mat previewSample(const cv::Mat& region);
+    static constexpr int kPreviewLeast = 256;
+    // A region of the picture as the preview draws it: itself, or sampled down to the side above.
+    cv::Mat previewSample(const cv::Mat& region) const;
 
     int animationValue() const { return m_animationValue; }
     void setAnimationValue(int value);

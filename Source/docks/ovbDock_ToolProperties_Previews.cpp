@@ -56,12 +56,24 @@ QRect clampedRect(const QRectF& r, const cv::Mat& picture)
 
 // --- previews
 
-cv::Mat ovbDock_ToolProperties::previewSample(const cv::Mat& region)
+cv::Mat ovbDock_ToolProperties::previewSample(const cv::Mat& region) const
 {
+    // A box larger than the view is coloured at the size the view shows it, in the screen's own
+    // pixels, so that judging a robot again after each key or drag costs what the dock shows; the
+    // pixel viewer, which enlarges the preview, gets the finer sample while it is open.
+    int side = kPreviewSide;
+    auto* preview = qobject_cast<ovbPreview_ToolProperties*>(m_inspectionScene);
+    if (!preview || !preview->pixelViewer()->isVisible())
+    {
+        const QRectF shown = m_inspectionScene->sceneRect();
+        const double ratio = gv_inspection->devicePixelRatioF();
+        side = std::clamp(int(std::ceil(std::max(shown.width(), shown.height()) * ratio)), int(kPreviewLeast),
+                          int(kPreviewSide));
+    }
     const int longer = std::max(region.cols, region.rows);
-    if (region.empty() || longer <= kPreviewSide)
+    if (region.empty() || longer <= side)
         return region;
-    const double f = double(kPreviewSide) / longer;
+    const double f = double(side) / longer;
     cv::Mat sampled;
     cv::resize(region, sampled,
                cv::Size(std::max(1, int(std::lround(region.cols * f))), std::max(1, int(std::lround(region.rows * f)))),
@@ -73,7 +85,8 @@ QImage ovbDock_ToolProperties::colourPreview(const cv::Mat& mask, const cv::Mat&
 {
     if (mask.empty() || mask.type() != CV_8UC1)
         return QImage();
-    QImage out(mask.cols, mask.rows, QImage::Format_ARGB32);
+    // Opaque: the window takes the picture as it is, without converting or copying it.
+    QImage out(mask.cols, mask.rows, QImage::Format_RGB32);
     const bool hasGrey = !grey.empty() && grey.type() == CV_8UC1;
     for (int y = 0; y < mask.rows; ++y)
     {
@@ -161,6 +174,7 @@ void ovbDock_ToolProperties::slotUpdateInspectionImage()
 {
     if (!m_currentImage)
         return;
+    updateSceneRect();
     cv::Mat mask;
     cv::Mat grey;
     QRect rect;
