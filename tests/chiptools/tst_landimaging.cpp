@@ -15,6 +15,8 @@
 
 using namespace landTest;
 
+Q_DECLARE_METATYPE(ovLandParameters)
+
 namespace {
 // Exact pixels: no smoothing, land = grey values 1 to 130.
 ovLandParameters plain()
@@ -95,6 +97,73 @@ class tst_landimaging : public QObject
 
 private slots:
     // --- segmentation
+
+    // A buffer of an earlier judgement handed in for the segmented pixels changes nothing of the
+    // judgement; one that another matrix shares, or of another size, is never written.
+    void reusedBufferJudgesAlike_data()
+    {
+        QTest::addColumn<ovLandParameters>("p");
+        ovLandParameters sigma; // smoothing and the sigma search
+        sigma.checkAngle = true;
+        sigma.onTemplate = true;
+        sigma.robotCorners = {{40, 30}, {120, 30}, {120, 90}, {40, 90}};
+        sigma.checkCount = true;
+        sigma.expectedCount = 2;
+        QTest::newRow("sigma search, angle and count") << sigma;
+        ovLandParameters fixed = plain();
+        fixed.checkArea = true;
+        fixed.checkVolume = true;
+        fixed.onTemplate = true;
+        fixed.checkWrongPart = true;
+        fixed.checkRoundness = true;
+        fixed.morphology = 2;
+        fixed.morphologyIterations = 1;
+        QTest::newRow("fixed range, area, volume, wrong part, morphology") << fixed;
+        ovLandParameters background = plain();
+        background.removeBackground = true;
+        background.backgroundRadius = 30;
+        background.checkBoundary = true;
+        QTest::newRow("background removed, boundary") << background;
+    }
+    void reusedBufferJudgesAlike()
+    {
+        QFETCH(ovLandParameters, p);
+        Land tilted;
+        tilted.centre = cv::Point(80, 60);
+        tilted.size = cv::Size(50, 14);
+        tilted.angle = 30.0;
+        const cv::Mat image = boardWith({tilted, landAt(20, 100, 12, 8)}, 4.0);
+        const ovLandResult fresh = inspect(image, p);
+        QCOMPARE(fresh.status, ovLandStatus::Ok);
+
+        cv::Mat spare(image.size(), CV_8UC1, cv::Scalar(77));
+        ovLandResult reused;
+        QCOMPARE(ovInspectLand(image, p, reused, &spare), ovLandStatus::Ok);
+        QVERIFY(spare.empty());
+        QCOMPARE(cv::norm(reused.segmented, fresh.segmented, cv::NORM_INF), 0.0);
+        QCOMPARE(reused.defects, fresh.defects);
+        QCOMPARE(reused.blobCount, fresh.blobCount);
+        QCOMPARE(reused.landBox, fresh.landBox);
+        QCOMPARE(reused.threshold, fresh.threshold);
+        QCOMPARE(reused.area, fresh.area);
+        QCOMPARE(reused.volume, fresh.volume);
+        QCOMPARE(reused.angle, fresh.angle);
+        QCOMPARE(reused.angleFound, fresh.angleFound);
+        QCOMPARE(reused.wrongPartHoles, fresh.wrongPartHoles);
+
+        cv::Mat shared(image.size(), CV_8UC1, cv::Scalar(77));
+        const cv::Mat other = shared;
+        cv::Mat wrongSize(image.rows, image.cols - 1, CV_8UC1, cv::Scalar(77));
+        for (cv::Mat* offered : {&shared, &wrongSize})
+        {
+            ovLandResult r;
+            QCOMPARE(ovInspectLand(image, p, r, offered), ovLandStatus::Ok);
+            QVERIFY(r.segmented.data != offered->data);
+            QCOMPARE(cv::countNonZero(*offered != 77), 0);
+            QCOMPARE(cv::norm(r.segmented, fresh.segmented, cv::NORM_INF), 0.0);
+        }
+        QVERIFY(other.data == shared.data);
+    }
 
     void segmentsTheDarkLand()
     {

@@ -22,6 +22,7 @@ private slots:
     void badIndexOrImageNeverThrows();
     void sameBlobsAsContoursAndLabels_data();
     void sameBlobsAsContoursAndLabels();
+    void resultsAliveTogetherKeepTheirOwnPixels();
     void persistencePairs_data();
     void persistencePairs();
     void persistenceRefusesEmptyOrNaN();
@@ -238,6 +239,82 @@ void tst_blobs::sameBlobsAsContoursAndLabels()
     }
     // Every foreground pixel belongs to exactly one blob.
     QCOMPARE(cv::norm(covered, foreground, cv::NORM_INF), 0.0);
+}
+
+namespace {
+// Each blob's own pixels as the 8-connected labelling of the foreground gives them, in blob order.
+std::vector<cv::Mat> ownPixels(const cv::Mat& image, int background)
+{
+    cv::Mat labels;
+    cv::connectedComponents(image != background, labels, 8, CV_32S);
+    ovBlobResult fresh;
+    fresh.build(image, background);
+    std::vector<cv::Mat> out;
+    for (const ovBlob& b : fresh.blobs())
+        out.push_back(labels == labels.at<int>(b.firstPixel));
+    return out;
+}
+
+bool fillsAsLabelled(const ovBlobResult& result, const std::vector<cv::Mat>& expected)
+{
+    if (result.count() != int(expected.size()))
+        return false;
+    for (int i = 0; i < result.count(); ++i)
+    {
+        cv::Mat own(expected[size_t(i)].size(), CV_8UC1, cv::Scalar(0));
+        if (!result.fill(i, own, cv::Scalar(255)) || cv::norm(own, expected[size_t(i)], cv::NORM_INF) != 0.0)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+// Results of regions of one size built one after another, some alive together, copied and built
+// again: each keeps answering for its own region, however the buffers behind them are shared out.
+void tst_blobs::resultsAliveTogetherKeepTheirOwnPixels()
+{
+    cv::Mat first(60, 80, CV_8UC1, cv::Scalar(255));
+    cv::circle(first, cv::Point(20, 20), 12, cv::Scalar(0), cv::FILLED);
+    cv::circle(first, cv::Point(20, 20), 5, cv::Scalar(255), cv::FILLED);
+    cv::rectangle(first, cv::Rect(50, 30, 20, 20), cv::Scalar(3), cv::FILLED);
+    cv::Mat second(60, 80, CV_8UC1, cv::Scalar(255));
+    cv::rectangle(second, cv::Rect(0, 0, 80, 10), cv::Scalar(0), cv::FILLED);
+    cv::line(second, cv::Point(5, 59), cv::Point(60, 15), cv::Scalar(0), 2);
+    second.at<uchar>(40, 75) = 0;
+    const std::vector<cv::Mat> firstOwn = ownPixels(first, 255);
+    const std::vector<cv::Mat> secondOwn = ownPixels(second, 255);
+    QVERIFY(firstOwn.size() != secondOwn.size());
+
+    {
+        ovBlobResult earlier;
+        QVERIFY(earlier.build(second));
+    }
+    ovBlobResult a;
+    QVERIFY(a.build(first));
+    ovBlobResult b;
+    QVERIFY(b.build(second));
+    QVERIFY(fillsAsLabelled(a, firstOwn));
+    QVERIFY(fillsAsLabelled(b, secondOwn));
+
+    // A copy keeps the first region while the original is built again on the second.
+    ovBlobResult copy = a;
+    QVERIFY(a.build(second));
+    QVERIFY(fillsAsLabelled(copy, firstOwn));
+    QVERIFY(fillsAsLabelled(a, secondOwn));
+
+    // Let go of one, then build another: the one still alive is untouched.
+    {
+        ovBlobResult gone = b;
+    }
+    b = ovBlobResult();
+    ovBlobResult c;
+    QVERIFY(c.build(first));
+    QVERIFY(fillsAsLabelled(copy, firstOwn));
+    QVERIFY(fillsAsLabelled(a, secondOwn));
+    QVERIFY(fillsAsLabelled(c, firstOwn));
+    double mean = -1.0;
+    QVERIFY(copy.meanGrey(copy.count() - 1, first, mean));
+    QCOMPARE(mean, 3.0);
 }
 
 void tst_blobs::persistencePairs_data()

@@ -59,8 +59,8 @@ void tst_engineroutines::roiRect()
     QFETCH(QRectF, handles);
     QFETCH(bool, withoutMargin);
     QFETCH(QRectF, expected);
-    const cv::Rect2d cr = ovbEngineRoutines::roiRect(cv::Rect2d(handles.x(), handles.y(), handles.width(), handles.height()),
-                                                     withoutMargin, 1000, 800);
+    const cv::Rect2d cr = ovbEngineRoutines::roiRect(
+        cv::Rect2d(handles.x(), handles.y(), handles.width(), handles.height()), withoutMargin, 1000, 800);
     const QRectF r(cr.x, cr.y, cr.width, cr.height);
     QCOMPARE(r, expected);
     if (!r.isEmpty())
@@ -81,6 +81,32 @@ void tst_engineroutines::roiImage()
     QVERIFY(ovbEngineRoutines::roiImage(mat8, cv::Rect2d()).empty());
     QVERIFY(ovbEngineRoutines::roiImage(cv::Mat(), cv::Rect2d(0, 0, 20, 20)).empty());
     QVERIFY(ovbEngineRoutines::roiImage(mat8, cv::Rect2d(50, 40, 20, 20)).empty());
+
+    // A buffer of an earlier copy takes the pixels when nobody else holds it and it fits; a
+    // shared one, a view into another matrix or one of another size is never written.
+    const cv::Rect2d box(10.7, 5.2, 20.9, 10.5);
+    cv::Mat own(10, 20, CV_8UC1, cv::Scalar(1));
+    const uchar* buffer = own.data;
+    const cv::Mat written = ovbEngineRoutines::roiImage(mat8, box, own);
+    QVERIFY(written.data == buffer);
+    QCOMPARE(cv::norm(written, roi, cv::NORM_INF), 0.0);
+
+    cv::Mat shared(10, 20, CV_8UC1, cv::Scalar(1));
+    const cv::Mat holder = shared;
+    cv::Mat larger(30, 40, CV_8UC1, cv::Scalar(1));
+    cv::Mat view = larger(cv::Rect(0, 0, 20, 10));
+    larger.release();
+    cv::Mat other(10, 21, CV_8UC1, cv::Scalar(1));
+    for (cv::Mat* offered : {&shared, &view, &other})
+    {
+        const cv::Mat copy = ovbEngineRoutines::roiImage(mat8, box, *offered);
+        QVERIFY(copy.data != offered->data);
+        QCOMPARE(cv::norm(copy, roi, cv::NORM_INF), 0.0);
+        QCOMPARE(cv::countNonZero(*offered != 1), 0);
+    }
+    cv::Mat kept(10, 20, CV_8UC1, cv::Scalar(1));
+    QVERIFY(ovbEngineRoutines::roiImage(mat8, cv::Rect2d(50, 40, 20, 20), kept).empty());
+    QCOMPARE(cv::countNonZero(kept != 1), 0);
 }
 
 void tst_engineroutines::thresholdBySigma_data()

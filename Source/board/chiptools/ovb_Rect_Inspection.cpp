@@ -179,6 +179,8 @@ bool ovb_Rect::makeInspectionJob(ovbInspectionJob& job)
         ovLandParameters p;
         cv::Mat grey;
         ovLandResult r;
+        // A buffer of an earlier judgement for the segmented pixels, when one of this size is spare.
+        cv::Mat spare;
         ovLandStatus status = ovLandStatus::Ok;
         QString report;
     };
@@ -194,18 +196,25 @@ bool ovb_Rect::makeInspectionJob(ovbInspectionJob& job)
         fail(QStringLiteral("the region lies outside the image or is under 10 pixels"));
         return true;
     }
-    // A copy of its own: the image may change while a worker measures the region.
-    work->grey = ovbEngineRoutines::roiImage(img->mat8(), cv::Rect2d(roi.x(), roi.y(), roi.width(), roi.height()));
+    // A copy of its own: the image may change while a worker measures the region. The copy of
+    // the last judgement is let go first, so that, when nothing else holds it, it takes the new
+    // pixels.
+    cv::Mat previous = roiImage();
+    setRoiImage(cv::Mat());
+    work->grey =
+        ovbEngineRoutines::roiImage(img->mat8(), cv::Rect2d(roi.x(), roi.y(), roi.width(), roi.height()), previous);
     if (work->grey.empty())
     {
+        setRoiImage(previous);
         fail(QStringLiteral("the image has no grey pixels for the region"));
         return true;
     }
     setRoiImage(work->grey);
+    work->spare = ovbEngineRoutines::takeSpare();
 
     // The report is written with the work: it reads only the parameters and the result.
     job.compute = [work] {
-        work->status = ovInspectLand(work->grey, work->p, work->r);
+        work->status = ovInspectLand(work->grey, work->p, work->r, &work->spare);
         if (work->status == ovLandStatus::Ok)
             work->report = reportOf(work->p, work->r);
     };
@@ -213,7 +222,13 @@ bool ovb_Rect::makeInspectionJob(ovbInspectionJob& job)
         const ovLandParameters& p = work->p;
         const ovLandResult& r = work->r;
         if (!r.segmented.empty())
+        {
+            // The segmentation shown until now, held by nobody else, is kept for the next one.
+            cv::Mat shown = inspectionImage();
             setInspectionImage(r.segmented);
+            ovbEngineRoutines::keepSpare(std::move(shown));
+        }
+        ovbEngineRoutines::keepSpare(std::move(work->spare));
         if (work->status != ovLandStatus::Ok)
         {
             m_defectFlags = r.defects; // Missing when no land was found

@@ -25,12 +25,78 @@ struct StorageRelease
 {
     void operator()(CvMemStorage* storage) const { cvReleaseMemStorage(&storage); }
 };
+
+// A robot judged again after each key or drag of a large box traces a region of the same size
+// each time, and a buffer written before costs none of the first touches of fresh pages that
+// make up most of the time on a large box. Each thread keeps the framed buffer of the last
+// result it let go, and none above kSpareBytes, so that what stays is one box as judged.
+constexpr size_t kSpareBytes = size_t(16) << 20;
+thread_local cv::Mat t_spare;
+
+cv::Mat takeFramed(int rows, int cols)
+{
+    cv::Mat spare = std::move(t_spare);
+    t_spare.release();
+    const size_t wanted = size_t(rows) * size_t(cols);
+    if (!spare.empty() && spare.rows >= rows && spare.cols >= cols && spare.total() <= 2 * wanted)
+        return spare(cv::Rect(0, 0, cols, rows));
+    t_spare = std::move(spare);
+    return cv::Mat(rows, cols, CV_8UC1);
+}
+
+void giveBack(cv::Mat& framed)
+{
+    // Only a buffer nobody else holds: a copy of the result still reads it.
+    if (!framed.empty() && framed.u && framed.u->refcount == 1)
+    {
+        cv::Size whole;
+        cv::Point offset;
+        framed.locateROI(whole, offset);
+        framed.adjustROI(offset.y, whole.height - framed.rows - offset.y, offset.x,
+                         whole.width - framed.cols - offset.x);
+        if (framed.total() <= kSpareBytes && framed.total() > t_spare.total())
+            t_spare = std::move(framed);
+    }
+    framed.release();
+}
 } // namespace
+
+ovBlobResult::~ovBlobResult()
+{
+    giveBack(m_framed);
+}
+
+ovBlobResult::ovBlobResult(const ovBlobResult&) = default;
+ovBlobResult::ovBlobResult(ovBlobResult&& other) noexcept
+    : m_blobs(std::move(other.m_blobs)), m_framed(std::move(other.m_framed)), m_labels(std::move(other.m_labels))
+{}
+ovBlobResult& ovBlobResult::operator=(const ovBlobResult& other)
+{
+    if (this != &other)
+    {
+        giveBack(m_framed);
+        m_blobs = other.m_blobs;
+        m_framed = other.m_framed;
+        m_labels = other.m_labels;
+    }
+    return *this;
+}
+ovBlobResult& ovBlobResult::operator=(ovBlobResult&& other) noexcept
+{
+    if (this != &other)
+    {
+        giveBack(m_framed);
+        m_blobs = std::move(other.m_blobs);
+        m_framed = std::move(other.m_framed);
+        m_labels = std::move(other.m_labels);
+    }
+    return *this;
+}
 
 bool ovBlobResult::build(const cv::Mat& image, int background)
 {
     m_blobs.clear();
-    m_framed.release();
+    giveBack(m_framed);
     m_labels.release();
     if (image.empty())
         return true;
@@ -43,7 +109,7 @@ bool ovBlobResult::build(const cv::Mat& image, int background)
         // background on every side: the contour tracer works on it in place (it needs the frame,
         // and would otherwise copy the whole region to add it), and it only re-marks foreground
         // pixels, so the same buffer still tells foreground from background for the labels.
-        m_framed.create(image.rows + 2, image.cols + 2, CV_8UC1);
+        m_framed = takeFramed(image.rows + 2, image.cols + 2);
         m_framed.row(0).setTo(0);
         m_framed.row(m_framed.rows - 1).setTo(0);
         m_framed.col(0).setTo(0);
@@ -91,7 +157,7 @@ bool ovBlobResult::build(const cv::Mat& image, int background)
     catch (const cv::Exception&)
     {
         m_blobs.clear();
-        m_framed.release();
+        giveBack(m_framed);
         m_labels.release();
         return false;
     }

@@ -26,6 +26,11 @@ class ovBlobResult
 {
 public:
     ovBlobResult() = default;
+    ~ovBlobResult();
+    ovBlobResult(const ovBlobResult&);
+    ovBlobResult(ovBlobResult&&) noexcept;
+    ovBlobResult& operator=(const ovBlobResult&);
+    ovBlobResult& operator=(ovBlobResult&&) noexcept;
 
     // Labels an 8-bit single-channel image. Returns false (and holds no blob) for any other
     // image type; an empty image gives a valid result without blobs.

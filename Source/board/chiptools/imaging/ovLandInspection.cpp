@@ -150,7 +150,7 @@ void segment(cv::Mat& working, const ovLandParameters& p, ovLandResult& r)
 
     if (p.autoThreshold)
     {
-        r.threshold = ovbEngineRoutines::autoThresholdBySigma(working, p.autoThresholdSigma);
+        r.threshold = ovbEngineRoutines::autoThresholdBySigma(working, p.autoThresholdSigma, true);
     }
     else
     {
@@ -508,7 +508,7 @@ bool ovCheckLandParameters(const ovLandParameters& p, std::string& problem)
     return true;
 }
 
-ovLandStatus ovInspectLand(const cv::Mat& greyRegion, const ovLandParameters& p, ovLandResult& r)
+ovLandStatus ovInspectLand(const cv::Mat& greyRegion, const ovLandParameters& p, ovLandResult& r, cv::Mat* reuse)
 {
     r = ovLandResult();
     if (!ovCheckLandParameters(p, r.message))
@@ -536,7 +536,10 @@ ovLandStatus ovInspectLand(const cv::Mat& greyRegion, const ovLandParameters& p,
         grey = cv::Mat();
         cv::GaussianBlur(greyRegion, grey, cv::Size(k, k), k, 0);
     }
-    cv::Mat working = grey.clone();
+    cv::Mat working;
+    if (reuse && ovbEngineRoutines::isOwnBuffer(*reuse, grey.size(), grey.type()))
+        working = std::move(*reuse);
+    grey.copyTo(working);
     segment(working, p, r);
 
     ovBlobResult blobs;

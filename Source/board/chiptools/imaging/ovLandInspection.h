@@ -209,7 +209,11 @@ struct ovLandResult
 // Inspects the land in `greyRegion` (8-bit single-channel, the robot's region cut from the
 // image's working copy; it is not changed). Every status other than Ok leaves the defects 0
 // except NoLand, which sets Missing.
-[[nodiscard]] ovLandStatus ovInspectLand(const cv::Mat& greyRegion, const ovLandParameters& p, ovLandResult& result);
+// `reuse`, when given and holding a buffer nobody else shares of the region's size and type, is
+// taken for the segmented pixels instead of a new one (it is then left empty); otherwise it is
+// left as it was.
+[[nodiscard]] ovLandStatus ovInspectLand(const cv::Mat& greyRegion, const ovLandParameters& p, ovLandResult& result,
+                                         cv::Mat* reuse = nullptr);
 
 // The acute angle (0..90, whole degrees, truncated) of the direction (dx, dy) in image
 // coordinates (y down) with the horizontal.

@@ -51,6 +51,50 @@ cv::Mat roiImage(const cv::Mat& mat8, const cv::Rect2d& roi)
     return mat8(clipped).clone();
 }
 
+bool isOwnBuffer(const cv::Mat& m, cv::Size size, int type)
+{
+    return m.u && m.u->refcount == 1 && m.dims == 2 && m.isContinuous() && m.data == m.datastart && m.size() == size &&
+           m.type() == type;
+}
+
+namespace {
+thread_local cv::Mat t_spare;
+constexpr size_t kSpareBytes = size_t(16) << 20;
+} // namespace
+
+void keepSpare(cv::Mat buffer)
+{
+    if (!isOwnBuffer(buffer, buffer.size(), buffer.type()) || buffer.total() * buffer.elemSize() > kSpareBytes)
+        return;
+    if (buffer.total() * buffer.elemSize() >= t_spare.total() * t_spare.elemSize())
+        t_spare = std::move(buffer);
+}
+
+cv::Mat takeSpare()
+{
+    cv::Mat spare = std::move(t_spare);
+    t_spare.release();
+    return spare;
+}
+
+cv::Mat roiImage(const cv::Mat& mat8, const cv::Rect2d& roi, cv::Mat& reuse)
+{
+    if (mat8.empty() || roi.width <= 0 || roi.height <= 0)
+        return cv::Mat();
+    const cv::Rect r(static_cast<int>(roi.x), static_cast<int>(roi.y), static_cast<int>(roi.width),
+                     static_cast<int>(roi.height));
+    const cv::Rect clipped = r & cv::Rect(0, 0, mat8.cols, mat8.rows);
+    if (clipped.width <= 0 || clipped.height <= 0 || clipped != r)
+        return cv::Mat();
+    // A fresh buffer of a large box costs more in first touches of its pages than the copy
+    // itself; one held by nobody else is written over instead. A view into another matrix, or
+    // one also held elsewhere, is never written.
+    if (!isOwnBuffer(reuse, clipped.size(), mat8.type()))
+        return mat8(clipped).clone();
+    mat8(clipped).copyTo(reuse);
+    return reuse;
+}
+
 int maskedMeanStdDev(const cv::Mat& grey, const cv::Mat& mask, double& mean, double& deviation)
 {
     if (grey.empty() || grey.type() != CV_8UC1 || mask.type() != CV_8UC1 || mask.size() != grey.size())
@@ -85,7 +129,7 @@ int maskedMeanStdDev(const cv::Mat& grey, const cv::Mat& mask, double& mean, dou
     return static_cast<int>(count);
 }
 
-int autoThresholdBySigma(cv::Mat& image, double sigma)
+int autoThresholdBySigma(cv::Mat& image, double sigma, bool inPlace)
 {
     if (image.empty() || image.total() == 0 || image.rows < 5 || image.cols < 5 || image.depth() != CV_8U)
         return -1;
@@ -125,6 +169,11 @@ int autoThresholdBySigma(cv::Mat& image, double sigma)
                 squares += counts[g] * (g - mu) * (g - mu);
         if (std::sqrt(squares / n) > sigma)
         {
+            if (inPlace && image.channels() == 1)
+            {
+                cv::threshold(image, image, t, 255, cv::THRESH_BINARY);
+                return t;
+            }
             cv::Mat binary;
             cv::threshold(grey, binary, t, 255, cv::THRESH_BINARY);
             image = binary;

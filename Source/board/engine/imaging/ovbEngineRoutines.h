@@ -17,12 +17,26 @@ cv::Rect2d roiRect(const cv::Rect2d& handleRect, bool withoutMargin, int cols, i
 // Deep copy of the rectangle (values truncated) out of an 8-bit working matrix; empty when
 // the matrix is empty or the rectangle has no area inside it.
 cv::Mat roiImage(const cv::Mat& mat8, const cv::Rect2d& roi);
+// Whether `m` is a whole, continuous buffer of that size and type that no other matrix shares:
+// one that may be written over without anybody seeing it.
+bool isOwnBuffer(const cv::Mat& m, cv::Size size, int type);
+// One spare buffer per thread for the box-sized matrices of a robot judged again at once (after a
+// key or a drag): keepSpare holds an own buffer of at most 16 MiB, in place of a smaller one;
+// takeSpare hands it over (empty when none is kept).
+void keepSpare(cv::Mat buffer);
+cv::Mat takeSpare();
+
+// The same copy, written into `reuse` when that holds a buffer nobody else shares of the same
+// size and type (a robot judged again where it lies, or one pixel further), else a new one;
+// `reuse` is left as it was when the result is empty.
+cv::Mat roiImage(const cv::Mat& mat8, const cv::Rect2d& roi, cv::Mat& reuse);
 
 // Lowest grey level 10..199 at which the pixels at or below it have a standard deviation
 // above sigma (at least 30 of them); the image is then replaced by its binarisation at
 // that level. -1, image unchanged, when none qualifies or the image is unsuitable (empty,
-// under 5 x 5, not 8-bit 1- or 3-channel).
-int autoThresholdBySigma(cv::Mat& image, double sigma);
+// under 5 x 5, not 8-bit 1- or 3-channel). With inPlace a single-channel image is binarised in
+// its own buffer (a private working copy), else it is given a new one.
+int autoThresholdBySigma(cv::Mat& image, double sigma, bool inPlace = false);
 
 // Mean and population deviation of the 8-bit grey pixels where the 8-bit mask is 0; returns
 // the count (mean and deviation untouched when 0, or when the matrices do not match).
