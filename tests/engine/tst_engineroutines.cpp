@@ -30,6 +30,7 @@ private slots:
     void roiRect_data();
     void roiRect();
     void roiImage();
+    void sparesKeepTheNewestOwnBuffers();
     void thresholdBySigma_data();
     void thresholdBySigma();
     void thresholdBySigmaGuards();
@@ -107,6 +108,41 @@ void tst_engineroutines::roiImage()
     cv::Mat kept(10, 20, CV_8UC1, cv::Scalar(1));
     QVERIFY(ovbEngineRoutines::roiImage(mat8, cv::Rect2d(50, 40, 20, 20), kept).empty());
     QCOMPARE(cv::countNonZero(kept != 1), 0);
+}
+
+void tst_engineroutines::sparesKeepTheNewestOwnBuffers()
+{
+    using namespace ovbEngineRoutines;
+    // Sizes no other judgement of this thread uses; what earlier work left among the spares
+    // counts towards the four kept, so only the newest buffers are looked for.
+    const cv::Size size(53, 37);
+    std::vector<const uchar*> kept;
+    for (int i = 0; i < 5; ++i)
+    {
+        cv::Mat buffer(size, CV_8UC1, cv::Scalar(i));
+        kept.push_back(buffer.data);
+        keepSpare(std::move(buffer));
+    }
+    // The newest first, four at most.
+    for (int i = 4; i >= 1; --i)
+    {
+        const cv::Mat spare = takeSpare(size, CV_8UC1);
+        QVERIFY(spare.data == kept[size_t(i)]);
+        QVERIFY(isOwnBuffer(spare, size, CV_8UC1));
+    }
+    QVERIFY(takeSpare(size, CV_8UC1).empty());
+    QVERIFY(takeSpare(size, CV_16UC1).empty());
+
+    // Only a buffer nobody else holds, and none too large to keep.
+    cv::Mat shared(size, CV_8UC1, cv::Scalar(1));
+    const cv::Mat holder = shared;
+    keepSpare(shared);
+    cv::Mat view = cv::Mat(size.height + 1, size.width, CV_8UC1)(cv::Rect(cv::Point(0, 1), size));
+    keepSpare(std::move(view));
+    QVERIFY(takeSpare(size, CV_8UC1).empty());
+    const cv::Size huge(4200, 4200);
+    keepSpare(cv::Mat(huge, CV_8UC1, cv::Scalar(0)));
+    QVERIFY(takeSpare(huge, CV_8UC1).empty());
 }
 
 void tst_engineroutines::thresholdBySigma_data()

@@ -198,19 +198,29 @@ bool ovb_Rect::makeInspectionJob(ovbInspectionJob& job)
     }
     // A copy of its own: the image may change while a worker measures the region. The copy of
     // the last judgement is let go first, so that, when nothing else holds it, it takes the new
-    // pixels.
+    // pixels, or waits among the spares for a box of its size (a drag that sizes the robot and
+    // back).
+    const cv::Rect2d box(roi.x(), roi.y(), roi.width(), roi.height());
+    const cv::Size size(static_cast<int>(box.width), static_cast<int>(box.height));
     cv::Mat previous = roiImage();
     setRoiImage(cv::Mat());
-    work->grey =
-        ovbEngineRoutines::roiImage(img->mat8(), cv::Rect2d(roi.x(), roi.y(), roi.width(), roi.height()), previous);
+    const bool fits = ovbEngineRoutines::isOwnBuffer(previous, size, CV_8UC1);
+    cv::Mat reuse = fits ? std::move(previous) : ovbEngineRoutines::takeSpare(size, CV_8UC1);
+    work->grey = ovbEngineRoutines::roiImage(img->mat8(), box, reuse);
     if (work->grey.empty())
     {
-        setRoiImage(previous);
+        // Nothing was written: the robot keeps the copy it had.
+        setRoiImage(fits ? reuse : previous);
+        if (!fits)
+            ovbEngineRoutines::keepSpare(std::move(reuse));
         fail(QStringLiteral("the image has no grey pixels for the region"));
         return true;
     }
+    reuse.release();
+    if (!fits)
+        ovbEngineRoutines::keepSpare(std::move(previous));
     setRoiImage(work->grey);
-    work->spare = ovbEngineRoutines::takeSpare();
+    work->spare = ovbEngineRoutines::takeSpare(size, CV_8UC1);
 
     // The report is written with the work: it reads only the parameters and the result.
     job.compute = [work] {

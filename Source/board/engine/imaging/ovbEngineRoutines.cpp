@@ -58,23 +58,45 @@ bool isOwnBuffer(const cv::Mat& m, cv::Size size, int type)
 }
 
 namespace {
-thread_local cv::Mat t_spare;
 constexpr size_t kSpareBytes = size_t(16) << 20;
+constexpr size_t kSparesBytes = size_t(32) << 20;
+constexpr size_t kSpares = 4;
+// Oldest first.
+thread_local std::vector<cv::Mat> t_spares;
+
+size_t bytesOf(const cv::Mat& m)
+{
+    return m.total() * m.elemSize();
+}
 } // namespace
 
 void keepSpare(cv::Mat buffer)
 {
-    if (!isOwnBuffer(buffer, buffer.size(), buffer.type()) || buffer.total() * buffer.elemSize() > kSpareBytes)
+    if (!isOwnBuffer(buffer, buffer.size(), buffer.type()) || bytesOf(buffer) > kSpareBytes)
         return;
-    if (buffer.total() * buffer.elemSize() >= t_spare.total() * t_spare.elemSize())
-        t_spare = std::move(buffer);
+    t_spares.push_back(std::move(buffer));
+    size_t bytes = 0;
+    for (const cv::Mat& m : t_spares)
+        bytes += bytesOf(m);
+    while (t_spares.size() > kSpares || bytes > kSparesBytes)
+    {
+        bytes -= bytesOf(t_spares.front());
+        t_spares.erase(t_spares.begin());
+    }
 }
 
-cv::Mat takeSpare()
+cv::Mat takeSpare(cv::Size size, int type)
 {
-    cv::Mat spare = std::move(t_spare);
-    t_spare.release();
-    return spare;
+    // The newest first: it is the likeliest to be of the box now judged.
+    for (auto it = t_spares.rbegin(); it != t_spares.rend(); ++it)
+    {
+        if (!isOwnBuffer(*it, size, type))
+            continue;
+        cv::Mat spare = std::move(*it);
+        t_spares.erase(std::next(it).base());
+        return spare;
+    }
+    return cv::Mat();
 }
 
 cv::Mat roiImage(const cv::Mat& mat8, const cv::Rect2d& roi, cv::Mat& reuse)

@@ -20,11 +20,12 @@ cv::Mat roiImage(const cv::Mat& mat8, const cv::Rect2d& roi);
 // Whether `m` is a whole, continuous buffer of that size and type that no other matrix shares:
 // one that may be written over without anybody seeing it.
 bool isOwnBuffer(const cv::Mat& m, cv::Size size, int type);
-// One spare buffer per thread for the box-sized matrices of a robot judged again at once (after a
-// key or a drag): keepSpare holds an own buffer of at most 16 MiB, in place of a smaller one;
-// takeSpare hands it over (empty when none is kept).
+// A few spare buffers per thread for the box-sized matrices of a robot judged again at once
+// (after a key, or a drag that sizes it and back): keepSpare holds an own buffer of at most
+// 16 MiB, the oldest let go beyond four buffers or 32 MiB; takeSpare hands over one of that size
+// and type (empty when none is kept).
 void keepSpare(cv::Mat buffer);
-cv::Mat takeSpare();
+cv::Mat takeSpare(cv::Size size, int type);
 
 // The same copy, written into `reuse` when that holds a buffer nobody else shares of the same
 // size and type (a robot judged again where it lies, or one pixel further), else a new one;
