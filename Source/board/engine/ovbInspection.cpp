@@ -1,5 +1,6 @@
 #include "board/engine/ovbInspection.h"
 
+#include "board/engine/imaging/ovbEngineRoutines.h"
 #include "board/engine/ovToolMask.h"
 #include "board/engine/ovbRobot.h"
 #include "core/ovCore_ImageManager.h"
@@ -109,7 +110,13 @@ ovbRobotRun::ovbRobotRun(ovbRobot* robot, bool force) : m_robot(robot)
         }
     }
     ovLog::log(QStringLiteral("Inspect robot %1").arg(robot->typeName()), 0);
-    robot->setInspectionImage(cv::Mat());
+    {
+        // A robot moved by a key or a drag is judged again at once on a box of the same size: its
+        // last segmentation, when nobody else holds it, waits among the spares for the new one.
+        cv::Mat last = robot->inspectionImage();
+        robot->setInspectionImage(cv::Mat());
+        ovbEngineRoutines::keepSpare(std::move(last));
+    }
     robot->setInspectionError(QString());
     robot->clearUserResult();
     // Inspected from here on: whatever this run leaves is the robot's own verdict.
