@@ -111,6 +111,8 @@ void VUDPServer::slotShowingFinished()
     disconnect(ovCore_PictureShowing::instance(), &ovCore_PictureShowing::sigShowingFinished, this,
                &VUDPServer::slotShowingFinished);
     const std::unique_ptr<VTask> task = std::move(m_waiting);
+    // What the request left until its picture was read is carried out now, and answered.
+    task->resume();
     send(*task);
     m_busy = false;
     // Requests that came meanwhile are read now, from the event loop, not inside the signal.
