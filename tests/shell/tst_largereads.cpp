@@ -31,6 +31,9 @@
 namespace {
 // Read beside the window (above 2000 x 2000 pixels), small enough for a sanitizer build.
 constexpr int kSide = 2100;
+// How long a read or a request may take on a machine busy with everything else: a bound that
+// only ends a test that would otherwise wait for ever.
+constexpr int kReadMs = 180000;
 
 QList<ovRemote::Reply> takeReplies(ovTest::RemoteLine& line)
 {
@@ -154,7 +157,7 @@ void tst_largereads::init()
 void tst_largereads::cleanup()
 {
     releaseThread();
-    QTRY_VERIFY(!ovCore_PictureShowing::instance()->isShowing());
+    QTRY_VERIFY_WITH_TIMEOUT(!ovCore_PictureShowing::instance()->isShowing(), kReadMs);
     ovCore_ImageManager::instance()->slotRemoveAllVImages();
 }
 
@@ -239,7 +242,7 @@ void tst_largereads::filesAreReadInTurn()
     else
         loadImages(paths);
     ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
-    QTRY_VERIFY(showing->isShowing());
+    QTRY_VERIFY_WITH_TIMEOUT(showing->isShowing(), kReadMs);
     m_line.send(ovRemote::GetAllImageIds, QString());
     const quint16 queryId = m_line.lastId();
     for (int i = 0; i < count; ++i)
@@ -251,11 +254,11 @@ void tst_largereads::filesAreReadInTurn()
         QCOMPARE(manager->processingImage(), small);
         QVERIFY(takeReplies(m_line).isEmpty());
         releaseThread();
-        QTRY_COMPARE(listed.size(), i + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(listed.size(), i + 1, kReadMs);
     }
     disconnect(manager, &ovCore_ImageManager::sigAddVImages, this, nullptr);
-    QTRY_VERIFY(!showing->isShowing());
-    QTRY_VERIFY(busy->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(!showing->isShowing(), kReadMs);
+    QTRY_VERIFY_WITH_TIMEOUT(busy->isHidden(), kReadMs);
     QCOMPARE(listed, paths);
     for (const QString& path : paths)
     {
@@ -263,7 +266,7 @@ void tst_largereads::filesAreReadInTurn()
         QCOMPARE(imageRows(QFileInfo(path).completeBaseName()), 1);
     }
     ovImage* last = imageOfFile(paths.last());
-    QTRY_COMPARE(manager->processingImage(), last);
+    QTRY_COMPARE_WITH_TIMEOUT(manager->processingImage(), last, kReadMs);
     QVERIFY(last->isDisplayReady());
     QVERIFY(road::shownImageItem(road::mainView()));
     QCOMPARE(road::shownImageItem(road::mainView())->pixmap().width(), kSide);
@@ -279,7 +282,7 @@ void tst_largereads::filesAreReadInTurn()
     }
     // The request that came meanwhile is answered after the files, with them.
     QList<ovRemote::Reply> replies;
-    QTRY_VERIFY((replies << takeReplies(m_line)).size() >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 1, kReadMs);
     QCOMPARE(replies.size(), 1);
     QCOMPARE(replies.at(0).id, queryId);
     for (const QString& path : paths)
@@ -305,13 +308,13 @@ void tst_largereads::readingIsGivenUp()
     holdThread();
     loadImages(paths);
     ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
-    QTRY_VERIFY(showing->isShowing());
+    QTRY_VERIFY_WITH_TIMEOUT(showing->isShowing(), kReadMs);
     if (removeAll)
         manager->slotRemoveAllVImages();
     else
         QVERIFY(road::clickImageRow(QStringLiteral("pickedboard")));
     releaseThread();
-    QTRY_VERIFY(!showing->isShowing());
+    QTRY_VERIFY_WITH_TIMEOUT(!showing->isShowing(), kReadMs);
     if (removeAll)
     {
         QVERIFY(manager->allImages().isEmpty());
@@ -328,7 +331,7 @@ void tst_largereads::readingIsGivenUp()
     }
     // Unread, each is read when it is shown.
     manager->setProcessingImage(imageOfFile(paths.last()), true);
-    QTRY_COMPARE(manager->processingImage(), imageOfFile(paths.last()));
+    QTRY_COMPARE_WITH_TIMEOUT(manager->processingImage(), imageOfFile(paths.last()), kReadMs);
     QCOMPARE(imageOfFile(paths.last())->originalMat().cols, kSide);
 }
 
@@ -375,7 +378,7 @@ void tst_largereads::requestsAnswerAfterTheRead()
     m_line.send(quint16(command), payload);
     const quint16 requestId = m_line.lastId();
     ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
-    QTRY_VERIFY(showing->isShowing());
+    QTRY_VERIFY_WITH_TIMEOUT(showing->isShowing(), kReadMs);
     m_line.send(ovRemote::GetAllImageIds, QString());
     const quint16 queryId = m_line.lastId();
     windowKeepsTurning();
@@ -385,7 +388,7 @@ void tst_largereads::requestsAnswerAfterTheRead()
 
     releaseThread();
     QList<ovRemote::Reply> replies;
-    QTRY_VERIFY((replies << takeReplies(m_line)).size() >= 2);
+    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 2, kReadMs);
     QCOMPARE(replies.size(), 2);
     QCOMPARE(replies.at(0).id, requestId);
     QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
@@ -418,7 +421,7 @@ void tst_largereads::commandLineWaitsForItsPicture()
     holdThread();
     QCOMPARE(m_window->slotProcessConsoleParameters("-f;" + large + ";-p;" + view + ";"), 0);
     ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
-    QTRY_VERIFY(showing->isShowing());
+    QTRY_VERIFY_WITH_TIMEOUT(showing->isShowing(), kReadMs);
     QCOMPARE(m_window->slotProcessConsoleParameters("-f;" + later + ";"), 0);
     windowKeepsTurning();
     QVERIFY(showing->isShowing());
@@ -427,11 +430,11 @@ void tst_largereads::commandLineWaitsForItsPicture()
     QVERIFY(!imageOfFile(later));
 
     releaseThread();
-    QTRY_VERIFY(QFile::exists(view));
-    QTRY_VERIFY(imageOfFile(later));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(view), kReadMs);
+    QTRY_VERIFY_WITH_TIMEOUT(imageOfFile(later), kReadMs);
     QCOMPARE(imageRows(QStringLiteral("started")), 1);
     QVERIFY(!QImage(view).isNull());
-    QTRY_COMPARE(manager->processingImage(), imageOfFile(later));
+    QTRY_COMPARE_WITH_TIMEOUT(manager->processingImage(), imageOfFile(later), kReadMs);
     const QList<ovImage*> images = manager->allImages();
     QVERIFY(images.indexOf(imageOfFile(large)) < images.indexOf(imageOfFile(later)));
 }
