@@ -8,13 +8,15 @@
 // tool has answered); "peak_MB" is how far the resident set's peak rose over the gesture, and
 // "step_ms" the longest single event of it (a press, one step of a drag, a release, a key) until
 // the window had answered it.
-// Showing the picture by a line's request (108) is timed until it is shown, with "held_ms" the
-// longest stretch in which the window's event loop did not turn meanwhile.
+// Showing the picture by a line's request (108), loading a picture file and adding two by a
+// line's request (100) are timed until shown, with "held_ms" the longest stretch in which the
+// window's event loop did not turn meanwhile.
 // Figures come from the release build.
 #include "benchIsolatedMain.h"
 
 #include "board/chiptools/ovb_Rect.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_PictureShowing.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovMTBase.h"
@@ -420,6 +422,80 @@ void BM_LoadFromFile(benchmark::State& state)
     state.counters["held_ms"] = held;
 }
 
+// A line's 100 naming two 16-bit picture files while a small image is shown: timed from the
+// request until the reply is built (both listed, the second shown), with "held_ms" the longest
+// stretch in which the window's event loop did not turn meanwhile.
+void BM_AddTwoByRequest(benchmark::State& state)
+{
+    const int side = int(state.range(0));
+    window();
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    manager->slotRemoveAllVImages();
+    static QTemporaryDir folder;
+    QStringList paths;
+    for (int i = 0; i < 2; ++i)
+    {
+        const QString path = folder.filePath(QStringLiteral("pair%1_%2.tif").arg(side).arg(i));
+        if (!QFileInfo::exists(path))
+        {
+            cv::Mat pixels(side, side, CV_16UC1);
+            cv::randu(pixels, 0, 4096);
+            for (int y = 0; y < side; ++y)
+                pixels.row(y) += cv::Scalar(20000 + 20000.0 * y / side);
+            if (!cv::imwrite(path.toStdString(), pixels, {cv::IMWRITE_TIFF_COMPRESSION, 1}))
+                return state.SkipWithError("the picture file cannot be written");
+        }
+        paths << path;
+    }
+    cv::Mat smallPixels(400, 400, CV_8UC1, cv::Scalar(90));
+    ovImage* small = manager->newImageFromMat(smallPixels, QStringLiteral("small"), QString());
+    manager->addImage(small, false);
+    double held = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (ovImage* image : manager->allImages())
+            if (image != small)
+                manager->slotRemoveVImage(image);
+        manager->setProcessingImage(small, true);
+        QApplication::processEvents();
+        malloc_trim(0);
+        ovRemote::Request request;
+        request.id = 1;
+        request.command = ovRemote::AddImage;
+        request.payload = ovRemote::encodePayload(paths.join(QLatin1Char(';')));
+        request.length = request.payload.size();
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer tick;
+        tick.setInterval(2);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longest = std::max(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        state.ResumeTiming();
+        clock.start();
+        tick.start();
+        VTask task(request);
+        task.execute();
+        // As the server does: a request whose picture is read beside the window is carried on
+        // once it is shown.
+        while (ovCore_PictureShowing::instance()->isShowing())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        task.resume();
+        QApplication::processEvents();
+        longest = std::max(longest, clock.elapsed() - last);
+        state.PauseTiming();
+        tick.stop();
+        if (task.result() != ovRemote::Success || task.text().count(QLatin1Char(';')) != 1)
+            return state.SkipWithError("the request did not add both files");
+        held = std::max(held, double(longest));
+        state.ResumeTiming();
+    }
+    state.counters["held_ms"] = held;
+}
+
 void sizes(benchmark::internal::Benchmark* b)
 {
     for (int side : {4000, 8000, 11000})
@@ -438,6 +514,14 @@ BENCHMARK(BM_KeyMoveRobot)->Apply(sizes);
 BENCHMARK(BM_KeyMoveLine)->Apply(sizes);
 BENCHMARK(BM_ShowByRequest)->Apply(sizes);
 BENCHMARK(BM_LoadFromFile)
+    ->ArgName("side")
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(11000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+BENCHMARK(BM_AddTwoByRequest)
     ->ArgName("side")
     ->Arg(4000)
     ->Arg(8000)

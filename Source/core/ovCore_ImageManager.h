@@ -190,6 +190,10 @@ public:
     // image comes back marked "No Template" (status bit 4) and inspected. Null when the file
     // could not be read or no tab takes it.
     ovImage* importWithTemplate(const QString& imagePath, const QString& templateName);
+    // The same with a large picture file read beside the window, which keeps answering; `done`
+    // follows with the image (null when none), at once when the file was not one to read aside.
+    void importWithTemplateAside(const QString& imagePath, const QString& templateName,
+                                 std::function<void(ovImage*)> done);
     // Installed by the PCB inspection tab, which must remove it (null) before it goes.
     void setBoardInspector(ovCore_BoardInspector* inspector) { m_boardInspector = inspector; }
     ovCore_BoardInspector* boardInspector() const { return m_boardInspector; }
@@ -318,6 +322,13 @@ public:
 
     // --- import
     QList<ovImage*> importImageFiles(const QStringList& files, bool announceOnly = false, bool loadAsNew = false);
+    // The same import with large pictures read beside the window, which keeps answering: the
+    // files are read one after another, each listed once read, the last one shown. `done`
+    // follows with the images imported, at once when no file had to be read beside the window,
+    // and `read` true. Showing another image meanwhile (or removing the images) ends the reading:
+    // `read` false, the files not yet read listed unread (read when shown), none shown.
+    using ImportDone = std::function<void(const QList<ovImage*>& images, bool read)>;
+    void importImageFilesAside(const QStringList& files, bool announceOnly, bool loadAsNew, ImportDone done);
     ovImage* loadVImage(const QString& path, bool loadAsNew);
     ovImage* newImageFromMat(const cv::Mat& mat, const QString& name, const QString& path);
     ovImage* newImageFromQImage(const QImage& image, const QString& name);
@@ -422,7 +433,8 @@ public:
         std::function<void()> updateStatisticsTables;
         // The PCB tab's automatic loading: reads the file as a new image, makes it current, maps
         // the selected template and judges it before returning; null when nothing was read.
-        std::function<ovImage*(const QString&)> loadAndInspectImage;
+        // `read`, when not empty, holds the file's pixels read already.
+        std::function<ovImage*(const QString& path, const cv::Mat& read)> loadAndInspectImage;
     };
     static HandOffs& handOffs();
     // The result codes of generateReport, as the remote control answers them.
@@ -571,6 +583,17 @@ private:
     // remote request still answers with them.
     bool checkMemoryForLoading(bool countRefusal);
     void discardImage(ovImage* image);
+    // The import's part before any picture is decoded: the files become images (headers read,
+    // RAW and DICOM files decoded), those already loaded and unchanged are found instead.
+    QList<ovImage*> collectImports(const QStringList& files, bool loadAsNew, ovImage** alreadyLoaded);
+    // An import reading its files in turn beside the window.
+    struct ImportTurn;
+    // The PCB tab's loading of a file (its pixels `read` already, or read by the tab), the image
+    // marked "No Template" when there was none to judge it with.
+    ovImage* loadWithTemplate(const QString& imagePath, const cv::Mat& read, bool templateFound);
+    QList<ovImage*> importCollected(const ImportTurn& turn, QList<ovImage*> loaded);
+    void readInTurn(const std::shared_ptr<ImportTurn>& turn);
+    void finishTurn(const std::shared_ptr<ImportTurn>& turn, bool lastRead);
 
     QTimer* m_slideShowTimer = nullptr;
     int m_slideShowInterval = 1000;

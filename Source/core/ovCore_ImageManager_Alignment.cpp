@@ -558,14 +558,19 @@ ovImage* ovCore_ImageManager::importWithTemplate(const QString& imagePath, const
     // that cannot be read judges nothing, as a missing one.
     const bool found = usableTemplate(templateName) != nullptr;
     selectTemplate(templateName);
-    const auto& load = handOffs().loadAndInspectImage;
-    if (!load)
+    if (!handOffs().loadAndInspectImage)
     {
         logInfo(tr("No inspection is available to load image %1").arg(imagePath), 2);
         return nullptr;
     }
-    ovImage* image = load(imagePath);
-    if (image && !found)
+    return loadWithTemplate(imagePath, cv::Mat(), found);
+}
+
+ovImage* ovCore_ImageManager::loadWithTemplate(const QString& imagePath, const cv::Mat& read, bool templateFound)
+{
+    const auto& load = handOffs().loadAndInspectImage;
+    ovImage* image = load ? load(imagePath, read) : nullptr;
+    if (image && !templateFound)
     {
         image->setStatusFlags(image->statusFlags() | ovImage::StatusNoTemplate);
         image->setInspected(true);

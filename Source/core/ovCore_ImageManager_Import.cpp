@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QUuid>
 
@@ -280,13 +281,10 @@ cv::Mat ovCore_ImageManager::readPictureToShow(const QString& path, QString* ref
     return pixels;
 }
 
-QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, bool announceOnly, bool loadAsNew)
+QList<ovImage*> ovCore_ImageManager::collectImports(const QStringList& files, bool loadAsNew, ovImage** alreadyLoaded)
 {
-    const MemoryRefusalBox refusals(this);
     m_raw.applyToNext = false;
-    const RecentBefore recent = recentBefore(m_settings, m_images.size());
     QList<ovImage*> loaded;
-    ovImage* alreadyLoaded = nullptr;
     for (const QString& path : files)
     {
         bool changedOnDisk = false;
@@ -300,7 +298,7 @@ QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, 
             if (existing && !ovImageFileStamp::changedSinceRead(existing))
             {
                 // Shown rather than loaded twice; the rest of the list is still imported.
-                alreadyLoaded = existing;
+                *alreadyLoaded = existing;
                 continue;
             }
             // A line writes each new board over the same file: what is there now is another
@@ -337,6 +335,42 @@ QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, 
         if (image)
             loaded.append(image);
     }
+    return loaded;
+}
+
+struct ovCore_ImageManager::ImportTurn
+{
+    QStringList files;
+    RecentBefore recent;
+    bool announceOnly = false;
+    // File > Load Images: each image logged as loaded, the import announced to the library and
+    // the loading assistant offered for the folder.
+    bool byDialog = false;
+    // Carried out for a remote request: every step of it is, however late it comes.
+    bool remote = false;
+    QPointer<ovImage> alreadyLoaded;
+    // The import's pictures in order, the next one to read, and those read and listed so far.
+    QList<QPointer<ovImage>> images;
+    int next = 0;
+    QList<QPointer<ovImage>> listed;
+    ImportDone done;
+};
+
+QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, bool announceOnly, bool loadAsNew)
+{
+    const MemoryRefusalBox refusals(this);
+    ImportTurn turn;
+    turn.files = files;
+    turn.recent = recentBefore(m_settings, m_images.size());
+    turn.announceOnly = announceOnly;
+    ovImage* alreadyLoaded = nullptr;
+    QList<ovImage*> loaded = collectImports(files, loadAsNew, &alreadyLoaded);
+    turn.alreadyLoaded = alreadyLoaded;
+    return importCollected(turn, loaded);
+}
+
+QList<ovImage*> ovCore_ImageManager::importCollected(const ImportTurn& turn, QList<ovImage*> loaded)
+{
     // Above the memory guard nothing is shown (the guard below says so): every file is only
     // looked through. Below it the last one is read to be shown, which checks it too.
     const int candidates = loaded.size();
@@ -345,17 +379,17 @@ QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, 
     if (belowGuard)
         dropUnshowableTail(loaded);
     if (loaded.size() != candidates)
-        rebuildRecent(m_settings, recent, m_images);
+        rebuildRecent(m_settings, turn.recent, m_images);
     if (loaded.isEmpty())
     {
-        if (alreadyLoaded)
-            setProcessingImage(alreadyLoaded, true);
+        if (turn.alreadyLoaded)
+            setProcessingImage(turn.alreadyLoaded, true);
         return loaded;
     }
-    if (!files.isEmpty())
-        m_settings->setLastDir(ovSettings::LastDirImage, folderOf(files.first()));
+    if (!turn.files.isEmpty())
+        m_settings->setLastDir(ovSettings::LastDirImage, folderOf(turn.files.first()));
     emit sigAddVImages(loaded);
-    if (announceOnly)
+    if (turn.announceOnly)
     {
         // The files that became images: a refused one is no part of the import the library keeps.
         QStringList paths;
@@ -379,6 +413,190 @@ QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, 
     return loaded;
 }
 
+void ovCore_ImageManager::importImageFilesAside(const QStringList& files, bool announceOnly, bool loadAsNew,
+                                                ImportDone done)
+{
+    const MemoryRefusalBox refusals(this);
+    auto turn = std::make_shared<ImportTurn>();
+    turn->files = files;
+    turn->recent = recentBefore(m_settings, m_images.size());
+    turn->announceOnly = announceOnly;
+    turn->remote = m_remoteTaskRunning;
+    turn->done = std::move(done);
+    ovImage* alreadyLoaded = nullptr;
+    const QList<ovImage*> loaded = collectImports(files, loadAsNew, &alreadyLoaded);
+    turn->alreadyLoaded = alreadyLoaded;
+    // Above the memory guard nothing is decoded to be shown, and small pictures are read before
+    // the window would notice: both the usual way.
+    bool aside = false;
+    for (ovImage* image : loaded)
+        aside = aside || ovCore_PictureShowing::isReadAside(image);
+    if (!aside || m_peers->processMemoryKB() > memoryGuardKB())
+    {
+        const QList<ovImage*> imported = importCollected(*turn, loaded);
+        if (turn->done)
+            turn->done(imported, true);
+        return;
+    }
+    for (ovImage* image : loaded)
+        turn->images.append(image);
+    readInTurn(turn);
+}
+
+void ovCore_ImageManager::readInTurn(const std::shared_ptr<ImportTurn>& turn)
+{
+    const QScopedValueRollback<bool> remote(m_remoteTaskRunning, m_remoteTaskRunning || turn->remote);
+    const MemoryRefusalBox refusals(this);
+    const qint64 allowance = ovMemoryManager::allowanceBytes(m_peers->processMemoryKB());
+    // Every file but the last is looked through, in order, and listed once found sound; only
+    // the image shown keeps its pixels.
+    while (turn->next < turn->images.size() - 1)
+    {
+        ovImage* image = turn->images.at(turn->next);
+        if (!image || !m_images.contains(image))
+        {
+            ++turn->next;
+            continue;
+        }
+        auto damage = std::make_shared<QString>();
+        // RAW and DICOM files were decoded, and so checked, when they were loaded.
+        const QString path = image->originalMat().empty() ? image->fullPath() : QString();
+        auto look = [damage, path, allowance] {
+            if (!path.isEmpty())
+                *damage = damageOf(path, allowance);
+        };
+        const auto take = [this, turn, damage] {
+            ovImage* image = turn->images.at(turn->next++);
+            if (!image || !m_images.contains(image))
+                return;
+            if (!damage->isEmpty())
+            {
+                ovLog::log(tr("Image not loaded [%1]: %2").arg(image->fullPath(), *damage), 2);
+                discardImage(image);
+                return;
+            }
+            turn->listed.append(image);
+            if (turn->byDialog)
+                ovLog::log(QStringLiteral("Image loaded [%1]").arg(image->fullPath()), 1);
+            QList<ovImage*> one{image};
+            emit sigAddVImages(one);
+        };
+        const bool aside = ovCore_PictureShowing::instance()->lookAside(image, look, [this, turn, take](bool looked) {
+            if (!looked)
+                return finishTurn(turn, false);
+            const QScopedValueRollback<bool> remote(m_remoteTaskRunning, m_remoteTaskRunning || turn->remote);
+            take();
+            readInTurn(turn);
+        });
+        if (aside)
+            return;
+        look();
+        take();
+    }
+    ovImage* last = turn->next < turn->images.size() ? turn->images.at(turn->next).data() : nullptr;
+    if (last && m_images.contains(last) &&
+        ovCore_PictureShowing::instance()->readAside(last, ovMemoryManager::allowanceBytes(),
+                                                     [this, turn](bool read) { finishTurn(turn, read); }))
+        return;
+    finishTurn(turn, true);
+}
+
+void ovCore_ImageManager::finishTurn(const std::shared_ptr<ImportTurn>& turn, bool lastRead)
+{
+    const QScopedValueRollback<bool> remote(m_remoteTaskRunning, m_remoteTaskRunning || turn->remote);
+    const MemoryRefusalBox refusals(this);
+    // Read to the end, the last picture is checked as it is shown; given up, what is left is
+    // listed unread and read when it is shown.
+    QList<ovImage*> rest;
+    for (; turn->next < turn->images.size(); ++turn->next)
+        if (ovImage* image = turn->images.at(turn->next); image && m_images.contains(image))
+            rest.append(image);
+    if (lastRead)
+        dropUnshowableTail(rest);
+    for (ovImage* image : qAsConst(rest))
+    {
+        turn->listed.append(image);
+        if (turn->byDialog)
+            ovLog::log(QStringLiteral("Image loaded [%1]").arg(image->fullPath()), 1);
+    }
+    if (!rest.isEmpty())
+        emit sigAddVImages(rest);
+    QList<ovImage*> loaded;
+    for (const QPointer<ovImage>& image : qAsConst(turn->listed))
+        if (image && m_images.contains(image))
+            loaded.append(image);
+    if (loaded.size() != turn->images.size())
+        rebuildRecent(m_settings, turn->recent, m_images);
+    const QString folder = turn->files.isEmpty() ? QString() : folderOf(turn->files.first());
+    if (!loaded.isEmpty())
+    {
+        m_settings->setLastDir(ovSettings::LastDirImage, folder);
+        if (turn->announceOnly || turn->byDialog)
+        {
+            QStringList paths;
+            for (const ovImage* image : qAsConst(loaded))
+                paths.append(image->fullPath());
+            emit sigLastImportImages(paths);
+        }
+        ovImage* shown = loaded.last();
+        if (lastRead && !turn->announceOnly && !isDisplayHidden())
+        {
+            // The images are added whatever the memory: only showing them waits.
+            if (turn->byDialog)
+                setProcessingImage(shown, true);
+            else if (!checkMemoryForLoading(false))
+                emit sigImageNotShown(shown);
+            else
+            {
+                shown->setProperty("ImageRescaled", false);
+                setProcessingImage(shown, true);
+            }
+        }
+    }
+    else if (lastRead && turn->alreadyLoaded)
+        setProcessingImage(turn->alreadyLoaded, true);
+    if (turn->byDialog)
+        m_peers->showImageLoadingAssistant(folder);
+    const auto done = std::move(turn->done);
+    turn->done = nullptr;
+    if (done)
+        done(loaded, lastRead);
+}
+
+void ovCore_ImageManager::importWithTemplateAside(const QString& imagePath, const QString& templateName,
+                                                  std::function<void(ovImage*)> done)
+{
+    const bool found = usableTemplate(templateName) != nullptr;
+    selectTemplate(templateName);
+    if (!handOffs().loadAndInspectImage)
+    {
+        ovLog::instance()->showLogInfo(tr("No inspection is available to load image %1").arg(imagePath), 2);
+        return done(nullptr);
+    }
+    // The header alone tells whether the picture is one to read beside the window; one the
+    // memory left refuses, or that cannot be read, is left to the tab, which says why.
+    auto probe = std::make_shared<ovImage>(imagePath);
+    const qint64 allowance = ovMemoryManager::allowanceBytes();
+    const ovImageHeader& header = probe->fileHeader();
+    const bool aside =
+        ovRegularFile::check(imagePath) == ovRegularFile::Error::None &&
+        ovCore_PictureShowing::isReadAside(probe.get()) &&
+        ovMemoryManager::pictureRefusal(header.width, header.height, header.displayBytes(), allowance).isEmpty();
+    auto read = std::make_shared<ovImage::FileRead>();
+    const bool remote = m_remoteTaskRunning;
+    auto look = [read, imagePath, allowance] { *read = ovImage::readFileForImage(imagePath, allowance); };
+    auto after = [this, read, probe, imagePath, templateName, found, remote, done](bool looked) {
+        const QScopedValueRollback<bool> asRemote(m_remoteTaskRunning, m_remoteTaskRunning || remote);
+        // Picked up again with the template asked for: another may have been chosen meanwhile.
+        if (looked)
+            selectTemplate(templateName);
+        done(loadWithTemplate(imagePath, looked ? read->pixels : cv::Mat(), found));
+    };
+    if (aside && ovCore_PictureShowing::instance()->lookAside(probe.get(), look, after))
+        return;
+    done(loadWithTemplate(imagePath, cv::Mat(), found));
+}
+
 void ovCore_ImageManager::slotImportImages()
 {
     slotImportImages(m_settings->lastDir(ovSettings::LastDirImage));
@@ -398,52 +616,17 @@ void ovCore_ImageManager::slotImportImages(QString defaultPath)
         return;
     }
     m_settings->setLastDir(ovSettings::LastDirImage, folderOf(files.first()));
-    const RecentBefore recent = recentBefore(m_settings, m_images.size());
-    QList<ovImage*> loaded;
+    auto turn = std::make_shared<ImportTurn>();
+    turn->files = files;
+    turn->recent = recentBefore(m_settings, m_images.size());
+    turn->byDialog = true;
     for (const QString& file : files)
     {
         if (ovImage* image = loadVImage(file, false))
-            loaded.append(image);
+            turn->images.append(image);
     }
-    const int candidates = loaded.size();
-    dropDamagedFiles(loaded, true);
-    const QString folder = folderOf(files.first());
-    // What follows the reading of the picture to show; `shown` false when that reading was given
-    // up for another image shown meanwhile: the files are listed, the last one unread.
-    auto finish = [this, recent, candidates, folder](const QList<QPointer<ovImage>>& held, bool shown) {
-        const MemoryRefusalBox refusals(this);
-        QList<ovImage*> loaded;
-        for (const QPointer<ovImage>& image : held)
-            if (image && m_images.contains(image))
-                loaded.append(image);
-        if (shown)
-            dropUnshowableTail(loaded);
-        if (loaded.size() != candidates)
-            rebuildRecent(m_settings, recent, m_images);
-        QStringList paths;
-        for (ovImage* image : qAsConst(loaded))
-        {
-            paths.append(image->fullPath());
-            ovLog::log(QStringLiteral("Image loaded [%1]").arg(image->fullPath()), 1);
-        }
-        if (!loaded.isEmpty())
-        {
-            emit sigAddVImages(loaded);
-            emit sigLastImportImages(paths);
-            if (shown)
-                setProcessingImage(loaded.last(), true);
-        }
-        m_peers->showImageLoadingAssistant(folder);
-    };
-    QList<QPointer<ovImage>> held;
-    for (ovImage* image : qAsConst(loaded))
-        held.append(image);
-    // A large picture is decoded and drawn beside the window, which keeps answering meanwhile.
-    if (!loaded.isEmpty() &&
-        ovCore_PictureShowing::instance()->readAside(loaded.last(), ovMemoryManager::allowanceBytes(),
-                                                     [finish, held](bool shown) { finish(held, shown); }))
-        return;
-    finish(held, true);
+    // Large pictures are decoded and drawn beside the window, which keeps answering meanwhile.
+    readInTurn(turn);
 }
 
 void ovCore_ImageManager::discardImage(ovImage* image)

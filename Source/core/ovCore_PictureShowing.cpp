@@ -42,10 +42,17 @@ struct Made
     QString path;
     qint64 allowance = 0;
     ovImage::FileRead read;
+    // Or a look at the file only: nothing is read into the image, nothing drawn.
+    std::function<void()> look;
 };
 
 Made make(Made job)
 {
+    if (job.look)
+    {
+        job.look();
+        return job;
+    }
     if (!job.path.isEmpty())
     {
         job.read = ovImage::readFileForImage(job.path, job.allowance);
@@ -203,16 +210,21 @@ void ovCore_PictureShowing::show(ovImage* image)
     emit sigShowingStarted(image);
 }
 
+bool ovCore_PictureShowing::isReadAside(ovImage* image)
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    return image && !manager->isDisplayHidden() && !image->isTemplate() && !image->fullPath().isEmpty() &&
+           image->originalMat().empty() && !image->isDisplayReady() && image->fileHeader().isValid() &&
+           qint64(image->fileHeader().width) * image->fileHeader().height >= kAsideFromPixels &&
+           manager->logMemoryUsage(QString(), -1) < kRenderLimitMB;
+}
+
 bool ovCore_PictureShowing::readAside(ovImage* image, qint64 allowance, std::function<void(bool)> afterRead)
 {
     giveUp();
     m_work->countedImage = nullptr;
     m_work->countedPixels = nullptr;
-    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    if (!image || manager->isDisplayHidden() || image->isTemplate() || image->fullPath().isEmpty() ||
-        !image->originalMat().empty() || image->isDisplayReady() || !image->fileHeader().isValid() ||
-        qint64(image->fileHeader().width) * image->fileHeader().height < kAsideFromPixels ||
-        manager->logMemoryUsage(QString(), -1) >= kRenderLimitMB)
+    if (!isReadAside(image))
         return false;
     // The header is weighed here, as for every read: a file refused now is refused as before.
     if (!image->startFileRead(allowance))
@@ -227,6 +239,21 @@ bool ovCore_PictureShowing::readAside(ovImage* image, qint64 allowance, std::fun
     m_work->image = image;
     m_work->active = true;
     m_work->afterRead = std::move(afterRead);
+    launch(m_work->pool, m_work->watcher, job);
+    emit sigShowingStarted(image);
+    return true;
+}
+
+bool ovCore_PictureShowing::lookAside(ovImage* image, std::function<void()> look, std::function<void(bool)> afterLook)
+{
+    giveUp();
+    if (!isReadAside(image))
+        return false;
+    Made job;
+    job.look = std::move(look);
+    m_work->image = image;
+    m_work->active = true;
+    m_work->afterRead = std::move(afterLook);
     launch(m_work->pool, m_work->watcher, job);
     emit sigShowingStarted(image);
     return true;
@@ -281,7 +308,7 @@ void ovCore_PictureShowing::slotMade()
     m_work->afterRead = nullptr;
     if (afterRead)
     {
-        if (image)
+        if (image && !made.look)
         {
             ovImage::ShownPicture shown;
             shown.min = made.min;
@@ -297,7 +324,9 @@ void ovCore_PictureShowing::slotMade()
             image->finishFileRead(made.read, &shown);
         }
         afterRead(image != nullptr);
-        emit sigShowingFinished(image);
+        // What followed the read may have gone on with the next file: the showing goes on too.
+        if (!m_work->active)
+            emit sigShowingFinished(image);
         return;
     }
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();

@@ -33,7 +33,14 @@ public:
     // done, when the picture is not one to read beside the window (small, already read, of a
     // kind not drawn, memory past the limit): the caller reads it the usual way.
     bool readAside(ovImage* image, qint64 allowance, std::function<void(bool)> afterRead);
+    // Runs `look` (a check of the image's file that touches no image, any thread) beside the
+    // window when the image's picture is one read beside it; `afterLook` follows on the window's
+    // thread, true once `look` has run, false when it was given up. False, and nothing done, when
+    // the picture is small enough to be looked at by the caller at once.
+    bool lookAside(ovImage* image, std::function<void()> look, std::function<void(bool)> afterLook);
     bool isShowing() const;
+    // Whether the image's file is one read beside the window (large, unread, shown by a view).
+    static bool isReadAside(ovImage* image);
     // The grey-level histogram (256 bins, no padding) of the pixels the image holds, counted
     // with its picture beside the window; false when none was counted for these pixels. Taken
     // once: it is let go with the next showing.

@@ -21,6 +21,7 @@
 #include <QImageWriter>
 #include <QLocale>
 #include <QPixmap>
+#include <QPointer>
 #include <QSaveFile>
 
 #include <cmath>
@@ -101,14 +102,45 @@ void VTask::execute()
     m_text.clear();
     m_templateUnreadable = false;
     m_imagesAdded = false;
-    const int refusals = ovMemoryManager::refusals();
+    m_refusalsBefore = ovMemoryManager::refusals();
     run();
+    manager()->setRemoteTaskRunning(false);
+    if (!m_resume)
+        closeReply();
+}
+
+void VTask::resume()
+{
+    if (!m_resume)
+        return;
+    const std::function<void()> next = std::move(m_resume);
+    m_resume = nullptr;
+    manager()->setRemoteTaskRunning(true);
+    next();
+    manager()->setRemoteTaskRunning(false);
+    closeReply();
+}
+
+void VTask::carryOn(const std::shared_ptr<bool>& came, std::function<void()> next)
+{
+    if (*came)
+        return next();
+    m_waitsForShowing = true;
+    m_resume = [this, came, next] {
+        if (*came)
+            next();
+        else
+            answer(Failure);
+    };
+}
+
+void VTask::closeReply()
+{
     // A picture or import refused for lack of memory on the way is a shortage, whatever the
     // command made of the empty result (an empty list, a missing image); 114 reports its own.
-    if (ovMemoryManager::refusals() != refusals && m_command != LoadTemplates && m_result != ErrParameter &&
+    if (ovMemoryManager::refusals() != m_refusalsBefore && m_command != LoadTemplates && m_result != ErrParameter &&
         !m_templateUnreadable && !m_imagesAdded)
         m_result = ErrMemory;
-    manager()->setRemoteTaskRunning(false);
     // Every failure answers with an empty text; 114's memory shortage is the one that explains.
     if (m_result != Success && m_command != LoadTemplates)
         m_text.clear();
@@ -232,35 +264,61 @@ ovImage* VTask::latestImageNamed(const QString& name)
     return image ? image : manager()->findImageByNameOrKey(name);
 }
 
-ovImage* VTask::importWithTemplate(const QString& path, const QString& templateName)
+void VTask::importWithTemplate(const QString& path, const QString& templateName, bool aside,
+                               std::function<void(ovImage*)> then)
 {
     ovCore_ImageManager* m = manager();
+    auto came = std::make_shared<bool>(false);
+    auto got = std::make_shared<QPointer<ovImage>>();
     // With the PCB tab, its automatic loading imports and judges the image.
     if (ovCore_ImageManager::handOffs().loadAndInspectImage)
-        return m->importWithTemplate(path, templateName);
+    {
+        auto arrive = [came, got](ovImage* image) {
+            *got = image;
+            *came = true;
+        };
+        if (aside)
+            m->importWithTemplateAside(path, templateName, arrive);
+        else
+            arrive(m->importWithTemplate(path, templateName));
+        return carryOn(came, [got, then] { then(*got); });
+    }
     const bool found = templateLoaded(templateName);
     // Selecting by name also clears the selection when there is no such template, so the board
     // inspection never judges the image with the template of an earlier request.
     m->selectTemplate(templateName);
-    const QList<ovImage*> loaded = m->importImageFiles({path});
-    ovImage* image = loaded.isEmpty() ? nullptr : loaded.first();
-    if (image && found)
-    {
-        ovCore_BoardInspector* board = m->boardInspector();
-        if (!board || !board->inspectBoard(image))
-            ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "Image %1 was not judged with template %2"))
-                           .arg(image->name(), templateName),
-                       2);
-    }
-    if (image && !found)
-    {
-        // A board with no template to judge it is never GOOD: 203 and the records say NG, as 101 does.
-        image->setStatusFlags(image->statusFlags() | ovImage::StatusNoTemplate);
-        image->setNG(true);
-        image->setInspected(true);
-        m->emitImageStatusChanged(image);
-    }
-    return image;
+    auto arrive = [came, got](const QList<ovImage*>& loaded, bool) {
+        *got = loaded.isEmpty() ? nullptr : loaded.first();
+        *came = true;
+    };
+    if (aside)
+        m->importImageFilesAside({path}, false, false, arrive);
+    else
+        arrive(m->importImageFiles({path}), true);
+    const bool waited = !*came;
+    carryOn(came, [m, got, found, waited, templateName, then] {
+        ovImage* image = *got;
+        if (image && found)
+        {
+            // Chosen again after the wait: the window may have chosen another template meanwhile.
+            if (waited)
+                m->selectTemplate(templateName);
+            ovCore_BoardInspector* board = m->boardInspector();
+            if (!board || !board->inspectBoard(image))
+                ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "Image %1 was not judged with template %2"))
+                               .arg(image->name(), templateName),
+                           2);
+        }
+        if (image && !found)
+        {
+            // A board with no template to judge it is never GOOD: 203 and the records say NG, as 101 does.
+            image->setStatusFlags(image->statusFlags() | ovImage::StatusNoTemplate);
+            image->setNG(true);
+            image->setInspected(true);
+            m->emitImageStatusChanged(image);
+        }
+        then(image);
+    });
 }
 
 void VTask::run()
@@ -349,90 +407,104 @@ void VTask::addImages()
             return answer(Failure);
         }
     }
-    QStringList ids;
-    for (const ovImage* image : manager()->importImageFiles(paths))
-        ids << image->id();
-    m_imagesAdded = !ids.isEmpty();
-    answer(Success, ids.join(QLatin1Char(';')));
+    // A large picture is read beside the window: the reply waits until the images are listed.
+    auto came = std::make_shared<bool>(false);
+    auto added = std::make_shared<QList<QPointer<ovImage>>>();
+    manager()->importImageFilesAside(paths, false, false, [came, added](const QList<ovImage*>& images, bool) {
+        for (ovImage* image : images)
+            added->append(image);
+        *came = true;
+    });
+    carryOn(came, [this, added] {
+        QStringList ids;
+        for (const QPointer<ovImage>& image : qAsConst(*added))
+            if (image)
+                ids << image->id();
+        m_imagesAdded = !ids.isEmpty();
+        answer(Success, ids.join(QLatin1Char(';')));
+    });
 }
 
 void VTask::addWithTemplate(bool withVoids)
 {
-    QElapsedTimer clock;
-    clock.start();
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
     ovSettings* settings = ovSettings::instance();
     if (withVoids)
         settings->setProperty("Save_VoidBinaryImage", true);
+    const auto closing = [clock, settings, withVoids] {
+        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "Total inspection time: %1 ms")).arg(clock->elapsed()), 1);
+        if (withVoids)
+            settings->setProperty("Save_VoidBinaryImage", false);
+    };
     const QStringList fields = splitFields(m_payload, false);
     if (fields.size() != 2)
     {
         answer(ErrParameter);
+        return closing();
     }
-    else
+    const QString path = fields.at(0);
+    const QString templateName = fields.at(1);
+    QString why;
+    // The void result picture goes beside the image as "<name>_R0.png".
+    const QFileInfo file(path);
+    const QString binaryPath = QDir(file.path()).filePath(file.completeBaseName() + QStringLiteral("_R0.png"));
+    if (withVoids && !isSafeOutputPath(binaryPath, &why))
     {
-        const QString path = fields.at(0);
-        const QString templateName = fields.at(1);
-        QString why;
-        // The void result picture goes beside the image as "<name>_R0.png".
-        const QFileInfo file(path);
-        const QString binaryPath = QDir(file.path()).filePath(file.completeBaseName() + QStringLiteral("_R0.png"));
-        if (withVoids && !isSafeOutputPath(binaryPath, &why))
+        ovLog::log(
+            trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Refused: the void result picture %1 %2")).arg(binaryPath, why), 2);
         {
-            ovLog::log(
-                trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Refused: the void result picture %1 %2")).arg(binaryPath, why),
-                2);
             answer(ErrParameter);
-        }
-        else if (templateUnreadable(templateName))
-        {
-            answer(ErrNoTemplate);
-        }
-        else if (ovImage* image = importWithTemplate(path, templateName))
-        {
-            bool voidDefective = false;
-            if (withVoids && templateLoaded(templateName))
-            {
-                if (manager()->processingImage() != image)
-                    manager()->setProcessingImage(image, true);
-                ovRibbonBase* tab = voidTab();
-                if (tab && tab->inspectCurrentImage())
-                    voidDefective = image->isVoidDefective();
-                else
-                    ovLog::log(trTask(QT_TRANSLATE_NOOP(
-                                          "VTask", "[UDP] No void inspection: the voids of %1 were not inspected."))
-                                   .arg(image->name()),
-                               2);
-            }
-            QString verdict = verdictOf(image);
-            if (voidDefective && image->statusFlags() == 0)
-                verdict = QStringLiteral("NG");
-            if (!withVoids)
-            {
-                answer(Success, image->id() + QLatin1Char(';') + verdict);
-            }
-            else
-            {
-                QString text = image->id() + QLatin1Char(';');
-                text += QStringLiteral("%1;").arg(static_cast<int>(InspectRois));
-                text += verdict + QLatin1Char(';');
-                text += QStringLiteral("%1").arg(1) + QLatin1Char(';');
-                if (image->isCalibrated())
-                    text += QStringLiteral("%1 ").arg(
-                                QString::number(image->calibratedLength(1.0), 'g', QLocale::FloatingPointShortest)) +
-                            image->caliTargetUnit();
-                else
-                    text += QStringLiteral("1 Pixel");
-                answer(Success, text);
-            }
-        }
-        else
-        {
-            answer(templateLoaded(templateName) ? ErrNoImage : ErrNoTemplate);
+            return closing();
         }
     }
-    ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "Total inspection time: %1 ms")).arg(clock.elapsed()), 1);
-    if (withVoids)
-        settings->setProperty("Save_VoidBinaryImage", false);
+    if (templateUnreadable(templateName))
+    {
+        answer(ErrNoTemplate);
+        return closing();
+    }
+    // 101 reads a large picture beside the window and is answered once the board is judged; the
+    // void inspection works on the picture shown, read at once.
+    importWithTemplate(path, templateName, !withVoids, [this, withVoids, templateName, closing](ovImage* image) {
+        judged(image, templateName, withVoids);
+        closing();
+    });
+}
+
+void VTask::judged(ovImage* image, const QString& templateName, bool withVoids)
+{
+    if (!image)
+        return answer(templateLoaded(templateName) ? ErrNoImage : ErrNoTemplate);
+    bool voidDefective = false;
+    if (withVoids && templateLoaded(templateName))
+    {
+        if (manager()->processingImage() != image)
+            manager()->setProcessingImage(image, true);
+        ovRibbonBase* tab = voidTab();
+        if (tab && tab->inspectCurrentImage())
+            voidDefective = image->isVoidDefective();
+        else
+            ovLog::log(
+                trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] No void inspection: the voids of %1 were not inspected."))
+                    .arg(image->name()),
+                2);
+    }
+    QString verdict = verdictOf(image);
+    if (voidDefective && image->statusFlags() == 0)
+        verdict = QStringLiteral("NG");
+    if (!withVoids)
+        return answer(Success, image->id() + QLatin1Char(';') + verdict);
+    QString text = image->id() + QLatin1Char(';');
+    text += QStringLiteral("%1;").arg(static_cast<int>(InspectRois));
+    text += verdict + QLatin1Char(';');
+    text += QStringLiteral("%1").arg(1) + QLatin1Char(';');
+    if (image->isCalibrated())
+        text += QStringLiteral("%1 ").arg(
+                    QString::number(image->calibratedLength(1.0), 'g', QLocale::FloatingPointShortest)) +
+                image->caliTargetUnit();
+    else
+        text += QStringLiteral("1 Pixel");
+    answer(Success, text);
 }
 
 void VTask::addWithTemplateAndRois()
@@ -442,15 +514,16 @@ void VTask::addWithTemplateAndRois()
         return answer(ErrParameter);
     if (templateUnreadable(fields.at(1)))
         return answer(ErrNoTemplate);
-    ovImage* image = importWithTemplate(fields.at(0), fields.at(1));
-    if (!image)
-        return answer(templateLoaded(fields.at(1)) ? ErrNoImage : ErrNoTemplate);
-    const QString robots = robotList(image, false);
-    if (unmapped(image, robots))
-        return answer(Failure);
-    answer(Success, robots);
+    const QString templateName = fields.at(1);
+    importWithTemplate(fields.at(0), templateName, false, [this, templateName](ovImage* image) {
+        if (!image)
+            return answer(templateLoaded(templateName) ? ErrNoImage : ErrNoTemplate);
+        const QString robots = robotList(image, false);
+        if (unmapped(image, robots))
+            return answer(Failure);
+        answer(Success, robots);
+    });
 }
-
 void VTask::addAndInspect()
 {
     const QStringList fields = splitFields(m_payload, false);

@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 class ovImage;
 
 // One accepted remote request: its numbers and payload, the command carried out on the image
@@ -30,6 +33,9 @@ public:
     const QByteArray& reply() const { return m_reply; }
     // The reply is sent once the image manager has finished showing a picture (sigShowingFinished).
     bool waitsForShowing() const { return m_waitsForShowing; }
+    // Carries out what was left of the command until its picture was read beside the window
+    // (the image it added listed, or inspected), and builds the reply then.
+    void resume();
 
     // An output file named by a request: an absolute path without "..", in an existing folder
     // reached through no symbolic link, that is not a symbolic link itself. Anything else could
@@ -46,6 +52,8 @@ private:
     void addImages();
     void addWithTemplate(bool withVoids);
     void addWithTemplateAndRois();
+    // The reply to 101 and its void variant once the board was judged (or not loaded).
+    void judged(ovImage* image, const QString& templateName, bool withVoids);
     void addAndInspect();
     void inspect();
     void addWithCalibration();
@@ -63,7 +71,14 @@ private:
     void autoInspectionStopped();
     void feedback();
 
-    ovImage* importWithTemplate(const QString& path, const QString& templateName);
+    // Imports the file and judges it with the template; `then` follows with the image (null when
+    // none), at once or, with `aside`, once a large picture was read beside the window.
+    void importWithTemplate(const QString& path, const QString& templateName, bool aside,
+                            std::function<void(ovImage*)> then);
+    // `next` at once when `came` is set already, else once the picture being read is shown: the
+    // request is answered only then.
+    void carryOn(const std::shared_ptr<bool>& came, std::function<void()> next);
+    void closeReply();
     static bool templateLoaded(const QString& name);
     // True (logged) when the library lists a template of that name that cannot be read now.
     bool templateUnreadable(const QString& name);
@@ -85,4 +100,6 @@ private:
     // a shortage, which would lose their IDs.
     bool m_imagesAdded = false;
     bool m_waitsForShowing = false;
+    std::function<void()> m_resume;
+    int m_refusalsBefore = 0;
 };

@@ -15,6 +15,9 @@
 #include <unistd.h>
 
 namespace {
+// The largest payload a UDP datagram can carry.
+constexpr qint64 kLargestDatagram = 65507;
+
 QString trServer(const char* text)
 {
     return QCoreApplication::translate("VUDPServer", text);
@@ -99,6 +102,16 @@ void VUDPServer::slotReadPendingDatagrams()
         const QNetworkDatagram datagram = m_receive->receiveDatagram();
         handle(datagram.data(), datagram.senderAddress(), static_cast<quint16>(datagram.senderPort()));
     }
+    if (!m_waiting)
+    {
+        // The socket announces a datagram once and then stays silent until one is read. Read here
+        // from the queue, after a request that waited, a datagram may be taken before its
+        // announcement came: that announcement then finds nothing, and every later datagram would
+        // go unannounced. One more read (of nothing, or of a datagram come just now) wakes it.
+        const QNetworkDatagram late = m_receive->receiveDatagram(kLargestDatagram);
+        if (late.isValid())
+            handle(late.data(), late.senderAddress(), static_cast<quint16>(late.senderPort()));
+    }
     // A request answered once its picture is shown keeps the next ones in the queue until then.
     if (!m_waiting)
         m_busy = false;
@@ -111,6 +124,8 @@ void VUDPServer::slotShowingFinished()
     disconnect(ovCore_PictureShowing::instance(), &ovCore_PictureShowing::sigShowingFinished, this,
                &VUDPServer::slotShowingFinished);
     const std::unique_ptr<VTask> task = std::move(m_waiting);
+    // What the request left until its picture was read is carried out now, and answered.
+    task->resume();
     send(*task);
     m_busy = false;
     // Requests that came meanwhile are read now, from the event loop, not inside the signal.

@@ -146,8 +146,8 @@ ovRibbon_PCBInspection::ovRibbon_PCBInspection(QWidget* parent) : ovRibbonBase(p
     connect(m_board, &ovbBoardInspection::sigFinished, this, &ovRibbon_PCBInspection::slotInspectionFinished);
     ovCore_ImageManager::instance()->setBoardInspector(m_board);
     // Images imported with a template (remote requests, folder and batch runs) come here.
-    ovCore_ImageManager::handOffs().loadAndInspectImage = [this](const QString& path) {
-        return loadAndInspectImage(path);
+    ovCore_ImageManager::handOffs().loadAndInspectImage = [this](const QString& path, const cv::Mat& read) {
+        return loadAndInspectImage(path, read);
     };
 
     // The dock waits, hidden, in the main window that holds this tab until Properties shows it.
@@ -823,9 +823,13 @@ bool ovRibbon_PCBInspection::readImageAsGray(const QString& path, cv::Mat& out)
     ovImage probe(path);
     if (!probe.reloadFromFile())
         return false;
-    const cv::Mat& pixels = probe.originalMat();
+    return greyOf(probe.originalMat(), out);
+}
+
+bool ovRibbon_PCBInspection::greyOf(const cv::Mat& pixels, cv::Mat& out)
+{
     // Held pixels (floating point, 16-bit colour) are no grey the inspection works on.
-    if (pixels.empty() || probe.holdsUndrawnPixels())
+    if (pixels.empty() || !ovImage::isDrawnType(pixels.type()))
         return false;
     switch (pixels.channels())
     {
@@ -871,12 +875,14 @@ void ovRibbon_PCBInspection::slotSwitchDeailStat()
         ovCore_DisplayFramework::instance()->layoutOverlayWidgets();
 }
 
-ovImage* ovRibbon_PCBInspection::loadAndInspectImage(QString path)
+ovImage* ovRibbon_PCBInspection::loadAndInspectImage(QString path, const cv::Mat& read)
 {
+    const QString named = path;
     if (cb_focus->isChecked() && cb_focusType->currentData().toString() == QLatin1String("ImageView"))
         path = originalViewPath(path);
     cv::Mat mat;
-    if (!readImageAsGray(path, mat))
+    // Pixels read beside the window are those of the file named, not of its original view.
+    if (!(read.empty() || path != named ? readImageAsGray(path, mat) : greyOf(read, mat)))
     {
         logInfo(QStringLiteral("load gray image error"), 0);
         return nullptr;

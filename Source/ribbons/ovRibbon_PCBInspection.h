@@ -63,10 +63,12 @@ public:
 
     // Loads a file as the current image and, with a template chosen, maps and judges it; null
     // when the file cannot be read.
-    ovImage* loadAndInspectImage(QString path);
+    ovImage* loadAndInspectImage(QString path, const cv::Mat& read = cv::Mat());
     // Any picture the image document reads (8 or 16 bits, colour made grey); false with
     // nothing read.
     static bool readImageAsGray(const QString& path, cv::Mat& out);
+    // The grey an inspection works on, of a picture's pixels; false for pixels of no drawn kind.
+    static bool greyOf(const cv::Mat& pixels, cv::Mat& out);
     // Replaces a whole folder name "ImageView" in the path by "ImageView_ORG".
     static QString originalViewPath(const QString& path);
 

@@ -106,6 +106,10 @@ private:
     void saveFrameState();
     void tellUnwritten();
     void runCommandOptions(const QList<QPair<QString, QString>>& options);
+    // What a command line does once its files are imported; `unread` names the image whose
+    // reading was given up for another one chosen meanwhile (no template is laid on that one).
+    void runCommandRest(const QStringList& templates, const QList<QPair<QString, QString>>& rest,
+                        const QString& unread);
     // Command lines wait while the template library has not been built yet (the first build
     // runs after start-up) or is being rebuilt, so "-t" finds the same templates on a first
     // start as on a hand-over to a running ORVI.
@@ -139,6 +143,8 @@ private:
     QPointer<ovDock_Templates> m_templatesDock;
     QPointer<ovDock_ImageFilters> m_filtersDock;
     QList<QList<QPair<QString, QString>>> m_pendingCommands;
+    // A command line's files are being read: later command lines wait for it.
+    bool m_commandImporting = false;
     QHash<QString, QWidget*> m_ribbonTabs;
     QPointer<QWidget> m_printPanel;
     QPointer<QWidget> m_reportPanel;

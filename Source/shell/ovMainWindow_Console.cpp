@@ -2,6 +2,7 @@
 
 #include "shell/ovMainWindow.h"
 
+#include "base/ovLog.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "docks/ovDock_Templates.h"
@@ -9,11 +10,11 @@
 #include "platform/ovSaveFile.h"
 #include "ribbons/ovRibbonBase.h"
 #include "shell/ovConsoleParameters.h"
-#include "base/ovLog.h"
 
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPixmap>
+#include <QPointer>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -50,6 +51,12 @@ int ovMainWindow::slotProcessConsoleParameters(QString parameters)
         std::fflush(stdout);
         return -1;
     }
+    if (m_commandImporting)
+    {
+        // After the files of the command before it, which are still being read.
+        m_pendingCommands.append(command.options);
+        return 0;
+    }
     if (!isTemplateLibraryReady() || !m_pendingCommands.isEmpty())
     {
         // Kept in arrival order; they run as soon as the library has been built.
@@ -70,7 +77,7 @@ void ovMainWindow::slotRunPendingCommands()
 {
     // A command may start another build of the library (a folder change); the rest then waits
     // for that one.
-    while (!m_pendingCommands.isEmpty() && isTemplateLibraryReady())
+    while (!m_pendingCommands.isEmpty() && isTemplateLibraryReady() && !m_commandImporting)
         runCommandOptions(m_pendingCommands.takeFirst());
 }
 
@@ -92,11 +99,38 @@ void ovMainWindow::runCommandOptions(const QList<QPair<QString, QString>>& optio
         else
             rest.append(option);
     }
-    // Paths are only ever read as images, never run.
-    manager->importImageFiles(files);
+    // Paths are only ever read as images, never run. A large picture is read beside the window;
+    // the rest of the command follows once it is shown.
+    m_commandImporting = true;
+    QPointer<ovMainWindow> window(this);
+    manager->importImageFilesAside(
+        files, false, false, [window, files, templates, rest](const QList<ovImage*>& images, bool read) {
+            if (!window)
+                return;
+            window->m_commandImporting = false;
+            window->runCommandRest(templates, rest,
+                                   read               ? QString()
+                                   : images.isEmpty() ? files.last()
+                                                      : images.last()->name());
+            // Commands that came meanwhile, from the event loop rather than inside the import.
+            if (!window->m_pendingCommands.isEmpty())
+                QMetaObject::invokeMethod(window, &ovMainWindow::slotRunPendingCommands, Qt::QueuedConnection);
+        });
+}
 
+void ovMainWindow::runCommandRest(const QStringList& templates, const QList<QPair<QString, QString>>& rest,
+                                  const QString& unread)
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     for (const QString& name : templates)
     {
+        // The files were left unread for an image the user chose meanwhile: no template is laid
+        // on that one in their place.
+        if (!unread.isEmpty())
+        {
+            ovLog::instance()->showLogInfo(tr("Image %1 was not judged with template %2").arg(unread, name), 2);
+            continue;
+        }
         if (m_templatesDock && m_templatesDock->selectTemplate(name))
         {
             // With the board inspection installed the template is mapped onto the image and the

@@ -21,9 +21,12 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QPointer>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
+
+#include <memory>
 
 void ovCore_DisplayFramework::slotShowGeneralInfo(QString text, int type)
 {
@@ -218,17 +221,31 @@ void ovCore_DisplayFramework::importUrls(const QList<QUrl>& urls)
         else
             ovLog::instance()->showLogInfo(tr("unknown file format"), 1);
     }
-    QList<ovImage*> imported;
+    // Large pictures are read beside the window; the last one is shown once read (after the
+    // scenes, as when everything is read at once), unless another image was chosen meanwhile.
+    auto imported = std::make_shared<QList<QPointer<ovImage>>>();
+    auto waited = std::make_shared<bool>(false);
+    const auto show = [manager, imageFiles](const QList<QPointer<ovImage>>& images) {
+        if (images.isEmpty() || !images.last())
+            return;
+        manager->peers()->showImageLoadingAssistant(QFileInfo(imageFiles.first()).absolutePath());
+        manager->setProcessingImage(images.last(), true);
+    };
     if (!imageFiles.isEmpty())
-        imported = manager->importImageFiles(imageFiles, true, true);
+        manager->importImageFilesAside(imageFiles, true, true,
+                                       [imported, waited, show](const QList<ovImage*>& images, bool read) {
+                                           if (!read)
+                                               return;
+                                           for (ovImage* image : images)
+                                               imported->append(image);
+                                           if (*waited)
+                                               show(*imported);
+                                       });
+    *waited = true;
     for (const QString& scene : qAsConst(sceneFiles))
     {
         if (!manager->loadSceneFile(scene))
             ovLog::instance()->showLogInfo(tr("Scene file not loaded [%1]").arg(scene), 2);
     }
-    if (!imported.isEmpty())
-    {
-        ovCore_ImageManager::instance()->peers()->showImageLoadingAssistant(QFileInfo(imageFiles.first()).absolutePath());
-        manager->setProcessingImage(imported.last(), true);
-    }
+    show(*imported);
 }
