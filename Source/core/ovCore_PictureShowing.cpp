@@ -102,7 +102,7 @@ bool install(ovImage* image, const Made& made)
         image->gamma() != made.adjustment.gamma || !image->existingPixmapItem())
         return false;
     if (!made.grey.empty())
-        image->setMat8(made.grey);
+        image->adoptBuiltGrey(made.grey);
     else
         image->mat8();
     // The pixmap shares the buffer, which it keeps for as long as it lives, as the image's own

@@ -611,6 +611,7 @@ bool ovImage::adoptShownPicture(const ShownPicture& shown)
     {
         m_mat8 = shown.grey;
         m_greyAhead = m_mat8.data;
+        m_greyAsBuilt = m_mat8.data;
     }
     // As renderPicture: the pixmap shares the buffer, which it keeps for as long as it lives.
     auto* keep = new cv::Mat(m_display);
@@ -703,7 +704,10 @@ void ovImage::renderPicture(bool withGrey)
                                    withSixteenBitGrey ? &grey : nullptr) != ovImageRender::Ok)
         return;
     if (withSixteenBitGrey)
+    {
         m_mat8 = grey;
+        m_greyAsBuilt = m_mat8.data;
+    }
     m_display = buffer;
     // The pixmap shares the buffer rather than copying it (the raster backend keeps the image it
     // is made from), and copies of the pixmap outlive the next rendering: the picture holds its
@@ -867,6 +871,7 @@ cv::Mat& ovImage::mat8()
     {
         m_mat8.release();
     }
+    m_greyAsBuilt = m_mat8.data;
     return m_mat8;
 }
 
@@ -876,6 +881,7 @@ cv::Mat& ovImage::mat8ForWriting()
     if (!m_mat8.empty() && !m_original.empty() &&
         ((m_mat8.u && m_mat8.u == m_original.u) || m_mat8.datastart == m_original.datastart))
         m_mat8 = m_mat8.clone();
+    m_greyAsBuilt = nullptr;
     return m_mat8;
 }
 
