@@ -16,6 +16,7 @@
 #include "board/chiptools/ovb_Rect.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
+#include "image/ovMemoryManager.h"
 #include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovMTBase.h"
 #include "mtools/ovMT_Line.h"
@@ -313,6 +314,7 @@ void BM_ShowByRequest(benchmark::State& state)
         state.PauseTiming();
         manager->setProcessingImage(small, true);
         QApplication::processEvents();
+        ovMemoryManager::processMemoryKB();
         malloc_trim(0);
         ovResetPeakResident();
         ovRemote::Request request;

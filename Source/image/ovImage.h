@@ -217,6 +217,9 @@ public:
         m_mat8 = grey;
         m_greyAsBuilt = m_mat8.data;
     }
+    // A picture of the pixels drawn beside the window through the image's window and adjustments
+    // becomes what its item shows: the image holds the buffer as if it had drawn it itself.
+    void adoptDrawnPicture(const cv::Mat& bgra);
     // The 8-bit copy is as it was built from the pixels: no code has taken it for writing since,
     // so a preprocessing run need not build it again.
     bool holdsGreyAsBuilt() const { return !m_mat8.empty() && m_mat8.data == m_greyAsBuilt; }
