@@ -97,15 +97,17 @@ void ovMemoryManager::releaseAside(cv::Mat& buffer)
         std::lock_guard<std::mutex> lock(pending.mutex);
         ++pending.count;
     }
-    // The job holds its own reference, taken before the caller's is dropped: the buffer is freed
-    // there, or by whoever holds the last reference.
-    releasePool()->start([held = buffer, &pending]() mutable {
-        held.release();
+    // The job holds its own reference, taken before the caller's is dropped, and the only one
+    // of this side (copies of the job hold none): the buffer is freed there, or by whoever else
+    // holds the last reference.
+    auto* held = new cv::Mat(buffer);
+    buffer.release();
+    releasePool()->start([held, &pending] {
+        delete held;
         std::lock_guard<std::mutex> lock(pending.mutex);
         --pending.count;
         pending.done.notify_all();
     });
-    buffer.release();
 }
 
 int ovMemoryManager::guardKB()

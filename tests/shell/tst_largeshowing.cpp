@@ -465,11 +465,9 @@ void tst_largeshowing::pictureLetGoLeavesCopiesWhole()
     const cv::Mat keptGrey = first->mat8();
     const cv::Mat keptGreyPixels = keptGrey.clone();
 
-    m_line.send(ovRemote::ShowImage, QStringLiteral("secondboard"));
-    QList<ovRemote::Reply> replies;
-    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 1, 60000);
-    QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
-    QCOMPARE(manager->processingImage(), second);
+    QVERIFY(road::clickImageRow(QStringLiteral("secondboard")));
+    QTRY_COMPARE_WITH_TIMEOUT(manager->processingImage(), second, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ovCore_PictureShowing::instance()->isShowing(), 60000);
     QVERIFY(second->isDisplayReady());
     // Waits for what is still being let go.
     QVERIFY(ovMemoryManager::processMemoryKB() > 0);
