@@ -18,6 +18,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_PictureShowing.h"
 #include "image/ovImage.h"
+#include "image/ovMemoryManager.h"
 #include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovMTBase.h"
 #include "mtools/ovMT_Line.h"
@@ -43,6 +44,7 @@
 
 #include <malloc.h>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -296,8 +298,66 @@ void BM_KeyMoveRobot(benchmark::State& state)
     measure(state, [] { rightAndBack(); });
 }
 
+// How long the window's event loop is held while a picture is shown: a timer ticking every 2 ms
+// notes the longest gap between its ticks from begin() until the picture is shown. Made with the
+// benchmark's timing paused; begin() resumes it.
+class HeldClock
+{
+public:
+    explicit HeldClock(benchmark::State& state) : m_state(state)
+    {
+        m_tick.setInterval(2);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            if (!m_begun)
+            {
+                if (beforeBegin)
+                    beforeBegin();
+                return;
+            }
+            note();
+        });
+        m_tick.start();
+    }
+    // Run at each tick until begin() is called (by it, or by the case itself).
+    std::function<void()> beforeBegin;
+
+    void begin()
+    {
+        m_begun = true;
+        m_state.ResumeTiming();
+        m_clock.start();
+    }
+    bool begun() const { return m_begun; }
+    // Turns the event loop until `done` holds; the longest stretch it was held, in ms.
+    double until(const std::function<bool()>& done)
+    {
+        while (!done())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QApplication::processEvents();
+        note();
+        m_tick.stop();
+        return double(m_longest);
+    }
+
+private:
+    void note()
+    {
+        const qint64 now = m_clock.elapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+
+    benchmark::State& m_state;
+    QTimer m_tick;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+    bool m_begun = false;
+};
+
 // 108 on the large picture while a small one is shown, so that the large one's display is made
-// again each time, as on a line that shows its pictures in turn.
+// again each time, as on a line that shows its pictures in turn. The small one's showing has let
+// go of the large one's picture before the request comes, as on a line that waits between them.
 void BM_ShowByRequest(benchmark::State& state)
 {
     Picture& p = picture(int(state.range(0)), int(state.range(1)));
@@ -315,6 +375,7 @@ void BM_ShowByRequest(benchmark::State& state)
         state.PauseTiming();
         manager->setProcessingImage(small, true);
         QApplication::processEvents();
+        ovMemoryManager::processMemoryKB();
         malloc_trim(0);
         ovResetPeakResident();
         ovRemote::Request request;
@@ -322,28 +383,12 @@ void BM_ShowByRequest(benchmark::State& state)
         request.command = 108;
         request.payload = ovRemote::encodePayload(p.image->name());
         request.length = request.payload.size();
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 longest = 0;
-        QTimer tick;
-        tick.setInterval(2);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            longest = std::max(longest, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
-        state.ResumeTiming();
-        clock.start();
-        tick.start();
+        HeldClock clock(state);
+        clock.begin();
         VTask task(request);
         task.execute();
-        while (!(manager->processingImage() == p.image && p.image->isDisplayReady()))
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QApplication::processEvents();
-        longest = std::max(longest, clock.elapsed() - last);
-        state.PauseTiming();
-        tick.stop();
-        held = std::max(held, double(longest));
-        state.ResumeTiming();
+        held = std::max(
+            held, clock.until([&] { return manager->processingImage() == p.image && p.image->isDisplayReady(); }));
     }
     state.counters["held_ms"] = held;
 }
@@ -381,43 +426,22 @@ void BM_LoadFromFile(benchmark::State& state)
                 manager->slotRemoveVImage(image);
         manager->setProcessingImage(small, true);
         QApplication::processEvents();
+        ovMemoryManager::processMemoryKB();
         malloc_trim(0);
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 longest = 0;
-        bool answered = false;
-        QTimer tick;
-        tick.setInterval(2);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            if (!answered)
-            {
-                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                if (!dialog)
-                    return;
-                answered = true;
-                state.ResumeTiming();
-                clock.start();
-                dialog->selectFile(path);
-                static_cast<QDialog*>(dialog)->accept();
+        HeldClock clock(state);
+        clock.beforeBegin = [&clock, &path] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
                 return;
-            }
-            longest = std::max(longest, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
-        tick.start();
-        QTimer::singleShot(0, manager, [manager] { manager->slotImportImages(QString()); });
-        auto shown = [&] {
-            ovImage* image = manager->processingImage();
-            return answered && image && image != small && image->isDisplayReady();
+            clock.begin();
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();
         };
-        while (!shown())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QApplication::processEvents();
-        longest = std::max(longest, clock.elapsed() - last);
-        state.PauseTiming();
-        tick.stop();
-        held = std::max(held, double(longest));
-        state.ResumeTiming();
+        QTimer::singleShot(0, manager, [manager] { manager->slotImportImages(QString()); });
+        held = std::max(held, clock.until([&] {
+            ovImage* image = manager->processingImage();
+            return clock.begun() && image && image != small && image->isDisplayReady();
+        }));
     }
     state.counters["held_ms"] = held;
 }

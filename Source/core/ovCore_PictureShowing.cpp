@@ -109,16 +109,12 @@ bool install(ovImage* image, const Made& made)
         image->gamma() != made.adjustment.gamma || !image->existingPixmapItem())
         return false;
     if (!made.grey.empty())
-        image->setMat8(made.grey);
+        image->adoptBuiltGrey(made.grey);
     else
         image->mat8();
-    // The pixmap shares the buffer, which it keeps for as long as it lives, as the image's own
-    // drawing does.
-    auto* keep = new cv::Mat(made.bgra);
-    const QImage view(
-        static_cast<const uchar*>(keep->data), keep->cols, keep->rows, static_cast<int>(keep->step),
-        QImage::Format_RGB32, [](void* mat) { delete static_cast<cv::Mat*>(mat); }, keep);
-    image->existingPixmapItem()->setPixmap(QPixmap::fromImage(view));
+    // Held by the image as its own drawing is: a window dragged later draws into the same memory,
+    // and the picture is let go beside the window when the image stops being shown.
+    image->adoptDrawnPicture(made.bgra);
     emit image->sigPropertyChanged();
     return image->isDisplayReady();
 }

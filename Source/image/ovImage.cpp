@@ -605,20 +605,28 @@ bool ovImage::adoptShownPicture(const ShownPicture& shown)
         m_pixmapItem = new ovPixmapItem_Image(QPixmap());
     // The window of a first showing: the data range, measured with the picture.
     adoptDataRangeWindow(shown.min, shown.max);
-    m_pixmapItem->setPixmap(QPixmap());
-    m_display = shown.bgra;
     if (!shown.grey.empty() && m_mat8.empty())
     {
         m_mat8 = shown.grey;
         m_greyAhead = m_mat8.data;
+        m_greyAsBuilt = m_mat8.data;
     }
+    adoptDrawnPicture(shown.bgra);
+    return true;
+}
+
+void ovImage::adoptDrawnPicture(const cv::Mat& bgra)
+{
+    if (!m_pixmapItem)
+        m_pixmapItem = new ovPixmapItem_Image(QPixmap());
+    m_pixmapItem->setPixmap(QPixmap());
+    m_display = bgra;
     // As renderPicture: the pixmap shares the buffer, which it keeps for as long as it lives.
     auto* keep = new cv::Mat(m_display);
     const QImage view(
         static_cast<const uchar*>(keep->data), keep->cols, keep->rows, static_cast<int>(keep->step),
         QImage::Format_RGB32, [](void* mat) { delete static_cast<cv::Mat*>(mat); }, keep);
     m_pixmapItem->setPixmap(QPixmap::fromImage(view));
-    return true;
 }
 
 void ovImage::initDisplay()
@@ -703,7 +711,10 @@ void ovImage::renderPicture(bool withGrey)
                                    withSixteenBitGrey ? &grey : nullptr) != ovImageRender::Ok)
         return;
     if (withSixteenBitGrey)
+    {
         m_mat8 = grey;
+        m_greyAsBuilt = m_mat8.data;
+    }
     m_display = buffer;
     // The pixmap shares the buffer rather than copying it (the raster backend keeps the image it
     // is made from), and copies of the pixmap outlive the next rendering: the picture holds its
@@ -867,6 +878,7 @@ cv::Mat& ovImage::mat8()
     {
         m_mat8.release();
     }
+    m_greyAsBuilt = m_mat8.data;
     return m_mat8;
 }
 
@@ -876,6 +888,7 @@ cv::Mat& ovImage::mat8ForWriting()
     if (!m_mat8.empty() && !m_original.empty() &&
         ((m_mat8.u && m_mat8.u == m_original.u) || m_mat8.datastart == m_original.datastart))
         m_mat8 = m_mat8.clone();
+    m_greyAsBuilt = nullptr;
     return m_mat8;
 }
 
@@ -982,10 +995,14 @@ void ovImage::releaseDisplayMemory()
     if (m_kind == KindTemplate)
         return;
     m_greyAhead = nullptr;
-    m_mat8.release();
     m_lookup.clear();
     m_defectImage = QImage();
+    // The picture's buffer is held here until the pixmap has let go of it, so that it is freed
+    // beside the window, as is the grey (which for 8-bit pixels is the pixels themselves and
+    // stays with them).
+    cv::Mat display = m_display;
     m_display.release();
+    ovMemoryManager::releaseAside(m_mat8);
     // Measurement-tool display memory: the voids of each tool release their items and masks.
     for (ovMTBase* tool : qAsConst(m_tools))
     {
@@ -994,6 +1011,7 @@ void ovImage::releaseDisplayMemory()
     }
     if (m_pixmapItem)
         m_pixmapItem->setPixmap(QPixmap());
+    ovMemoryManager::releaseAside(display);
 }
 
 void ovImage::releasePicture()

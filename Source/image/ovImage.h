@@ -204,7 +204,25 @@ public:
     // The 8-bit copy for code that writes into it: one that shares the pixels' buffer is copied
     // first, so the pixels and what is shown stay as they are.
     cv::Mat& mat8ForWriting();
-    void setMat8(const cv::Mat& mat8) { m_mat8 = mat8; }
+    void setMat8(const cv::Mat& mat8)
+    {
+        if (mat8.data != m_greyAsBuilt)
+            m_greyAsBuilt = nullptr;
+        m_mat8 = mat8;
+    }
+    // The grey of the pixels drawn beside the window with the picture, through the window the
+    // image shows: taken as the 8-bit copy as built.
+    void adoptBuiltGrey(const cv::Mat& grey)
+    {
+        m_mat8 = grey;
+        m_greyAsBuilt = m_mat8.data;
+    }
+    // A picture of the pixels drawn beside the window through the image's window and adjustments
+    // becomes what its item shows: the image holds the buffer as if it had drawn it itself.
+    void adoptDrawnPicture(const cv::Mat& bgra);
+    // The 8-bit copy is as it was built from the pixels: no code has taken it for writing since,
+    // so a preprocessing run need not build it again.
+    bool holdsGreyAsBuilt() const { return !m_mat8.empty() && m_mat8.data == m_greyAsBuilt; }
     const cv::Mat& displayBuffer() const { return m_display; }
 
     void resetDisplayWindow();
@@ -321,6 +339,8 @@ private:
     cv::Mat m_mat8;
     // The pixels of a grey rendered ahead with the first picture, until the grey is asked for.
     const uchar* m_greyAhead = nullptr;
+    // The pixels of the 8-bit copy as it was built, until it is taken for writing.
+    const uchar* m_greyAsBuilt = nullptr;
     cv::Mat m_display;
     cv::Mat m_registration;
     bool m_registrationValid = false;

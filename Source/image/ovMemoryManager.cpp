@@ -6,9 +6,14 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QThreadPool>
+
+#include <opencv2/core.hpp>
 
 #include <algorithm>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 
 #include <malloc.h>
 
@@ -21,6 +26,31 @@ thread_local int t_refusals = 0;
 thread_local QList<QPair<int, QString>> t_explanations;
 constexpr int kKeptExplanations = 16;
 
+// Below this many bytes a buffer is freed where it is let go: the kernel returns it at once.
+constexpr size_t kReleasedAsideFromBytes = 4u << 20;
+
+// The buffers handed to the release thread and not yet freed.
+struct PendingReleases
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    int count = 0;
+};
+PendingReleases& pendingReleases()
+{
+    static PendingReleases pending;
+    return pending;
+}
+
+QThreadPool* makeReleasePool()
+{
+    auto* pool = new QThreadPool;
+    // One at a time: freeing is bound by the kernel, and more threads would only take cores
+    // from the window.
+    pool->setMaxThreadCount(1);
+    return pool;
+}
+
 // In the unit of the guard itself, so that what a picture needs, what is left and the limit
 // read as one sum. Rounded up, without overflowing for the largest claims a header can make.
 QString kilobytes(qint64 bytes)
@@ -31,6 +61,11 @@ QString kilobytes(qint64 bytes)
 
 int ovMemoryManager::processMemoryKB()
 {
+    {
+        PendingReleases& pending = pendingReleases();
+        std::unique_lock<std::mutex> lock(pending.mutex);
+        pending.done.wait(lock, [&pending] { return pending.count == 0; });
+    }
     const long long kb = ovProcessResidentKB();
     if (kb < 0)
     {
@@ -38,6 +73,41 @@ int ovMemoryManager::processMemoryKB()
         return 0;
     }
     return kb > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(kb);
+}
+
+QThreadPool* ovMemoryManager::releasePool()
+{
+    // Never destroyed: a buffer let go while the program ends is freed with the process.
+    static QThreadPool* pool = makeReleasePool();
+    return pool;
+}
+
+void ovMemoryManager::releaseAside(cv::Mat& buffer)
+{
+    // Held elsewhere too (the grey of 8-bit pixels is the pixels): dropping the reference frees
+    // nothing.
+    if (buffer.empty() || buffer.total() * buffer.elemSize() < kReleasedAsideFromBytes || !buffer.u ||
+        buffer.u->refcount > 1)
+    {
+        buffer.release();
+        return;
+    }
+    PendingReleases& pending = pendingReleases();
+    {
+        std::lock_guard<std::mutex> lock(pending.mutex);
+        ++pending.count;
+    }
+    // The job holds its own reference, taken before the caller's is dropped, and the only one
+    // of this side (copies of the job hold none): the buffer is freed there, or by whoever else
+    // holds the last reference.
+    auto* held = new cv::Mat(buffer);
+    buffer.release();
+    releasePool()->start([held, &pending] {
+        delete held;
+        std::lock_guard<std::mutex> lock(pending.mutex);
+        --pending.count;
+        pending.done.notify_all();
+    });
 }
 
 int ovMemoryManager::guardKB()

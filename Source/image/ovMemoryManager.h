@@ -4,6 +4,11 @@
 #include <QStringList>
 #include <QtGlobal>
 
+class QThreadPool;
+namespace cv {
+class Mat;
+}
+
 // The one place that measures the program's memory and knows its guard: the image manager
 // refuses imports once the process has grown past the guard, and the readers of pictures
 // refuse a picture that would take it past the guard before they allocate its pixels.
@@ -11,8 +16,18 @@ class ovMemoryManager
 {
 public:
     // The resident set of the program's own process in whole KiB; 0 when it cannot be
-    // read, so a failed query never blocks an import.
+    // read, so a failed query never blocks an import. Buffers still being let go beside the
+    // window (releaseAside) are waited for first: every measure reads as if they had been freed
+    // where they were let go.
     static int processMemoryKB();
+
+    // Lets go of the caller's reference to a large buffer (a picture, its grey) on a thread beside
+    // the window: giving hundreds of megabytes back to the system takes the kernel tens of
+    // milliseconds. Whoever else holds a reference keeps the buffer as it is; the caller's matrix
+    // is empty on return. Small buffers are let go at once.
+    static void releaseAside(cv::Mat& buffer);
+    // The thread that lets go of them.
+    static QThreadPool* releasePool();
 
     // The resident size in KiB past which no more pictures are loaded: the setting
     // "OVSETTING_MemoryGuardKB", 1300000 when it is missing or not a positive number.

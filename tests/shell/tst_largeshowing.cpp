@@ -6,11 +6,16 @@
 
 #include "ovRemoteLine.h"
 
+#include "board/engine/ovImagaePreprocessor.h"
+#include "board/engine/ovbInspection.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_PictureShowing.h"
 #include "docks/ovbDock_ToolProperties.h"
 #include "image/ovImage.h"
+#include "image/ovImageRendering.h"
+#include "image/ovMemoryManager.h"
 #include "mtools/ovMT_Line.h"
+#include "mtools/ovMT_Rectangle.h"
 #include "platform/ovRemoteProtocol.h"
 #include "ribbons/ovRibbon_Image.h"
 #include "views/ovGraphicsView.h"
@@ -66,16 +71,24 @@ private slots:
     void longLinePreviewIsDrawnAtItsShownSize();
     void loadingLeavesTheWindowAnswering_data();
     void loadingLeavesTheWindowAnswering();
+    void preparedGreyIsTheShownPictures_data();
+    void preparedGreyIsTheShownPictures();
+    void pictureLetGoLeavesCopiesWhole_data();
+    void pictureLetGoLeavesCopiesWhole();
 
 private:
     ovImage* addPicture(const QString& name, int side, int type);
-    void holdThread(QThreadPool* pool);
+    ovMTBase* addMaskTool(ovImage* image);
+    void holdDrawing();
+    bool windowKeepsTurning();
     void releaseThread();
 
     ovMainWindow* m_window = nullptr;
     ovTest::RemoteLine m_line;
     bool m_threadHeld = false;
     QSemaphore m_gate;
+    QTimer m_tick;
+    int m_ticks = 0;
 };
 
 void tst_largeshowing::initTestCase()
@@ -85,6 +98,7 @@ void tst_largeshowing::initTestCase()
     m_window = road::startWindowWithDocks();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QVERIFY(road::showDock(QStringLiteral("cb_showImages"), QStringLiteral("ovDock_Images")));
+    connect(&m_tick, &QTimer::timeout, this, [this] { ++m_ticks; });
 }
 
 void tst_largeshowing::init()
@@ -93,13 +107,24 @@ void tst_largeshowing::init()
     m_line.dropReplies();
 }
 
-// The pool's one thread is given a job that waits at a gate, so that what is given to the pool
-// after it waits in its queue until the gate opens, however fast the machine is.
-void tst_largeshowing::holdThread(QThreadPool* pool)
+// The drawing thread is given a job that waits at a gate, so that what is given to it after waits
+// in its queue until the gate opens, however fast or slow the machine is; the turns of the
+// window's event loop are counted from here.
+void tst_largeshowing::holdDrawing()
 {
+    QThreadPool* pool = ovCore_PictureShowing::instance()->pool();
     QCOMPARE(pool->maxThreadCount(), 1);
     pool->start([this] { m_gate.acquire(); });
     m_threadHeld = true;
+    m_ticks = 0;
+    m_tick.start(1);
+}
+
+// The event loop turns a few more times while the drawing is held.
+bool tst_largeshowing::windowKeepsTurning()
+{
+    const int start = m_ticks;
+    return QTest::qWaitFor([this, start] { return m_ticks >= start + 5; }, 60000);
 }
 
 void tst_largeshowing::releaseThread()
@@ -107,6 +132,7 @@ void tst_largeshowing::releaseThread()
     if (m_threadHeld)
         m_gate.release();
     m_threadHeld = false;
+    m_tick.stop();
 }
 
 void tst_largeshowing::cleanup()
@@ -123,6 +149,29 @@ ovImage* tst_largeshowing::addPicture(const QString& name, int side, int type)
     ovImage* image = manager->newImageFromMat(pixels, name, QString());
     manager->addImage(image, true);
     return image;
+}
+
+// A rectangle drawn on the shown image by hand, made a mask tool: the PCB tab reshapes the grey
+// inside it whenever the inspected image is shown.
+ovMTBase* tst_largeshowing::addMaskTool(ovImage* image)
+{
+    ovGraphicsView* view = road::mainView();
+    auto* scene = view ? qobject_cast<ovSceneProcessingBase*>(view->scene()) : nullptr;
+    if (!scene || ovCore_ImageManager::instance()->processingImage() != image)
+        return nullptr;
+    const int before = image->measurementTools().size();
+    if (!scene->slotDrawMeasurementTool(ovMT_Rectangle::kTypeId))
+        return nullptr;
+    road::dragOnImage(view, QPointF(1000, 1100), QPointF(1500, 1400));
+    if (!QTest::qWaitFor([&] { return image->measurementTools().size() == before + 1; }, 60000))
+        return nullptr;
+    ovMTBase* tool = image->measurementTools().last();
+    tool->setUsage(ovImagePreprocessing::MaskToolUsage);
+    ovbInspection::instance()->applyDefaultMaskParameters(tool);
+    tool->setProperty("MaskAutoShape", false);
+    for (const char* name : {"MaskOffsetTop", "MaskOffsetLeft", "MaskOffsetBottom", "MaskOffsetRight"})
+        tool->setProperty(name, 10);
+    return tool;
 }
 
 void tst_largeshowing::showingLeavesTheWindowAnswering_data()
@@ -153,16 +202,9 @@ void tst_largeshowing::showingLeavesTheWindowAnswering()
     // Showing the small one let go of the large one's display: it is drawn again when shown.
     QVERIFY(!large->isDisplayReady());
 
-    // The drawing thread is held, so that what follows happens while the picture is being drawn
-    // however fast or slow the machine is.
+    // What follows happens while the picture is being drawn.
     ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
-    QThreadPool* pool = showing->pool();
-    holdThread(pool);
-
-    int ticks = 0;
-    QTimer tick;
-    connect(&tick, &QTimer::timeout, this, [&ticks] { ++ticks; });
-    tick.start(1);
+    holdDrawing();
     if (byListClick)
         QVERIFY(road::clickImageRow(QStringLiteral("largeboard")));
     else
@@ -173,8 +215,7 @@ void tst_largeshowing::showingLeavesTheWindowAnswering()
     if (!byListClick)
         m_line.send(ovRemote::GetAllImageIds, QString());
     const quint16 queryId = m_line.lastId();
-    const int ticksAtStart = ticks;
-    QTRY_VERIFY(ticks >= ticksAtStart + 5);
+    QVERIFY(windowKeepsTurning());
     QVERIFY(showing->isShowing());
     QCOMPARE(manager->processingImage(), small);
     QVERIFY(takeReplies(m_line).isEmpty());
@@ -261,15 +302,9 @@ void tst_largeshowing::loadingLeavesTheWindowAnswering()
     QVERIFY(busy);
     QVERIFY(busy->isHidden());
 
-    // The reading thread is held, so that what follows happens while the file is being read.
+    // What follows happens while the file is being read.
     ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
-    QThreadPool* pool = showing->pool();
-    holdThread(pool);
-
-    int ticks = 0;
-    QTimer tick;
-    connect(&tick, &QTimer::timeout, this, [&ticks] { ++ticks; });
-    tick.start(1);
+    holdDrawing();
     road::importImage(path);
     QTRY_VERIFY(showing->isShowing());
     QVERIFY(!busy->isHidden());
@@ -281,8 +316,7 @@ void tst_largeshowing::loadingLeavesTheWindowAnswering()
         m_line.send(ovRemote::ShowImage, QStringLiteral("smallboard"));
         requestId = m_line.lastId();
     }
-    const int ticksAtStart = ticks;
-    QTRY_VERIFY(ticks >= ticksAtStart + 5);
+    QVERIFY(windowKeepsTurning());
     // Nothing has followed the picture yet: the small one is shown, the file not listed.
     QVERIFY(showing->isShowing());
     QCOMPARE(manager->processingImage(), small);
@@ -324,6 +358,128 @@ void tst_largeshowing::loadingLeavesTheWindowAnswering()
     QCOMPARE(manager->processingImage(), small);
     QVERIFY(imageRows(QStringLiteral("smallboard")).second);
     QVERIFY(imageTab->histogramComputations() >= histograms + 1);
+}
+
+void tst_largeshowing::preparedGreyIsTheShownPictures_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("secondRequest");
+    QTest::newRow("8-bit") << int(CV_8UC1) << false;
+    QTest::newRow("16-bit") << int(CV_16UC1) << false;
+    QTest::newRow("16-bit, another inspected picture asked for meanwhile") << int(CV_16UC1) << true;
+    QTest::newRow("8-bit, another inspected picture asked for meanwhile") << int(CV_8UC1) << true;
+}
+
+// Inspected pictures with a mask tool, shown again by a line's requests while the drawing waits:
+// the grey the PCB tab prepares for its robots is that of the picture shown, reshaped once, as a
+// fresh run on that picture makes it; runs after it do not pile up.
+void tst_largeshowing::preparedGreyIsTheShownPictures()
+{
+    QFETCH(int, type);
+    QFETCH(bool, secondRequest);
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    ovImage* first = addPicture(QStringLiteral("maskedboard"), kSide, type);
+    ovImage* second = secondRequest ? addPicture(QStringLiteral("otherboard"), kSide, type) : nullptr;
+    ovImage* small = addPicture(QStringLiteral("smallboard"), 300, CV_8UC1);
+    QRectF masked;
+    for (ovImage* image : {first, second})
+    {
+        if (!image)
+            continue;
+        manager->setProcessingImage(image, true);
+        ovMTBase* tool = addMaskTool(image);
+        QVERIFY(tool);
+        masked = tool->pointsRectInParent();
+        image->setInspected(true);
+    }
+    manager->setProcessingImage(small, true);
+    QVERIFY(!first->isDisplayReady());
+
+    ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
+    holdDrawing();
+    m_line.send(ovRemote::ShowImage, QStringLiteral("maskedboard"));
+    QTRY_VERIFY_WITH_TIMEOUT(showing->isShowing(), 60000);
+    if (secondRequest)
+        m_line.send(ovRemote::ShowImage, QStringLiteral("otherboard"));
+    QVERIFY(windowKeepsTurning());
+    QCOMPARE(manager->processingImage(), small);
+    releaseThread();
+
+    ovImage* shown = second ? second : first;
+    QList<ovRemote::Reply> replies;
+    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= (secondRequest ? 2 : 1), 60000);
+    for (const ovRemote::Reply& reply : qAsConst(replies))
+        QCOMPARE(reply.result, quint16(ovRemote::Success));
+    QCOMPARE(manager->processingImage(), shown);
+    QVERIFY(shown->isDisplayReady());
+
+    const cv::Mat prepared = shown->mat8().clone();
+    // The grey of the picture as shown, before any reshaping.
+    cv::Mat plain = shown->originalMat();
+    if (type == CV_16UC1)
+        QCOMPARE(ovImageRender::renderShownGrey(
+                     shown->originalMat(),
+                     ovImageRender::Adjustment{shown->brightness(), shown->contrast(), shown->gamma()},
+                     shown->displayMin(), shown->displayMax(), shown->windowLookup(), plain),
+                 ovImageRender::Ok);
+    QCOMPARE(prepared.size(), plain.size());
+    // The tool's box with its offsets, and a pixel of the smoothing around it.
+    const QRect around = masked.toAlignedRect().adjusted(-12, -12, 12, 12);
+    const cv::Rect box =
+        cv::Rect(around.x(), around.y(), around.width(), around.height()) & cv::Rect(0, 0, plain.cols, plain.rows);
+    QVERIFY(cv::countNonZero(prepared(box) != plain(box)) > 0);
+    cv::Mat outside = prepared != plain;
+    outside(box).setTo(0);
+    QCOMPARE(cv::countNonZero(outside), 0);
+    // Made again from the pixels, twice: the same grey each time.
+    for (int run = 0; run < 2; ++run)
+    {
+        ovImagaePreprocessor(shown).process();
+        QCOMPARE(cv::countNonZero(shown->mat8() != prepared), 0);
+    }
+    // The pixels themselves are never written.
+    if (type == CV_8UC1)
+        QVERIFY(shown->mat8().data != shown->originalMat().data);
+}
+
+void tst_largeshowing::pictureLetGoLeavesCopiesWhole_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("8-bit") << int(CV_8UC1);
+    QTest::newRow("16-bit") << int(CV_16UC1);
+}
+
+// The picture of an image that stops being shown is let go beside the window: the image holds
+// nothing of it any more, and copies handed out before (the picture, the grey) keep their pixels.
+void tst_largeshowing::pictureLetGoLeavesCopiesWhole()
+{
+    QFETCH(int, type);
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    ovImage* first = addPicture(QStringLiteral("firstboard"), kSide, type);
+    ovImage* second = addPicture(QStringLiteral("secondboard"), kSide, type);
+    manager->setProcessingImage(first, true);
+    QVERIFY(first->isDisplayReady());
+    QVERIFY(road::shownImageItem(road::mainView()));
+    const QPixmap kept = road::shownImageItem(road::mainView())->pixmap();
+    const QImage keptPixels = kept.toImage().copy();
+    const cv::Mat keptGrey = first->mat8();
+    const cv::Mat keptGreyPixels = keptGrey.clone();
+
+    QVERIFY(road::clickImageRow(QStringLiteral("secondboard")));
+    QTRY_COMPARE_WITH_TIMEOUT(manager->processingImage(), second, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ovCore_PictureShowing::instance()->isShowing(), 60000);
+    QVERIFY(second->isDisplayReady());
+    // Waits for what is still being let go.
+    QVERIFY(ovMemoryManager::processMemoryKB() > 0);
+    QVERIFY(first->displayBuffer().empty());
+    QVERIFY(first->existingPixmapItem()->pixmap().isNull());
+    QVERIFY(!first->isDisplayReady());
+    QCOMPARE(kept.toImage(), keptPixels);
+    QCOMPARE(cv::countNonZero(keptGrey != keptGreyPixels), 0);
+    // Shown again, it is drawn anew, as it was.
+    manager->setProcessingImage(first, true);
+    QVERIFY(first->isDisplayReady());
+    QCOMPARE(road::shownImageItem(road::mainView())->pixmap().toImage(), keptPixels);
 }
 
 OV_TEST_MAIN(tst_largeshowing)

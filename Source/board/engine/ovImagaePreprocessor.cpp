@@ -248,7 +248,10 @@ cv::Mat ovImagaePreprocessor::greyOfOriginal(const ovImage* image)
 ovImagaePreprocessor::ovImagaePreprocessor(ovImage* image, WorkingMatrix working) : m_image(image)
 {
     // An empty working matrix makes the image rebuild it from the loaded pixels (16-bit data).
-    if (m_image && working == WorkingMatrix::MayHoldEarlierRun)
+    // One that no run has written into since it was built is kept: building it again would only
+    // copy a large picture's grey on the window's thread (the grey of a picture drawn beside the
+    // window comes with it).
+    if (m_image && working == WorkingMatrix::MayHoldEarlierRun && !m_image->holdsGreyAsBuilt())
         m_image->setMat8(greyOfOriginal(m_image));
 }
 
