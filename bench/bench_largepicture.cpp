@@ -393,6 +393,21 @@ void BM_ShowByRequest(benchmark::State& state)
     state.counters["held_ms"] = held;
 }
 
+// A 16-bit picture file of the given side in a folder kept for the run, written once: a smooth
+// picture with noise, as a detector gives, stored uncompressed. Empty when it cannot be written.
+QString pictureFile(const QString& name, int side)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    if (QFileInfo::exists(path))
+        return path;
+    cv::Mat pixels(side, side, CV_16UC1);
+    cv::randu(pixels, 0, 4096);
+    for (int y = 0; y < side; ++y)
+        pixels.row(y) += cv::Scalar(20000 + 20000.0 * y / side);
+    return cv::imwrite(path.toStdString(), pixels, {cv::IMWRITE_TIFF_COMPRESSION, 1}) ? path : QString();
+}
+
 // File > Load Images of a 16-bit picture file while a small image is shown, the file dialog
 // answered as soon as it is up: timed from the dialog's answer until the picture is shown, with
 // "held_ms" the longest stretch in which the window's event loop did not turn meanwhile.
@@ -402,18 +417,9 @@ void BM_LoadFromFile(benchmark::State& state)
     window();
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     manager->slotRemoveAllVImages();
-    static QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("large%1.tif").arg(side));
-    if (!QFileInfo::exists(path))
-    {
-        // A smooth picture with noise, as a detector gives, stored uncompressed.
-        cv::Mat pixels(side, side, CV_16UC1);
-        cv::randu(pixels, 0, 4096);
-        for (int y = 0; y < side; ++y)
-            pixels.row(y) += cv::Scalar(20000 + 20000.0 * y / side);
-        if (!cv::imwrite(path.toStdString(), pixels, {cv::IMWRITE_TIFF_COMPRESSION, 1}))
-            return state.SkipWithError("the picture file cannot be written");
-    }
+    const QString path = pictureFile(QStringLiteral("large%1.tif").arg(side), side);
+    if (path.isEmpty())
+        return state.SkipWithError("the picture file cannot be written");
     cv::Mat smallPixels(400, 400, CV_8UC1, cv::Scalar(90));
     ovImage* small = manager->newImageFromMat(smallPixels, QStringLiteral("small"), QString());
     manager->addImage(small, false);
@@ -455,20 +461,12 @@ void BM_AddTwoByRequest(benchmark::State& state)
     window();
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     manager->slotRemoveAllVImages();
-    static QTemporaryDir folder;
     QStringList paths;
     for (int i = 0; i < 2; ++i)
     {
-        const QString path = folder.filePath(QStringLiteral("pair%1_%2.tif").arg(side).arg(i));
-        if (!QFileInfo::exists(path))
-        {
-            cv::Mat pixels(side, side, CV_16UC1);
-            cv::randu(pixels, 0, 4096);
-            for (int y = 0; y < side; ++y)
-                pixels.row(y) += cv::Scalar(20000 + 20000.0 * y / side);
-            if (!cv::imwrite(path.toStdString(), pixels, {cv::IMWRITE_TIFF_COMPRESSION, 1}))
-                return state.SkipWithError("the picture file cannot be written");
-        }
+        const QString path = pictureFile(QStringLiteral("pair%1_%2.tif").arg(side).arg(i), side);
+        if (path.isEmpty())
+            return state.SkipWithError("the picture file cannot be written");
         paths << path;
     }
     cv::Mat smallPixels(400, 400, CV_8UC1, cv::Scalar(90));
@@ -483,39 +481,31 @@ void BM_AddTwoByRequest(benchmark::State& state)
                 manager->slotRemoveVImage(image);
         manager->setProcessingImage(small, true);
         QApplication::processEvents();
+        ovMemoryManager::processMemoryKB();
         malloc_trim(0);
         ovRemote::Request request;
         request.id = 1;
         request.command = ovRemote::AddImage;
         request.payload = ovRemote::encodePayload(paths.join(QLatin1Char(';')));
         request.length = request.payload.size();
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 longest = 0;
-        QTimer tick;
-        tick.setInterval(2);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            longest = std::max(longest, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
-        state.ResumeTiming();
-        clock.start();
-        tick.start();
+        HeldClock clock(state);
+        clock.begin();
         VTask task(request);
         task.execute();
         // As the server does: a request whose picture is read beside the window is carried on
         // once it is shown.
-        while (ovCore_PictureShowing::instance()->isShowing())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        task.resume();
-        QApplication::processEvents();
-        longest = std::max(longest, clock.elapsed() - last);
-        state.PauseTiming();
-        tick.stop();
+        bool resumed = false;
+        const double longest = clock.until([&] {
+            if (ovCore_PictureShowing::instance()->isShowing())
+                return false;
+            if (!resumed)
+                task.resume();
+            resumed = true;
+            return true;
+        });
         if (task.result() != ovRemote::Success || task.text().count(QLatin1Char(';')) != 1)
             return state.SkipWithError("the request did not add both files");
-        held = std::max(held, double(longest));
-        state.ResumeTiming();
+        held = std::max(held, longest);
     }
     state.counters["held_ms"] = held;
 }
