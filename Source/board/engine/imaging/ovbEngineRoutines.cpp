@@ -41,14 +41,8 @@ cv::Rect2d roiRect(const cv::Rect2d& handleRect, bool withoutMargin, int cols, i
 
 cv::Mat roiImage(const cv::Mat& mat8, const cv::Rect2d& roi)
 {
-    if (mat8.empty() || roi.width <= 0 || roi.height <= 0)
-        return cv::Mat();
-    const cv::Rect r(static_cast<int>(roi.x), static_cast<int>(roi.y), static_cast<int>(roi.width),
-                     static_cast<int>(roi.height));
-    const cv::Rect clipped = r & cv::Rect(0, 0, mat8.cols, mat8.rows);
-    if (clipped.width <= 0 || clipped.height <= 0 || clipped != r)
-        return cv::Mat();
-    return mat8(clipped).clone();
+    cv::Mat fresh;
+    return roiImage(mat8, roi, fresh);
 }
 
 bool isOwnBuffer(const cv::Mat& m, cv::Size size, int type)
