@@ -408,6 +408,19 @@ QString pictureFile(const QString& name, int side)
     return cv::imwrite(path.toStdString(), pixels, {cv::IMWRITE_TIFF_COMPRESSION, 1}) ? path : QString();
 }
 
+// Every image but the small one removed and the small one shown, its memory given back, before
+// a file is read again.
+void onlySmallShown(ovCore_ImageManager* manager, ovImage* small)
+{
+    for (ovImage* image : manager->allImages())
+        if (image != small)
+            manager->slotRemoveVImage(image);
+    manager->setProcessingImage(small, true);
+    QApplication::processEvents();
+    ovMemoryManager::processMemoryKB();
+    malloc_trim(0);
+}
+
 // File > Load Images of a 16-bit picture file while a small image is shown, the file dialog
 // answered as soon as it is up: timed from the dialog's answer until the picture is shown, with
 // "held_ms" the longest stretch in which the window's event loop did not turn meanwhile.
@@ -427,13 +440,7 @@ void BM_LoadFromFile(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        for (ovImage* image : manager->allImages())
-            if (image != small)
-                manager->slotRemoveVImage(image);
-        manager->setProcessingImage(small, true);
-        QApplication::processEvents();
-        ovMemoryManager::processMemoryKB();
-        malloc_trim(0);
+        onlySmallShown(manager, small);
         HeldClock clock(state);
         clock.beforeBegin = [&clock, &path] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -476,13 +483,7 @@ void BM_AddTwoByRequest(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        for (ovImage* image : manager->allImages())
-            if (image != small)
-                manager->slotRemoveVImage(image);
-        manager->setProcessingImage(small, true);
-        QApplication::processEvents();
-        ovMemoryManager::processMemoryKB();
-        malloc_trim(0);
+        onlySmallShown(manager, small);
         ovRemote::Request request;
         request.id = 1;
         request.command = ovRemote::AddImage;
