@@ -15,12 +15,15 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovCore_MTManager.h"
+#include "core/ovCore_PictureShowing.h"
 #include "database/ovAnalyst.h"
 #include "database/ovAnalystViewer.h"
 #include "docks/ovbDock_ToolProperties.h"
 #include "image/ovImage.h"
+#include "image/ovMemoryManager.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovMTUsage.h"
+#include "platform/ovRegularFile.h"
 #include "platform/ovTrace.h"
 #include "ribbons/ovRibbon_VoidInspection.h"
 #include "ribbons/ovWindowEscape.h"
@@ -53,6 +56,8 @@
 #include <QWidgetAction>
 
 #include <opencv2/imgproc.hpp>
+
+#include <memory>
 
 namespace {
 // Dark text on the light grey (the window's light text there read as disabled).
@@ -933,6 +938,17 @@ void ovRibbon_PCBInspection::slotLoadImages()
     }
     const QString file = files.first();
     settings->setLastDir(ovSettings::LastDirImage, QFileInfo(file).absolutePath());
+    // A picture refused for memory is told in a box, as File > Load tells it.
+    const ovCore_ImageManager::MemoryRefusalBox refusals(manager);
+    // A pipe named here would block the reader, and the whole window with it.
+    const ovRegularFile::Error kind = ovRegularFile::check(file);
+    if (kind != ovRegularFile::Error::None)
+    {
+        logInfo(ovRegularFile::message(file, kind), 2);
+        return;
+    }
+    if (loadImageAside(file))
+        return;
     cv::Mat mat;
     if (!readImageAsGray(file, mat))
     {
@@ -942,8 +958,65 @@ void ovRibbon_PCBInspection::slotLoadImages()
     ovImage* image = manager->newImageFromMat(mat, QFileInfo(file).fileName(), file);
     if (!image)
         return;
-    m_currentImage = image;
     image->setFullPath(file);
+    layTemplateOnLoaded(image);
+}
+
+bool ovRibbon_PCBInspection::loadImageAside(const QString& file)
+{
+    // The picture is read, and drawn, beside the window by the reader every import uses; until
+    // then it belongs to no list, so a user who moves on (shows another image, removes images,
+    // picks another template) simply gives it up, and nothing is laid on anything.
+    auto reading = std::make_shared<std::unique_ptr<ovImage>>(std::make_unique<ovImage>(file));
+    const QPointer<ovImage> templ = m_currentTemplate;
+    const QPointer<ovRibbon_PCBInspection> self(this);
+    auto afterRead = [self, reading, templ, file](bool read) {
+        std::unique_ptr<ovImage> picture = std::move(*reading);
+        if (!self || !picture)
+            return;
+        if (!read || !templ || self->m_currentTemplate != templ)
+        {
+            logInfo(tr("Image not loaded [%1]: another image or template was chosen while it was read").arg(file), 1);
+            return;
+        }
+        ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+        const ovCore_ImageManager::MemoryRefusalBox refusals(manager);
+        const cv::Mat pixels = picture->originalMat();
+        if (pixels.empty() || !ovImage::isDrawnType(pixels.type()))
+        {
+            logInfo(tr("Image not loaded [%1]: its pixels cannot be read").arg(file), 2);
+            return;
+        }
+        ovImage* image = nullptr;
+        if (pixels.channels() == 1)
+        {
+            // Grey already, and drawn beside the window: the picture read is the image, as the
+            // copy the window's own read gives would be.
+            image = picture.release();
+            image->setId(manager->uuidForPath(QString()));
+            manager->registerImage(image);
+        }
+        else
+        {
+            // Colour pictures are inspected as their grey, made here from what was read.
+            cv::Mat grey;
+            if (!greyOf(pixels, grey))
+                return;
+            picture.reset();
+            image = manager->newImageFromMat(grey, QFileInfo(file).fileName(), file);
+            if (!image)
+                return;
+            image->setFullPath(file);
+        }
+        self->layTemplateOnLoaded(image);
+    };
+    return ovCore_PictureShowing::instance()->readAside(reading->get(), ovMemoryManager::allowanceBytes(), afterRead);
+}
+
+void ovRibbon_PCBInspection::layTemplateOnLoaded(ovImage* image)
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    m_currentImage = image;
     if (m_currentTemplate->property("HasSingleSideSettings").toBool())
     {
         image->setProperty("HasSingleSideSettings", true);

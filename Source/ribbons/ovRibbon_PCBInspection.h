@@ -134,6 +134,11 @@ protected:
 
 private:
     void setupUi();
+    // Load Image: a large picture is read beside the window, the template laid on it once read;
+    // false when the picture is one the window reads at once.
+    bool loadImageAside(const QString& file);
+    // The image just loaded becomes the current image, with the template's settings and tools.
+    void layTemplateOnLoaded(ovImage* image);
     void retranslateUi();
     // Enables New Template for an administrator only and says why it is off.
     void showTemplateRights();
