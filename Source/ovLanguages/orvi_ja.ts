@@ -5067,6 +5067,10 @@ Are you sure to restore image?</source>
             <translation>画像を読み込めませんでした [%1]: ピクセルを読み込めません</translation>
         </message>
         <message>
+            <source>Image not loaded [%1]: another image or template was chosen while it was read</source>
+            <translation>画像は読み込まれませんでした [%1]: 読み込み中に別の画像またはテンプレートが選択されました</translation>
+        </message>
+        <message>
             <source>Template is Locked</source>
             <translation>テンプレートはロックされています</translation>
         </message>
