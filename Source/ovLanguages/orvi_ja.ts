@@ -5067,8 +5067,8 @@ Are you sure to restore image?</source>
             <translation>画像を読み込めませんでした [%1]: ピクセルを読み込めません</translation>
         </message>
         <message>
-            <source>Image not loaded [%1]: another image or template was chosen while it was read</source>
-            <translation>画像は読み込まれませんでした [%1]: 読み込み中に別の画像またはテンプレートが選択されました</translation>
+            <source>Image not loaded [%1]: another image or template was chosen, or the images removed, while it was read</source>
+            <translation>画像は読み込まれませんでした [%1]: 読み込み中に別の画像またはテンプレートが選択されたか、画像が削除されました</translation>
         </message>
         <message>
             <source>Template is Locked</source>

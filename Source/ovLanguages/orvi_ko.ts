@@ -5067,8 +5067,8 @@ Are you sure to restore image?</source>
             <translation>이미지를 불러오지 못했습니다 [%1]: 픽셀을 읽을 수 없습니다</translation>
         </message>
         <message>
-            <source>Image not loaded [%1]: another image or template was chosen while it was read</source>
-            <translation>이미지를 불러오지 않았습니다 [%1]: 읽는 동안 다른 이미지나 템플릿이 선택되었습니다</translation>
+            <source>Image not loaded [%1]: another image or template was chosen, or the images removed, while it was read</source>
+            <translation>이미지를 불러오지 않았습니다 [%1]: 읽는 동안 다른 이미지나 템플릿이 선택되었거나 이미지가 제거되었습니다</translation>
         </message>
         <message>
             <source>Template is Locked</source>

@@ -5067,8 +5067,8 @@ Are you sure to restore image?</source>
             <translation>图像未加载 [%1]：无法读取其像素</translation>
         </message>
         <message>
-            <source>Image not loaded [%1]: another image or template was chosen while it was read</source>
-            <translation>未加载图像 [%1]：读取期间选择了其他图像或模板</translation>
+            <source>Image not loaded [%1]: another image or template was chosen, or the images removed, while it was read</source>
+            <translation>未加载图像 [%1]：读取期间选择了其他图像或模板，或图像已被移除</translation>
         </message>
         <message>
             <source>Template is Locked</source>

@@ -969,14 +969,22 @@ bool ovRibbon_PCBInspection::loadImageAside(const QString& file)
     // picks another template) simply gives it up, and nothing is laid on anything.
     auto reading = std::make_shared<std::unique_ptr<ovImage>>(std::make_unique<ovImage>(file));
     const QPointer<ovImage> templ = m_currentTemplate;
+    // What was shown at the press: the user who shows another image, picks a template or removes
+    // the images meanwhile has moved on.
+    const QPointer<ovImage> shown = ovCore_ImageManager::instance()->processingImage();
+    const bool anyShown = shown;
     const QPointer<ovRibbon_PCBInspection> self(this);
-    auto afterRead = [self, reading, templ, file](bool read) {
+    auto afterRead = [self, reading, templ, shown, anyShown, file](bool read) {
         std::unique_ptr<ovImage> picture = std::move(*reading);
         if (!self || !picture)
             return;
-        if (!read || !templ || self->m_currentTemplate != templ)
+        const bool movedOn = (anyShown && !shown) || ovCore_ImageManager::instance()->processingImage() != shown.data();
+        if (!read || movedOn || !templ || self->m_currentTemplate != templ)
         {
-            logInfo(tr("Image not loaded [%1]: another image or template was chosen while it was read").arg(file), 1);
+            logInfo(tr("Image not loaded [%1]: another image or template was chosen, or the images removed, while it "
+                       "was read")
+                        .arg(file),
+                    1);
             return;
         }
         ovCore_ImageManager* manager = ovCore_ImageManager::instance();

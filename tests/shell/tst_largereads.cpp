@@ -5,6 +5,7 @@
 // meanwhile waits, and a 101 is answered with the verdict the board gets when read at once.
 #include "windowRoad.h"
 
+#include "ovPictureGate.h"
 #include "ovRemoteLine.h"
 
 #include "core/ovCore_ImageManager.h"
@@ -17,10 +18,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QProgressBar>
-#include <QSemaphore>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
@@ -117,10 +116,6 @@ private slots:
     void commandLineWaitsForItsPicture();
 
 private:
-    // The picture thread is given a job that waits at a gate, so that what is given to it after
-    // waits however fast the machine is.
-    void holdThread();
-    void releaseThread();
     // The window turns its event loop: a timer of it fires again and again.
     void windowKeepsTurning();
     QString writeLarge(const QString& name, int seed);
@@ -130,8 +125,7 @@ private:
     ovRibbon_PCBInspection* m_tab = nullptr;
     ovTest::RemoteLine m_line;
     QTemporaryDir m_folder;
-    QSemaphore m_gate;
-    int m_held = 0;
+    ovTest::PictureGate m_gate;
     QString m_boardFile;
 };
 
@@ -156,23 +150,9 @@ void tst_largereads::init()
 
 void tst_largereads::cleanup()
 {
-    releaseThread();
+    m_gate.release();
     QTRY_VERIFY_WITH_TIMEOUT(!ovCore_PictureShowing::instance()->isShowing(), kReadMs);
     ovCore_ImageManager::instance()->slotRemoveAllVImages();
-}
-
-void tst_largereads::holdThread()
-{
-    QThreadPool* pool = ovCore_PictureShowing::instance()->pool();
-    QCOMPARE(pool->maxThreadCount(), 1);
-    pool->start([this] { m_gate.acquire(); });
-    ++m_held;
-}
-
-void tst_largereads::releaseThread()
-{
-    m_gate.release(m_held);
-    m_held = 0;
 }
 
 void tst_largereads::windowKeepsTurning()
@@ -186,10 +166,7 @@ void tst_largereads::windowKeepsTurning()
 
 QString tst_largereads::writeLarge(const QString& name, int seed)
 {
-    cv::Mat pixels(kSide, kSide, CV_16UC1);
-    cv::theRNG().state = quint64(seed);
-    cv::randu(pixels, 1000, 60000);
-    return road::writePicture(m_folder.path(), name, pixels);
+    return ovTest::writeLargePicture(m_folder.path(), name, kSide, CV_16UC1, quint64(seed));
 }
 
 ovImage* tst_largereads::addSmall(const QString& name)
@@ -234,9 +211,9 @@ void tst_largereads::filesAreReadInTurn()
         for (ovImage* image : images)
             listed << image->fullPath();
         if (listed.size() < count)
-            holdThread();
+            m_gate.hold();
     });
-    holdThread();
+    QVERIFY(m_gate.hold());
     if (dropped)
         dropOnWindow(m_window, paths);
     else
@@ -253,7 +230,7 @@ void tst_largereads::filesAreReadInTurn()
         QCOMPARE(listed, paths.mid(0, i));
         QCOMPARE(manager->processingImage(), small);
         QVERIFY(takeReplies(m_line).isEmpty());
-        releaseThread();
+        m_gate.release();
         QTRY_COMPARE_WITH_TIMEOUT(listed.size(), i + 1, kReadMs);
     }
     disconnect(manager, &ovCore_ImageManager::sigAddVImages, this, nullptr);
@@ -305,7 +282,7 @@ void tst_largereads::readingIsGivenUp()
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     ovImage* small = addSmall(QStringLiteral("pickedboard"));
     const QStringList paths{writeLarge(QStringLiteral("given0.tif"), 21), writeLarge(QStringLiteral("given1.tif"), 22)};
-    holdThread();
+    QVERIFY(m_gate.hold());
     loadImages(paths);
     ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
     QTRY_VERIFY_WITH_TIMEOUT(showing->isShowing(), kReadMs);
@@ -313,7 +290,7 @@ void tst_largereads::readingIsGivenUp()
         manager->slotRemoveAllVImages();
     else
         QVERIFY(road::clickImageRow(QStringLiteral("pickedboard")));
-    releaseThread();
+    m_gate.release();
     QTRY_VERIFY_WITH_TIMEOUT(!showing->isShowing(), kReadMs);
     if (removeAll)
     {
@@ -374,7 +351,7 @@ void tst_largereads::requestsAnswerAfterTheRead()
     }
     addSmall(QStringLiteral("shownboard"));
 
-    holdThread();
+    QVERIFY(m_gate.hold());
     m_line.send(quint16(command), payload);
     const quint16 requestId = m_line.lastId();
     ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
@@ -386,7 +363,7 @@ void tst_largereads::requestsAnswerAfterTheRead()
     QVERIFY(takeReplies(m_line).isEmpty());
     QCOMPARE(imageRows(QStringLiteral("largeboard")), 0);
 
-    releaseThread();
+    m_gate.release();
     QList<ovRemote::Reply> replies;
     QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 2, kReadMs);
     QCOMPARE(replies.size(), 2);
@@ -418,7 +395,7 @@ void tst_largereads::commandLineWaitsForItsPicture()
     cv::Mat pixels(200, 200, CV_8UC1, cv::Scalar(90));
     const QString later = road::writePicture(m_folder.path(), QStringLiteral("later.png"), pixels);
     const QString view = QDir(m_folder.path()).filePath(QStringLiteral("view.png"));
-    holdThread();
+    QVERIFY(m_gate.hold());
     QCOMPARE(m_window->slotProcessConsoleParameters("-f;" + large + ";-p;" + view + ";"), 0);
     ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
     QTRY_VERIFY_WITH_TIMEOUT(showing->isShowing(), kReadMs);
@@ -429,7 +406,7 @@ void tst_largereads::commandLineWaitsForItsPicture()
     QCOMPARE(imageRows(QStringLiteral("started")), 0);
     QVERIFY(!imageOfFile(later));
 
-    releaseThread();
+    m_gate.release();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(view), kReadMs);
     QTRY_VERIFY_WITH_TIMEOUT(imageOfFile(later), kReadMs);
     QCOMPARE(imageRows(QStringLiteral("started")), 1);

@@ -4,6 +4,7 @@
 // preview at the size the panel shows, not at the size of the line's box.
 #include "windowRoad.h"
 
+#include "ovPictureGate.h"
 #include "ovRemoteLine.h"
 
 #include "board/engine/ovImagaePreprocessor.h"
@@ -22,9 +23,7 @@
 #include "views/ovSceneProcessingBase.h"
 
 #include <QProgressBar>
-#include <QSemaphore>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -85,8 +84,7 @@ private:
 
     ovMainWindow* m_window = nullptr;
     ovTest::RemoteLine m_line;
-    bool m_threadHeld = false;
-    QSemaphore m_gate;
+    ovTest::PictureGate m_gate;
     QTimer m_tick;
     int m_ticks = 0;
 };
@@ -112,10 +110,7 @@ void tst_largeshowing::init()
 // window's event loop are counted from here.
 void tst_largeshowing::holdDrawing()
 {
-    QThreadPool* pool = ovCore_PictureShowing::instance()->pool();
-    QCOMPARE(pool->maxThreadCount(), 1);
-    pool->start([this] { m_gate.acquire(); });
-    m_threadHeld = true;
+    QVERIFY(m_gate.hold());
     m_ticks = 0;
     m_tick.start(1);
 }
@@ -129,9 +124,7 @@ bool tst_largeshowing::windowKeepsTurning()
 
 void tst_largeshowing::releaseThread()
 {
-    if (m_threadHeld)
-        m_gate.release();
-    m_threadHeld = false;
+    m_gate.release();
     m_tick.stop();
 }
 
@@ -292,9 +285,8 @@ void tst_largeshowing::loadingLeavesTheWindowAnswering()
     manager->setProcessingImage(small, true);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    cv::Mat pixels(kSide, kSide, CV_16UC1);
-    cv::randu(pixels, 1000, 60000);
-    const QString path = road::writePicture(folder.path(), QStringLiteral("largefile.tif"), pixels);
+    const cv::Mat pixels = ovTest::largePixels(kSide, CV_16UC1, 7);
+    const QString path = ovTest::writePictureFile(folder.path(), QStringLiteral("largefile.tif"), pixels);
     QVERIFY(!path.isEmpty());
     auto* imageTab = road::named<ovRibbon_Image>(QStringLiteral("ovRibbon_Image"));
     QVERIFY(imageTab);

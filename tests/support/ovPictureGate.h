@@ -1,0 +1,79 @@
+// The picture thread of the window held at a gate, and large picture files to give it: what is
+// given to the thread after the gate waits in its queue until the gate opens, however fast or
+// slow the machine is, so a test sees the window while a picture is read without any timing.
+#pragma once
+
+#include "core/ovCore_PictureShowing.h"
+
+#include <QSemaphore>
+#include <QString>
+#include <QThreadPool>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+
+#include <memory>
+
+namespace ovTest {
+
+class PictureGate
+{
+public:
+    PictureGate() = default;
+    PictureGate(const PictureGate&) = delete;
+    PictureGate& operator=(const PictureGate&) = delete;
+    ~PictureGate() { release(); }
+
+    // One more job waiting at the gate on the picture thread; false when the thread is not the
+    // single one the pictures queue behind (then nothing is held).
+    bool hold()
+    {
+        QThreadPool* pool = ovCore_PictureShowing::instance()->pool();
+        if (pool->maxThreadCount() != 1)
+            return false;
+        // The job keeps the gate alive: it may start after the fixture is gone.
+        std::shared_ptr<QSemaphore> gate = m_gate;
+        pool->start([gate] { gate->acquire(); });
+        ++m_held;
+        return true;
+    }
+    // Opens the gate for every job held.
+    void release()
+    {
+        m_gate->release(m_held);
+        m_held = 0;
+    }
+    bool isHeld() const { return m_held > 0; }
+
+private:
+    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
+    int m_held = 0;
+};
+
+// Random pixels of `type` (8 or 16 bits), the same for the same seed; 16-bit ones keep off both
+// ends of their range, as a detector's do.
+inline cv::Mat largePixels(int side, int type, quint64 seed)
+{
+    cv::Mat pixels(side, side, type);
+    cv::theRNG().state = seed;
+    if (CV_MAT_DEPTH(type) == CV_16U)
+        cv::randu(pixels, 1000, 60000);
+    else
+        cv::randu(pixels, 0, 256);
+    return pixels;
+}
+
+// Writes `pixels` as `folder`/`name` (its kind by the suffix); the path, or empty when it was not
+// written.
+inline QString writePictureFile(const QString& folder, const QString& name, const cv::Mat& pixels)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    return cv::imwrite(path.toStdString(), pixels) ? path : QString();
+}
+
+inline QString writeLargePicture(const QString& folder, const QString& name, int side, int type, quint64 seed)
+{
+    return writePictureFile(folder, name, largePixels(side, type, seed));
+}
+
+} // namespace ovTest
