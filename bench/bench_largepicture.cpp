@@ -8,9 +8,9 @@
 // tool has answered); "peak_MB" is how far the resident set's peak rose over the gesture, and
 // "step_ms" the longest single event of it (a press, one step of a drag, a release, a key) until
 // the window had answered it.
-// Showing the picture by a line's request (108), loading a picture file and adding two by a
-// line's request (100) are timed until shown, with "held_ms" the longest stretch in which the
-// window's event loop did not turn meanwhile.
+// Showing the picture by a line's request (108), loading a picture file (File > Load and the PCB
+// tab's Load Image) and adding two by a line's request (100) are timed until shown, with
+// "held_ms" the longest stretch in which the window's event loop did not turn meanwhile.
 // Figures come from the release build.
 #include "benchIsolatedMain.h"
 
@@ -26,6 +26,7 @@
 #include "platform/ovProcessMemory.h"
 #include "platform/ovRemoteProtocol.h"
 #include "remote/VTask.h"
+#include "ribbons/ovRibbon_PCBInspection.h"
 #include "shell/ovMainWindow.h"
 #include "views/ovGraphicsView.h"
 #include "views/ovSceneProcessingBase.h"
@@ -459,6 +460,59 @@ void BM_LoadFromFile(benchmark::State& state)
     state.counters["held_ms"] = held;
 }
 
+// The PCB tab's Load Image of a 16-bit picture file while a small image is shown, a small
+// template chosen (its tools are not laid on a picture of another size, so the figures are those
+// of the reading and showing), the file dialog answered as soon as it is up: timed from the
+// dialog's answer until the picture is shown as the tab's image, with "held_ms" the longest
+// stretch in which the window's event loop did not turn meanwhile.
+void BM_PCBLoadImage(benchmark::State& state)
+{
+    const int side = int(state.range(0));
+    auto* tab = qobject_cast<ovRibbon_PCBInspection*>(window()->ribbonTabs().value(QStringLiteral("PCB INSPECTION")));
+    if (!tab)
+        return state.SkipWithError("no PCB tab");
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    manager->slotRemoveAllVImages();
+    const QString path = pictureFile(QStringLiteral("large%1.tif").arg(side), side);
+    if (path.isEmpty())
+        return state.SkipWithError("the picture file cannot be written");
+    static ovImage* board = nullptr;
+    if (!board)
+    {
+        cv::Mat pixels(400, 400, CV_8UC1, cv::Scalar(70));
+        board = new ovImage(pixels, QStringLiteral("smalltemplate"));
+        board->setId(manager->uuidForPath(QString()));
+        manager->registerTemplate(board);
+    }
+    manager->setProcessingImage(board, true);
+    if (tab->currentTemplate() != board)
+        return state.SkipWithError("the template is not the tab's");
+    cv::Mat smallPixels(400, 400, CV_8UC1, cv::Scalar(90));
+    ovImage* small = manager->newImageFromMat(smallPixels, QStringLiteral("small"), QString());
+    manager->addImage(small, false);
+    double held = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        onlySmallShown(manager, small);
+        HeldClock clock(state);
+        clock.beforeBegin = [&clock, &path] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            clock.begin();
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();
+        };
+        QTimer::singleShot(0, tab, [tab] { tab->slotLoadImages(); });
+        held = std::max(held, clock.until([&] {
+            ovImage* image = manager->processingImage();
+            return clock.begun() && image && image != small && image == tab->currentImage() && image->isDisplayReady();
+        }));
+    }
+    state.counters["held_ms"] = held;
+}
+
 // A line's 100 naming two 16-bit picture files while a small image is shown: timed from the
 // request until the reply is built (both listed, the second shown), with "held_ms" the longest
 // stretch in which the window's event loop did not turn meanwhile.
@@ -529,6 +583,14 @@ BENCHMARK(BM_KeyMoveRobot)->Apply(sizes);
 BENCHMARK(BM_KeyMoveLine)->Apply(sizes);
 BENCHMARK(BM_ShowByRequest)->Apply(sizes);
 BENCHMARK(BM_LoadFromFile)
+    ->ArgName("side")
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(11000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+BENCHMARK(BM_PCBLoadImage)
     ->ArgName("side")
     ->Arg(4000)
     ->Arg(8000)
