@@ -938,6 +938,9 @@ void ovRibbon_PCBInspection::slotLoadImages()
     }
     const QString file = files.first();
     settings->setLastDir(ovSettings::LastDirImage, QFileInfo(file).absolutePath());
+    // The template may have gone while the dialog was open (a line's request removed it).
+    if (!m_currentTemplate)
+        return;
     // A picture refused for memory is told in a box, as File > Load tells it.
     const ovCore_ImageManager::MemoryRefusalBox refusals(manager);
     // A pipe named here would block the reader, and the whole window with it.
