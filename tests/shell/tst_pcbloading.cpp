@@ -2,8 +2,8 @@
 // answering with the busy bar shown; once read, the picture is listed and shown with the chosen
 // template's tools, calibration and single-side settings on it, its pixels those the tab has
 // always given (colour made grey, 16 bits kept). A user who shows another image, removes the
-// images or picks the template meanwhile gives the reading up: nothing is listed, and nothing is
-// laid on any image.
+// images or picks another template meanwhile gives the reading up: nothing is listed, and nothing
+// is laid on any image.
 #include "windowRoad.h"
 
 #include "ovPictureGate.h"
@@ -17,7 +17,6 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <opencv2/imgproc.hpp>
 
