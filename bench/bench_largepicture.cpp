@@ -422,6 +422,28 @@ void onlySmallShown(ovCore_ImageManager* manager, ovImage* small)
     malloc_trim(0);
 }
 
+// The small image shown between the reads of the file cases.
+ovImage* addSmallImage(ovCore_ImageManager* manager)
+{
+    cv::Mat pixels(400, 400, CV_8UC1, cv::Scalar(90));
+    ovImage* small = manager->newImageFromMat(pixels, QStringLiteral("small"), QString());
+    manager->addImage(small, false);
+    return small;
+}
+
+// The file dialog, once it is up, answered with `path`; the clock starts with the answer.
+void answerFileDialog(HeldClock& clock, const QString& path)
+{
+    clock.beforeBegin = [&clock, path] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        clock.begin();
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
 // File > Load Images of a 16-bit picture file while a small image is shown, the file dialog
 // answered as soon as it is up: timed from the dialog's answer until the picture is shown, with
 // "held_ms" the longest stretch in which the window's event loop did not turn meanwhile.
@@ -434,23 +456,14 @@ void BM_LoadFromFile(benchmark::State& state)
     const QString path = pictureFile(QStringLiteral("large%1.tif").arg(side), side);
     if (path.isEmpty())
         return state.SkipWithError("the picture file cannot be written");
-    cv::Mat smallPixels(400, 400, CV_8UC1, cv::Scalar(90));
-    ovImage* small = manager->newImageFromMat(smallPixels, QStringLiteral("small"), QString());
-    manager->addImage(small, false);
+    ovImage* small = addSmallImage(manager);
     double held = 0.0;
     for (auto _ : state)
     {
         state.PauseTiming();
         onlySmallShown(manager, small);
         HeldClock clock(state);
-        clock.beforeBegin = [&clock, &path] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            clock.begin();
-            dialog->selectFile(path);
-            static_cast<QDialog*>(dialog)->accept();
-        };
+        answerFileDialog(clock, path);
         QTimer::singleShot(0, manager, [manager] { manager->slotImportImages(QString()); });
         held = std::max(held, clock.until([&] {
             ovImage* image = manager->processingImage();
@@ -487,23 +500,14 @@ void BM_PCBLoadImage(benchmark::State& state)
     manager->setProcessingImage(board, true);
     if (tab->currentTemplate() != board)
         return state.SkipWithError("the template is not the tab's");
-    cv::Mat smallPixels(400, 400, CV_8UC1, cv::Scalar(90));
-    ovImage* small = manager->newImageFromMat(smallPixels, QStringLiteral("small"), QString());
-    manager->addImage(small, false);
+    ovImage* small = addSmallImage(manager);
     double held = 0.0;
     for (auto _ : state)
     {
         state.PauseTiming();
         onlySmallShown(manager, small);
         HeldClock clock(state);
-        clock.beforeBegin = [&clock, &path] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            clock.begin();
-            dialog->selectFile(path);
-            static_cast<QDialog*>(dialog)->accept();
-        };
+        answerFileDialog(clock, path);
         QTimer::singleShot(0, tab, [tab] { tab->slotLoadImages(); });
         held = std::max(held, clock.until([&] {
             ovImage* image = manager->processingImage();
@@ -530,9 +534,7 @@ void BM_AddTwoByRequest(benchmark::State& state)
             return state.SkipWithError("the picture file cannot be written");
         paths << path;
     }
-    cv::Mat smallPixels(400, 400, CV_8UC1, cv::Scalar(90));
-    ovImage* small = manager->newImageFromMat(smallPixels, QStringLiteral("small"), QString());
-    manager->addImage(small, false);
+    ovImage* small = addSmallImage(manager);
     double held = 0.0;
     for (auto _ : state)
     {

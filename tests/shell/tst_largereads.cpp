@@ -117,9 +117,7 @@ private slots:
 
 private:
     // The window turns its event loop: a timer of it fires again and again.
-    void windowKeepsTurning();
     QString writeLarge(const QString& name, int seed);
-    ovImage* addSmall(const QString& name);
 
     ovMainWindow* m_window = nullptr;
     ovRibbon_PCBInspection* m_tab = nullptr;
@@ -155,28 +153,9 @@ void tst_largereads::cleanup()
     ovCore_ImageManager::instance()->slotRemoveAllVImages();
 }
 
-void tst_largereads::windowKeepsTurning()
-{
-    int ticks = 0;
-    QTimer tick;
-    connect(&tick, &QTimer::timeout, this, [&ticks] { ++ticks; });
-    tick.start(1);
-    QTRY_VERIFY(ticks >= 5);
-}
-
 QString tst_largereads::writeLarge(const QString& name, int seed)
 {
     return ovTest::writeLargePicture(m_folder.path(), name, kSide, CV_16UC1, quint64(seed));
-}
-
-ovImage* tst_largereads::addSmall(const QString& name)
-{
-    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    cv::Mat pixels(300, 300, CV_8UC1, cv::Scalar(40));
-    ovImage* image = manager->newImageFromMat(pixels, name, QString());
-    manager->addImage(image, true);
-    manager->setProcessingImage(image, true);
-    return image;
 }
 
 void tst_largereads::filesAreReadInTurn_data()
@@ -196,7 +175,7 @@ void tst_largereads::filesAreReadInTurn()
     QFETCH(bool, dropped);
     QFETCH(int, count);
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    ovImage* small = addSmall(QStringLiteral("smallboard"));
+    ovImage* small = ovTest::showSmallImage(QStringLiteral("smallboard"));
     QStringList paths;
     for (int i = 0; i < count; ++i)
         paths << writeLarge(QStringLiteral("turn%1.tif").arg(i), 11 + i);
@@ -224,7 +203,7 @@ void tst_largereads::filesAreReadInTurn()
     const quint16 queryId = m_line.lastId();
     for (int i = 0; i < count; ++i)
     {
-        windowKeepsTurning();
+        ovTest::windowKeepsTurning();
         QVERIFY(showing->isShowing());
         QVERIFY(!busy->isHidden());
         QCOMPARE(listed, paths.mid(0, i));
@@ -280,7 +259,7 @@ void tst_largereads::readingIsGivenUp()
 {
     QFETCH(bool, removeAll);
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    ovImage* small = addSmall(QStringLiteral("pickedboard"));
+    ovImage* small = ovTest::showSmallImage(QStringLiteral("pickedboard"));
     const QStringList paths{writeLarge(QStringLiteral("given0.tif"), 21), writeLarge(QStringLiteral("given1.tif"), 22)};
     QVERIFY(m_gate.hold());
     loadImages(paths);
@@ -349,7 +328,7 @@ void tst_largereads::requestsAnswerAfterTheRead()
         QVERIFY(atOnce->isInspected());
         manager->slotRemoveAllVImages();
     }
-    addSmall(QStringLiteral("shownboard"));
+    ovTest::showSmallImage(QStringLiteral("shownboard"));
 
     QVERIFY(m_gate.hold());
     m_line.send(quint16(command), payload);
@@ -358,7 +337,7 @@ void tst_largereads::requestsAnswerAfterTheRead()
     QTRY_VERIFY_WITH_TIMEOUT(showing->isShowing(), kReadMs);
     m_line.send(ovRemote::GetAllImageIds, QString());
     const quint16 queryId = m_line.lastId();
-    windowKeepsTurning();
+    ovTest::windowKeepsTurning();
     QVERIFY(showing->isShowing());
     QVERIFY(takeReplies(m_line).isEmpty());
     QCOMPARE(imageRows(QStringLiteral("largeboard")), 0);
@@ -390,7 +369,7 @@ void tst_largereads::requestsAnswerAfterTheRead()
 void tst_largereads::commandLineWaitsForItsPicture()
 {
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    addSmall(QStringLiteral("beforeboard"));
+    ovTest::showSmallImage(QStringLiteral("beforeboard"));
     const QString large = writeLarge(QStringLiteral("started.tif"), 31);
     cv::Mat pixels(200, 200, CV_8UC1, cv::Scalar(90));
     const QString later = road::writePicture(m_folder.path(), QStringLiteral("later.png"), pixels);
@@ -400,7 +379,7 @@ void tst_largereads::commandLineWaitsForItsPicture()
     ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
     QTRY_VERIFY_WITH_TIMEOUT(showing->isShowing(), kReadMs);
     QCOMPARE(m_window->slotProcessConsoleParameters("-f;" + later + ";"), 0);
-    windowKeepsTurning();
+    ovTest::windowKeepsTurning();
     QVERIFY(showing->isShowing());
     QVERIFY(!QFile::exists(view));
     QCOMPARE(imageRows(QStringLiteral("started")), 0);

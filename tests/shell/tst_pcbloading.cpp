@@ -86,10 +86,8 @@ private slots:
     void largePictureIsReadBesideTheWindow();
 
 private:
-    ovImage* addSmall(const QString& name);
     cv::Mat sheetOf(int type) const;
     // The window turns its event loop: a timer of it fires again and again.
-    void windowKeepsTurning();
 
     ovMainWindow* m_window = nullptr;
     ovRibbon_PCBInspection* m_tab = nullptr;
@@ -171,25 +169,6 @@ void tst_pcbloading::cleanup()
     ovCore_ImageManager::instance()->slotRemoveAllVImages();
 }
 
-ovImage* tst_pcbloading::addSmall(const QString& name)
-{
-    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    cv::Mat pixels(300, 300, CV_8UC1, cv::Scalar(40));
-    ovImage* image = manager->newImageFromMat(pixels, name, QString());
-    manager->addImage(image, true);
-    manager->setProcessingImage(image, true);
-    return image;
-}
-
-void tst_pcbloading::windowKeepsTurning()
-{
-    int ticks = 0;
-    QTimer tick;
-    connect(&tick, &QTimer::timeout, this, [&ticks] { ++ticks; });
-    tick.start(1);
-    QTRY_VERIFY(ticks >= 5);
-}
-
 void tst_pcbloading::largePictureIsReadBesideTheWindow_data()
 {
     QTest::addColumn<int>("type");
@@ -222,7 +201,7 @@ void tst_pcbloading::largePictureIsReadBesideTheWindow()
         cv::cvtColor(read, expected, cv::COLOR_BGR2GRAY);
     QCOMPARE(expected.type(), type == CV_16UC1 ? CV_16UC1 : CV_8UC1);
 
-    ovImage* small = addSmall(QStringLiteral("smallboard"));
+    ovImage* small = ovTest::showSmallImage(QStringLiteral("smallboard"));
     auto* busy = m_window->statusBar()->findChild<QProgressBar*>(QStringLiteral("pictureBusy"));
     QVERIFY(busy);
     ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
@@ -231,7 +210,7 @@ void tst_pcbloading::largePictureIsReadBesideTheWindow()
     QTRY_VERIFY_WITH_TIMEOUT(showing->isShowing(), kReadMs);
 
     // While the file is read: the window answers, the busy bar is up, nothing is listed or laid.
-    windowKeepsTurning();
+    ovTest::windowKeepsTurning();
     QVERIFY(showing->isShowing());
     QVERIFY(!busy->isHidden());
     QVERIFY(!imageOfFile(path));

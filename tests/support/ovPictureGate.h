@@ -3,11 +3,14 @@
 // slow the machine is, so a test sees the window while a picture is read without any timing.
 #pragma once
 
+#include "core/ovCore_ImageManager.h"
 #include "core/ovCore_PictureShowing.h"
 
 #include <QSemaphore>
 #include <QString>
+#include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -74,6 +77,27 @@ inline QString writePictureFile(const QString& folder, const QString& name, cons
 inline QString writeLargePicture(const QString& folder, const QString& name, int side, int type, quint64 seed)
 {
     return writePictureFile(folder, name, largePixels(side, type, seed));
+}
+
+// A small 8-bit image listed and shown, the one a test keeps on screen while a large one is read.
+inline ovImage* showSmallImage(const QString& name)
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    cv::Mat pixels(300, 300, CV_8UC1, cv::Scalar(40));
+    ovImage* image = manager->newImageFromMat(pixels, name, QString());
+    manager->addImage(image, true);
+    manager->setProcessingImage(image, true);
+    return image;
+}
+
+// The window's event loop still turns: a timer started now fires again and again.
+inline void windowKeepsTurning()
+{
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(1);
+    QTRY_VERIFY(ticks >= 5);
 }
 
 } // namespace ovTest
