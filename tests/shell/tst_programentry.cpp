@@ -1,7 +1,10 @@
 #include "ovTestSupport.h"
 
+#include "platform/ovSingleInstance.h"
+
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <signal.h>
 
@@ -18,6 +21,7 @@ private slots:
 private:
     QProcessEnvironment environment() const;
     bool startFirst();
+    bool firstAnswers(const QString& key);
     int runSecond(const QStringList& arguments, int timeoutMs);
 
     QString m_home;
@@ -39,7 +43,8 @@ void tst_programentry::init()
 {
     m_home = ovTest::makeTempFolder("entry");
     QDir().mkpath(m_home + "/runtime");
-    QFile::setPermissions(m_home + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(m_home + "/runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void tst_programentry::cleanup()
@@ -59,16 +64,37 @@ bool tst_programentry::startFirst()
     m_first.start(QStringLiteral(ORVI_BINARY), QStringList());
     if (!m_first.waitForStarted(10000))
         return false;
-    // Up once it listens on its socket.
+    // It listens on its socket before its window is built, and confirms a message only from its
+    // event loop: up once it confirms at once, twice in a row. A second start's fixed wait is then
+    // not spent on the first one's start-up, however busy the machine is.
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 30000)
+    while (clock.elapsed() < 180000)
     {
-        if (!QDir(m_home + "/runtime").entryList({"*.sock"}, QDir::System).isEmpty())
+        const QStringList sockets = QDir(m_home + "/runtime").entryList({"*.sock"}, QDir::System);
+        if (!sockets.isEmpty() && firstAnswers(sockets.first().chopped(5)))
             return true;
         QTest::qWait(50);
     }
     return false;
+}
+
+bool tst_programentry::firstAnswers(const QString& key)
+{
+    // The channel of the first instance is found through the folder the program is given.
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_home + "/runtime"));
+    const auto restore = qScopeGuard([wasSet, runtime] {
+        if (wasSet)
+            qputenv("XDG_RUNTIME_DIR", runtime);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    });
+    const ovSingleInstance probe(key);
+    // "raise" is the first message of every hand-over.
+    return probe.isRunning() && probe.sendMessage(QStringLiteral("raise"), 2000) &&
+           probe.sendMessage(QStringLiteral("raise"), 2000);
 }
 
 int tst_programentry::runSecond(const QStringList& arguments, int timeoutMs)
