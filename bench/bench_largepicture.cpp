@@ -444,6 +444,29 @@ void answerFileDialog(HeldClock& clock, const QString& path)
     };
 }
 
+// Each iteration, with only the small image shown: `load` posted, its file dialog answered with
+// `path`, timed from the answer until a picture other than the small one is shown and `isOurs`
+// holds for it; "held_ms" is the longest stretch in which the window's event loop did not turn.
+void loadsHeld(benchmark::State& state, ovCore_ImageManager* manager, const QString& path,
+               const std::function<void()>& load, const std::function<bool(ovImage*)>& isOurs)
+{
+    ovImage* small = addSmallImage(manager);
+    double held = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        onlySmallShown(manager, small);
+        HeldClock clock(state);
+        answerFileDialog(clock, path);
+        QTimer::singleShot(0, manager, load);
+        held = std::max(held, clock.until([&] {
+            ovImage* image = manager->processingImage();
+            return clock.begun() && image && image != small && isOurs(image) && image->isDisplayReady();
+        }));
+    }
+    state.counters["held_ms"] = held;
+}
+
 // File > Load Images of a 16-bit picture file while a small image is shown, the file dialog
 // answered as soon as it is up: timed from the dialog's answer until the picture is shown, with
 // "held_ms" the longest stretch in which the window's event loop did not turn meanwhile.
@@ -456,21 +479,8 @@ void BM_LoadFromFile(benchmark::State& state)
     const QString path = pictureFile(QStringLiteral("large%1.tif").arg(side), side);
     if (path.isEmpty())
         return state.SkipWithError("the picture file cannot be written");
-    ovImage* small = addSmallImage(manager);
-    double held = 0.0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        onlySmallShown(manager, small);
-        HeldClock clock(state);
-        answerFileDialog(clock, path);
-        QTimer::singleShot(0, manager, [manager] { manager->slotImportImages(QString()); });
-        held = std::max(held, clock.until([&] {
-            ovImage* image = manager->processingImage();
-            return clock.begun() && image && image != small && image->isDisplayReady();
-        }));
-    }
-    state.counters["held_ms"] = held;
+    loadsHeld(
+        state, manager, path, [manager] { manager->slotImportImages(QString()); }, [](ovImage*) { return true; });
 }
 
 // The PCB tab's Load Image of a 16-bit picture file while a small image is shown, a small
@@ -500,21 +510,9 @@ void BM_PCBLoadImage(benchmark::State& state)
     manager->setProcessingImage(board, true);
     if (tab->currentTemplate() != board)
         return state.SkipWithError("the template is not the tab's");
-    ovImage* small = addSmallImage(manager);
-    double held = 0.0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        onlySmallShown(manager, small);
-        HeldClock clock(state);
-        answerFileDialog(clock, path);
-        QTimer::singleShot(0, tab, [tab] { tab->slotLoadImages(); });
-        held = std::max(held, clock.until([&] {
-            ovImage* image = manager->processingImage();
-            return clock.begun() && image && image != small && image == tab->currentImage() && image->isDisplayReady();
-        }));
-    }
-    state.counters["held_ms"] = held;
+    loadsHeld(
+        state, manager, path, [tab] { tab->slotLoadImages(); },
+        [tab](ovImage* image) { return image == tab->currentImage(); });
 }
 
 // A line's 100 naming two 16-bit picture files while a small image is shown: timed from the
