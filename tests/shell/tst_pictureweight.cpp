@@ -20,9 +20,13 @@
 #include <QDataStream>
 #include <QFile>
 
+#include <algorithm>
 #include <limits>
 
 #include <opencv2/imgcodecs.hpp>
+
+#include <sched.h>
+#include <unistd.h>
 
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 #include <malloc.h>
@@ -30,6 +34,38 @@
 
 namespace {
 const char* const kGuardKey = "OVSETTING_MemoryGuardKB";
+
+// The kernel counts a process's resident pages on each processor apart and adds a processor's
+// count to the process's total only once it passes a batch of max(32, 2 x processors) pages, so
+// the resident set and its peak read from /proc are short or long by up to a batch on every
+// processor a thread of it ran on: tens of megabytes on a machine of many processors, more than
+// what tells a picture's weight from one copy too many. Every thread of this test runs on one
+// processor, set before the first thread starts, and a reading is off by one batch at most.
+bool runOnOneProcessor()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return false;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    {
+        if (!CPU_ISSET(cpu, &allowed))
+            continue;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        return sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+    return false;
+}
+const bool kOnOneProcessor = runOnOneProcessor();
+
+// What a growth read at the start and at the peak may be off by on one processor: a batch each.
+qint64 counterSlackBytes()
+{
+    const long processors = std::max(1L, sysconf(_SC_NPROCESSORS_CONF));
+    return 2 * std::max(32L, 2 * processors) * std::max(4096L, sysconf(_SC_PAGESIZE));
+}
 
 // The growth of the resident set's peak from its construction on, in bytes. Memory the allocator
 // kept from earlier work is given back to the system first: what the measured work takes is then
@@ -153,6 +189,9 @@ void tst_pictureweight::initTestCase()
     m_folder = ovTest::makeTempFolder(QStringLiteral("weight"));
     if (!PeakMeter().isPeak())
         QSKIP("the peak of the resident set cannot be reset here");
+    if (!kOnOneProcessor)
+        qWarning("this test could not keep to one processor: the resident set it reads may be off by a batch of "
+                 "pages on each processor");
 }
 
 void tst_pictureweight::cleanup()
@@ -206,7 +245,7 @@ void tst_pictureweight::shownPictureStaysWithinItsWeight()
     const qint64 grown = peak.growthBytes();
     qInfo("%s: shown at a peak of %.2f bytes a pixel, weighed at %lld", qPrintable(name), grown / pixels,
           ovImageHeader::shownBytesPerPixel(header.channels, header.bytesPerSample));
-    QVERIFY2(grown <= header.displayBytes(),
+    QVERIFY2(grown <= header.displayBytes() + counterSlackBytes(),
              qPrintable(QStringLiteral("%1 bytes a pixel, weighed at %2")
                             .arg(grown / pixels)
                             .arg(ovImageHeader::shownBytesPerPixel(header.channels, header.bytesPerSample))));

@@ -175,7 +175,7 @@ inline bool showDock(const QString& box, const QString& dock)
     for (int i = 0; i < 2 && !panel->isVisible(); ++i)
     {
         QTest::mouseClick(check, Qt::LeftButton);
-        QTest::qWaitFor([panel] { return panel->isVisible(); }, 1000);
+        (void)QTest::qWaitFor([panel] { return panel->isVisible(); }, 1000);
     }
     return panel->isVisible();
 }
@@ -376,7 +376,7 @@ inline bool newTemplateFromCurrentImage(QWidget* window, PasswordAnswers* passwo
     const int dialogs = passwords->dialogs;
     whenShown(answer, 10000);
     QTest::mouseClick(lock, Qt::LeftButton);
-    QTest::qWaitFor([&] { return passwords->dialogs > dialogs; }, 10000);
+    (void)QTest::qWaitFor([&] { return passwords->dialogs > dialogs; }, 10000);
     QTest::qWait(300);
     fromCurrentImage();
     return QTest::qWaitFor([&] { return name->text() != before; }, 5000);
