@@ -45,7 +45,6 @@ const char* const kMeasureTab = QT_TRANSLATE_NOOP("ovTopRibbon", "MEASURE");
 const char* const kImageTab = QT_TRANSLATE_NOOP("ovTopRibbon", "IMAGE");
 const char* const kFiltersTab = QT_TRANSLATE_NOOP("ovTopRibbon", "FILTERS");
 
-const int kCollapsedHeight = 25;
 const int kOpenHeight = 121;
 const int kInitialHeight = 50;
 const int kMinimumTabWidth = 40;
@@ -395,13 +394,17 @@ void ovTopRibbon::slotSceneButtonClicked(QAbstractButton* button)
         tab.ribbon->hide();
     if (!button->isChecked())
     {
-        // The open tab was clicked again: every tab closes.
-        setFixedHeight(kCollapsedHeight);
+        // The open tab was clicked again: every tab closes. The container keeps its row of tabs
+        // alone, whole and where it was (the empty ribbon area below would otherwise take half
+        // of a row squeezed into less than its height).
+        frame->hide();
+        setFixedHeight(frame_5->minimumHeight());
         button->setFixedHeight(24);
         frame_2->setStyleSheet(QStringLiteral("QFrame{border-bottom: 1px}"));
         return;
     }
     frame_2->setStyleSheet(QStringLiteral("QFrame{border-bottom: 1px solid #404040;}"));
+    frame->show();
     for (const TabEntry& tab : m_tabs)
     {
         if (tab.button != button)

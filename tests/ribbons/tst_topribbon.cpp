@@ -137,7 +137,10 @@ void tst_topribbon::clickingSwitchesAndCollapses()
     QTest::mouseClick(ribbon->tabButton("PCB INSPECTION"), Qt::LeftButton);
     QVERIFY(ribbon->openTabKey().isEmpty());
     QVERIFY(pcb->isHidden());
-    QCOMPARE(ribbon->height(), 25);
+    // Closed, the container is its row of tabs alone, every tab button whole.
+    QCOMPARE(ribbon->height(), tabBar()->parentWidget()->height());
+    for (const QString& name : ribbon->tabNames())
+        QCOMPARE(ribbon->tabButton(name)->visibleRegion().boundingRect(), ribbon->tabButton(name)->rect());
     QCOMPARE(tabBar()->styleSheet(), QStringLiteral("QFrame{border-bottom: 1px}"));
     QCOMPARE(ovSettings::instance()->value("StartupTab").toString(), QStringLiteral("PCB INSPECTION"));
     ribbon->saveLastTab();

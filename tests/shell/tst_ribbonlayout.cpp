@@ -45,6 +45,8 @@ private slots:
     void everyControlWhole();
     void trayRecordsWhole_data();
     void trayRecordsWhole();
+    void closedRibbonShowsItsTabsWhole_data();
+    void closedRibbonShowsItsTabsWhole();
 };
 
 void tst_ribbonlayout::initTestCase()
@@ -332,6 +334,71 @@ void tst_ribbonlayout::trayRecordsWhole()
     QTest::mouseClick(line->findChild<QToolButton*>(QStringLiteral("tb_open")), Qt::LeftButton);
     QTRY_VERIFY(!records->isVisible());
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+void tst_ribbonlayout::closedRibbonShowsItsTabsWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("screen");
+    for (const char* language : {"English", "Korean"})
+        for (const QSize& size : {QSize(1366, 768), QSize(1600, 900)})
+            QTest::addRow("%s %dx%d", language, size.width(), size.height())
+                << QString::fromLatin1(language) << size;
+}
+
+// A click on the open tab closes it: the row of tabs stays whole, with the logo and the settings
+// button, and nothing of the window below covers it; a click on a tab opens its ribbon again.
+void tst_ribbonlayout::closedRibbonShowsItsTabsWhole()
+{
+    QFETCH(QString, language);
+    QFETCH(QSize, screen);
+    ovTopRibbon* ribbon = m_window->topRibbon();
+    arrange(language, screen, false, true);
+    if (QTest::currentTestFailed())
+        return;
+    QWidget* pcb = m_window->ribbonTabs().value(QStringLiteral("PCB INSPECTION"));
+    QString open;
+    for (const QString& tab : ribbon->tabNames())
+        if (ribbon->ribbonByName(tab) == pcb)
+            open = tab;
+    QTest::mouseClick(ribbon->tabButton(open), Qt::LeftButton);
+    QTRY_VERIFY(!pcb->isVisible());
+    QVERIFY(ribbon->openTabKey().isEmpty());
+    QCoreApplication::processEvents();
+    // Every button of the row in sight whole: the logo, the tabs and the settings button.
+    QList<QAbstractButton*> row = {ribbon->findChild<QToolButton*>(QStringLiteral("tb_menu")),
+                                   ribbon->findChild<QToolButton*>(QStringLiteral("tb_language"))};
+    for (const QString& tab : ribbon->tabNames())
+        row << ribbon->tabButton(tab);
+    QStringList cut;
+    for (QAbstractButton* button : row)
+    {
+        QVERIFY(button && button->isVisible());
+        const QRect seen = button->visibleRegion().boundingRect();
+        if (seen != button->rect())
+            cut << QStringLiteral("\"%1\": %2x%3 px, %4x%5 in sight")
+                       .arg(button->text().isEmpty() ? button->objectName() : button->text())
+                       .arg(button->width())
+                       .arg(button->height())
+                       .arg(seen.width())
+                       .arg(seen.height());
+    }
+    // The property bar follows right below the row, nothing in between.
+    auto* bar = m_window->findChild<ovToolBar_MTProperty*>();
+    QVERIFY(bar && bar->isVisible());
+    const int rowEnd = ribbon->mapTo(m_window, QPoint(0, ribbon->height())).y();
+    QVERIFY2(bar->mapTo(m_window, QPoint(0, 0)).y() - rowEnd < 10,
+             qPrintable(QStringLiteral("row of tabs ends at %1, the property bar starts at %2")
+                            .arg(rowEnd)
+                            .arg(bar->mapTo(m_window, QPoint(0, 0)).y())));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+
+    QTest::mouseClick(ribbon->tabButton(open), Qt::LeftButton);
+    QTRY_VERIFY(pcb->isVisible());
+    QCOMPARE(ribbon->openTabKey(), QStringLiteral("PCB INSPECTION"));
+    QVERIFY(ribbon->height() >= 121);
+    const QStringList reopened = layout::settledCut(pcb, m_window);
+    QVERIFY2(reopened.isEmpty(), qPrintable(reopened.join(QLatin1Char('\n'))));
 }
 
 OV_TEST_MAIN(tst_ribbonlayout)
