@@ -10,7 +10,9 @@
 
 #include <mutex>
 
+#include "image/ovDicomStructure.h"
 #include "image/ovImageHeader.h"
+#include "image/ovPictureCheck.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dccodec.h>
@@ -25,7 +27,10 @@
 #include <dcmtk/dcmimgle/dcmimage.h>
 #include <dcmtk/dcmjpeg/djdecode.h>
 #include <dcmtk/dcmjpls/djdecode.h>
+#include <dcmtk/oflog/appender.h>
+#include <dcmtk/oflog/logger.h>
 #include <dcmtk/oflog/oflog.h>
+#include <dcmtk/oflog/spi/logevent.h>
 #include <opencv2/imgproc.hpp>
 
 namespace ovDicomFile {
@@ -33,6 +38,40 @@ namespace {
 // What the renderer keeps of one frame per sample at most: the decompressed frame, its own
 // copy of the stored values (up to 32 bits), the output buffer and our copy of it.
 constexpr qint64 kDecodeBytesPerSample = 10;
+
+// A deflated data set is never inflated past this to be walked, whatever memory is left.
+constexpr qint64 kMaxInflatedBytes = qint64(4) << 30;
+
+// What DCMTK's decoders said of the frame decoded last on this thread. The JPEG decoders fill
+// rows they have no data for, or cannot decode, with grey and only warn (libjpeg's warnings,
+// passed to DCMTK's logger); the RLE decoder fills a short segment and warns alike.
+thread_local bool t_missing = false;
+thread_local bool t_corrupt = false;
+
+// libjpeg's warnings in its own words, sorted as the JPEG file check sorts their codes: the data
+// of a scan or the file end before the picture does; codes that decode to nothing, restart
+// markers out of turn, stray bytes.
+class DecoderWarnings : public dcmtk::log4cplus::Appender
+{
+public:
+    ~DecoderWarnings() override { destructorImpl(); }
+    void close() override {}
+
+protected:
+    void append(const dcmtk::log4cplus::spi::InternalLoggingEvent& event) override
+    {
+        if (event.getLogLevel() < dcmtk::log4cplus::WARN_LOG_LEVEL)
+            return;
+        const OFString& text = event.getMessage();
+        const auto has = [&text](const char* words) { return text.find(words) != OFString_npos; };
+        if (has("premature end of data segment") || has("Premature end of JPEG file") ||
+            has("RLE decoder is finished but has produced insufficient data"))
+            t_missing = true;
+        else if (has("Corrupt JPEG data") || has("Invalid SOS parameters for sequential JPEG") ||
+                 has("Inconsistent progression sequence"))
+            t_corrupt = true;
+    }
+};
 
 // DCMTK's decoders for the compressed transfer syntaxes (JPEG of every process, JPEG-LS and
 // RLE), registered once for the whole process: the registry is DCMTK's own global list.
@@ -43,6 +82,14 @@ void registerDecoders()
         // What DCMTK finds wrong with a file comes back as a status and is told to the user in
         // our own words; its logger would only repeat it on the standard error.
         OFLog::configure(OFLogger::OFF_LOG_LEVEL);
+        // Only the decoders' warnings are heard, and only by us.
+        for (const char* name : {"dcmtk.dcmjpeg", "dcmtk.dcmdata"})
+        {
+            dcmtk::log4cplus::Logger logger = dcmtk::log4cplus::Logger::getInstance(name);
+            logger.setLogLevel(dcmtk::log4cplus::WARN_LOG_LEVEL);
+            logger.setAdditivity(false);
+            logger.addAppender(dcmtk::log4cplus::SharedAppenderPtr(new DecoderWarnings));
+        }
         DJDecoderRegistration::registerCodecs();
         DJLSDecoderRegistration::registerCodecs();
         DcmRLEDecoderRegistration::registerCodecs();
@@ -59,6 +106,24 @@ struct Header
     qint64 pixelBytes = 0; // length of the pixel data element (of all fragments when compressed)
     bool encapsulated = false;
 };
+
+// The structure walked before DCMTK reads a byte of it: DCMTK's reader recurses once a level.
+Status walkStructure(QFile& file, qint64 maxInflated, ovDicomStructure::Layout& layout)
+{
+    layout = ovDicomStructure::scan(file, std::min(maxInflated, kMaxInflatedBytes));
+    switch (layout.verdict)
+    {
+    case ovDicomStructure::Verdict::Sound:
+        return Ok;
+    case ovDicomStructure::Verdict::TooDeep:
+        return TooDeep;
+    case ovDicomStructure::Verdict::TooLarge:
+        return TooLarge;
+    case ovDicomStructure::Verdict::Damaged:
+        break;
+    }
+    return CannotRead;
+}
 
 // The header's promise checked against the data that is there, before DCMTK allocates for it.
 Status checkHeader(DcmFileFormat& file, qint64 fileSize, qint64 maxBytes, Header& h)
@@ -179,8 +244,14 @@ Status readColour(DcmDataset* dataset, const Header& h, cv::Mat& pixels)
 Status readThroughRenderer(DcmFileFormat& file, cv::Mat& pixels)
 {
     // The first frame only; DCMTK reads (and decompresses) just that frame's part of the pixel data.
+    t_missing = false;
+    t_corrupt = false;
     std::unique_ptr<DicomImage> image(
         new DicomImage(&file, file.getDataset()->getOriginalXfer(), CIF_UsePartialAccessToPixelData, 0, 1));
+    if (t_missing)
+        return MissingData;
+    if (t_corrupt)
+        return CorruptData;
     if (image->getStatus() != EIS_Normal)
         return CannotRead;
     const unsigned long rows = image->getHeight();
@@ -225,6 +296,10 @@ Status read(const QString& path, cv::Mat& pixels, qint64 maxBytes)
         return CannotRead;
     const QByteArray name = QFile::encodeName(ovRegularFile::descriptorPath(opened));
     registerDecoders();
+    ovDicomStructure::Layout layout;
+    const Status walked = walkStructure(opened, maxBytes, layout);
+    if (walked != Ok)
+        return walked;
     try
     {
         DcmFileFormat file;
@@ -265,6 +340,14 @@ QString refusal(Status status)
         return QCoreApplication::translate("ovDicomFile", "its DICOM pixel data are of a kind that is not supported");
     case TooLarge:
         return QCoreApplication::translate("ovDicomFile", "its picture is too large for the memory left");
+    case TooDeep:
+        return QCoreApplication::translate("ovDicomFile",
+                                           "the file is damaged: its DICOM data nest deeper, or hold more parts, "
+                                           "than any picture file does");
+    case MissingData:
+        return ovPictureCheck::describe(ovPictureCheck::Damage::MissingData);
+    case CorruptData:
+        return ovPictureCheck::describe(ovPictureCheck::Damage::CorruptData);
     }
     return QString();
 }
@@ -329,9 +412,18 @@ bool looksLikeDicom(const QByteArray& head)
     return length < kPlausibleLength || (length == 0xFFFFFFFFu && group == 0x0008);
 }
 
-bool readSize(const QString& path, int& width, int& height, int& channels, int& bytesPerSample)
+Status readSize(QFile& opened, int& width, int& height, int& channels, int& bytesPerSample)
 {
+    const QString path = ovRegularFile::descriptorPath(opened);
+    if (path.isEmpty())
+        return CannotRead;
     registerDecoders();
+    ovDicomStructure::Layout layout;
+    const Status walked = walkStructure(opened, kMaxInflatedBytes, layout);
+    if (walked != Ok)
+        return walked;
+    if (!layout.hasPixelData)
+        return CannotRead;
     try
     {
         DcmFileFormat file;
@@ -340,25 +432,30 @@ bool readSize(const QString& path, int& width, int& height, int& channels, int& 
         if (file.loadFileUntilTag(QFile::encodeName(path).constData(), EXS_Unknown, EGL_noChange, DCM_MaxReadLength,
                                   ERM_autoDetect, DCM_PixelData)
                 .bad())
-            return false;
+            return CannotRead;
         DcmDataset* dataset = file.getDataset();
         Uint16 rows = 0, columns = 0, samples = 1, bitsAllocated = 0;
         if (!dataset || dataset->findAndGetUint16(DCM_Rows, rows).bad() ||
             dataset->findAndGetUint16(DCM_Columns, columns).bad())
-            return false;
+            return CannotRead;
         dataset->findAndGetUint16(DCM_SamplesPerPixel, samples);
         dataset->findAndGetUint16(DCM_BitsAllocated, bitsAllocated);
         if (rows == 0 || columns == 0)
-            return false;
+            return CannotRead;
+        // Uncompressed pixels are all in the pixel data element, whose length the walk read: a
+        // frame longer than it is a claim the file cannot hold, never a size to weigh.
+        const qint64 frameBytes = (qint64(rows) * columns * std::max<Uint16>(samples, 1) * bitsAllocated + 7) / 8;
+        if (!layout.encapsulated && frameBytes > layout.pixelLength)
+            return CannotRead;
         width = columns;
         height = rows;
         channels = samples == 1 ? 1 : 3;
         bytesPerSample = samples == 1 && bitsAllocated > 8 ? 2 : 1;
-        return true;
+        return Ok;
     }
     catch (const std::exception&)
     {
-        return false;
+        return CannotRead;
     }
 }
 
@@ -374,6 +471,12 @@ QString statusText(Status status)
         return QStringLiteral("unsupported pixel data");
     case TooLarge:
         return QStringLiteral("too large for the memory left");
+    case TooDeep:
+        return QStringLiteral("nested too deeply");
+    case MissingData:
+        return QStringLiteral("compressed data missing");
+    case CorruptData:
+        return QStringLiteral("compressed data corrupt");
     }
     return QString();
 }

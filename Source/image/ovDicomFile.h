@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QFile;
+
 #include <limits>
 
 #include <opencv2/core.hpp>
@@ -12,17 +14,24 @@
 // compressed pixel data are read alike: DCMTK's JPEG (baseline, extended, lossless), JPEG-LS
 // and RLE decoders are registered on first use. JPEG 2000 is not decoded (Unsupported).
 //
-// The header is read first: Rows x Columns x frames is checked against the pixel data the
-// file holds (the fragments of compressed frames), and the memory one frame takes, decoded
-// and then shown, against `maxBytes`, before anything is decoded; then only the first frame is
-// decoded. Allocation failures inside DCMTK become TooLarge.
+// The file's structure is walked first, by a bounded loop (ovDicomStructure): DCMTK's reader
+// recurses once a nesting level, and a file nesting deeper than pictures do is refused before
+// DCMTK sees it. Then the header is read: Rows x Columns x frames is checked against the pixel
+// data the file holds (the fragments of compressed frames), and the memory one frame takes,
+// decoded and then shown, against `maxBytes`, before anything is decoded; then only the first
+// frame is decoded. What the decoders say of compressed data that end early or are garbled (they
+// fill the frame with invented rows and only warn) refuses the file, by the rule a JPEG file is
+// refused by. Allocation failures inside DCMTK become TooLarge.
 namespace ovDicomFile {
 enum Status
 {
     Ok = 0,
     CannotRead,  // not DICOM, damaged, or its header promises pixels the file does not hold
     Unsupported, // a kind of pixel data this reader does not decode
-    TooLarge     // one frame would take more memory than allowed
+    TooLarge,    // one frame would take more memory than allowed
+    TooDeep,     // its structure nests deeper, or holds more parts, than any picture file's
+    MissingData, // its decoder ran out of compressed data before the frame's end
+    CorruptData  // its decoder found the compressed data garbled
 };
 
 Status read(const QString& path, cv::Mat& pixels, qint64 maxBytes = std::numeric_limits<qint64>::max());
@@ -41,8 +50,9 @@ QString refusal(Status status);
 // pictures: they are read by DCMTK and by no other decoder.
 bool looksLikeDicom(const QByteArray& head);
 
-// What the header of the DICOM file at `path` (a name DCMTK may open) says of its first frame
-// as `read` gives it: width, height, samples per pixel (1 or 3) and bytes per sample (1 or 2).
-// False when the header cannot be read or names no picture.
-bool readSize(const QString& path, int& width, int& height, int& channels, int& bytesPerSample);
+// What the header of the DICOM file open on `file` (opened by ovRegularFile) says of its first
+// frame as `read` gives it: width, height, samples per pixel (1 or 3) and bytes per sample (1 or
+// 2). Not Ok when the file's structure or header cannot be read, names no picture, or claims
+// more uncompressed pixel data than it holds: such a claim is damage, not a size to weigh.
+Status readSize(QFile& file, int& width, int& height, int& channels, int& bytesPerSample);
 } // namespace ovDicomFile

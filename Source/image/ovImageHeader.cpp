@@ -84,6 +84,16 @@ ovImageHeader damaged(const QString& why)
     return h;
 }
 
+// Uncompressed pixels stand in the file byte for byte: a picture whose header claims more of
+// them than the whole file holds is damaged (its decoder would run out of data), and is never
+// weighed as if it could be shown. `bits` is what the claim needs at the least, in bits.
+ovImageHeader heldInFile(const ovImageHeader& picture, const QIODevice& device, long double bits)
+{
+    if (picture.isValid() && bits / 8 > static_cast<long double>(device.size()))
+        return damaged(damagedChunk());
+    return picture;
+}
+
 // Sequential reading from an offset, a block at a time: the scans below look at every byte of
 // headers that may be padded with any amount of filler.
 class Scanner
@@ -418,6 +428,7 @@ ovImageHeader tiff(QIODevice& device)
     quint64 width = 0, height = 0;
     bool widthSeen = false, heightSeen = false;
     int bits = 1, samples = 1, photometric = -1;
+    quint64 compression = 1;
     // A tag given twice counts once, with its first value, as other readers take it.
     QList<int> seen;
     for (quint64 i = 0; i < count; ++i)
@@ -473,6 +484,9 @@ ovImageHeader tiff(QIODevice& device)
         case 258:
             bits = int(std::min<quint64>(value, 64));
             break;
+        case 259:
+            compression = value;
+            break;
         case 262:
             photometric = int(std::min<quint64>(value, 255));
             break;
@@ -488,19 +502,33 @@ ovImageHeader tiff(QIODevice& device)
     const int bytes = bits <= 8 ? 1 : bits <= 16 ? 2 : bits <= 32 ? 4 : 8;
     // A palette is expanded to colour; grey with extra samples is given back with four channels.
     const int channels = photometric == 3 ? 3 : samples == 2 ? 4 : std::max(1, samples);
-    return make(width, height, channels, bytes);
+    const ovImageHeader picture = make(width, height, channels, bytes);
+    // Strips or tiles of uncompressed samples hold every sample of the picture at the least.
+    if (compression == 1)
+        return heldInFile(picture, device,
+                          static_cast<long double>(width) * height * std::max(1, samples) * std::max(1, bits));
+    return picture;
 }
 
 ovImageHeader bmp(QIODevice& device)
 {
-    const QByteArray b = readAt(device, 0, 30);
+    const QByteArray b = readAt(device, 0, 34);
     if (b.size() < 26)
         return damaged(damagedHeader());
     const quint32 dib = u32(b, 14, false);
+    const long double offset = u32(b, 10, false);
+    // Rows of whole 32-bit words, from the pixel data's offset on.
+    const auto rowsFrom = [offset](quint64 width, quint64 height, int bits) {
+        return (offset + static_cast<long double>((width * quint64(bits) + 31) / 32 * 4) * height) * 8;
+    };
     // The decoder reads the core header (12 bytes) and every header of 36 bytes or more (the
     // OS/2 and Windows variants) alike; no other.
     if (dib == 12)
-        return make(u16(b, 18, false), u16(b, 20, false), 3, 1);
+    {
+        const quint16 width = u16(b, 18, false), height = u16(b, 20, false);
+        const int bits = b.size() >= 26 ? u16(b, 24, false) : 24;
+        return heldInFile(make(width, height, 3, 1), device, rowsFrom(width, height, bits));
+    }
     if (dib < 36 || dib > 0x7FFFFFFFu || b.size() < 30)
         return damaged(damagedHeader());
     const qint64 width = qint32(u32(b, 18, false));
@@ -508,7 +536,14 @@ ovImageHeader bmp(QIODevice& device)
     const int bits = u16(b, 28, false);
     if (width <= 0 || height == 0)
         return damaged(damagedHeader());
-    return make(quint64(width), quint64(height < 0 ? -height : height), bits == 32 ? 4 : 3, 1);
+    const quint64 rows = quint64(height < 0 ? -height : height);
+    const ovImageHeader picture = make(quint64(width), rows, bits == 32 ? 4 : 3, 1);
+    // Uncompressed rows (plain or with bit fields); run-length and embedded JPEG or PNG data are
+    // compressed, and their claim is weighed as it stands.
+    const quint32 compression = b.size() >= 34 ? u32(b, 30, false) : 0;
+    if (compression == 0 || compression == 3 || compression == 6)
+        return heldInFile(picture, device, rowsFrom(quint64(width), rows, std::max(bits, 1)));
+    return picture;
 }
 
 ovImageHeader gif(QIODevice& device)
@@ -582,7 +617,9 @@ ovImageHeader pam(QIODevice& device)
     }
     if (width == 0 || height == 0)
         return damaged(damagedHeader());
-    return make(width, height, int(std::min<quint64>(std::max<quint64>(depth, 1), 4)), maxval > 255 ? 2 : 1);
+    return heldInFile(make(width, height, int(std::min<quint64>(std::max<quint64>(depth, 1), 4)), maxval > 255 ? 2 : 1),
+                      device,
+                      static_cast<long double>(width) * height * std::max<quint64>(depth, 1) * (maxval > 255 ? 16 : 8));
 }
 
 // PBM, PGM, PPM ("P5 640 480 65535") and PFM ("PF 640 480 -1.0", floating point).
@@ -597,8 +634,10 @@ ovImageHeader pnm(QIODevice& device)
     const qint64 height = pnmNumber(in);
     if (width <= 0 || height <= 0)
         return damaged(damagedHeader());
+    const long double pixels = static_cast<long double>(width) * height;
     if (kind == 'F' || kind == 'f')
-        return make(quint64(width), quint64(height), kind == 'F' ? 3 : 1, 4);
+        return heldInFile(make(quint64(width), quint64(height), kind == 'F' ? 3 : 1, 4), device,
+                          pixels * (kind == 'F' ? 3 : 1) * 32);
     qint64 maxval = 255;
     if (kind != '1' && kind != '4')
     {
@@ -607,16 +646,32 @@ ovImageHeader pnm(QIODevice& device)
             return damaged(damagedHeader());
     }
     const bool colour = kind == '3' || kind == '6';
-    return make(quint64(width), quint64(height), colour ? 3 : 1, maxval > 255 ? 2 : 1);
+    const ovImageHeader picture = make(quint64(width), quint64(height), colour ? 3 : 1, maxval > 255 ? 2 : 1);
+    // Binary samples take their bytes; written as text, a sample takes a character at the least
+    // (a bitmap's digits may stand without spaces between them).
+    const int samples = colour ? 3 : 1;
+    long double bits = pixels * samples * 8;
+    if (kind == '4')
+        bits = static_cast<long double>((width + 7) / 8) * height * 8;
+    else if (kind == '5' || kind == '6')
+        bits = pixels * samples * (maxval > 255 ? 16 : 8);
+    return heldInFile(picture, device, bits);
 }
 
 ovImageHeader sunRaster(QIODevice& device)
 {
-    const QByteArray b = readAt(device, 0, 16);
+    const QByteArray b = readAt(device, 0, 24);
     if (b.size() < 16)
         return damaged(damagedHeader());
+    const quint32 width = u32(b, 4, true), height = u32(b, 8, true);
     const quint32 depth = u32(b, 12, true);
-    return make(u32(b, 4, true), u32(b, 8, true), depth == 32 ? 4 : depth == 24 || depth == 8 ? 3 : 1, 1);
+    const ovImageHeader picture = make(width, height, depth == 32 ? 4 : depth == 24 || depth == 8 ? 3 : 1, 1);
+    // Rows of whole 16-bit words, unless run-length coded (type 2).
+    if (b.size() >= 24 && u32(b, 20, true) != 2)
+        return heldInFile(picture, device,
+                          static_cast<long double>((quint64(width) * std::max<quint32>(depth, 1) + 15) / 16 * 2) *
+                              height * 8);
+    return picture;
 }
 
 // Radiance: text lines as the decoder reads them (128-byte buffers), up to the blank line; the
@@ -737,16 +792,17 @@ ovImageHeader jpeg2000(QIODevice& device, bool codeStream)
     return damaged(damagedHeader());
 }
 // DCMTK reads the header of a file by name: the device's own descriptor, so it reads the very
-// file that is open. Other devices hold no DICOM this program reads.
+// file that is open. Other devices hold no DICOM this program reads. A file refused here is
+// refused in the words its decoding would be refused with: every road names one cause.
 ovImageHeader dicom(QIODevice& device)
 {
     auto* file = qobject_cast<QFile*>(&device);
-    const QString name = file ? ovRegularFile::descriptorPath(*file) : QString();
-    if (name.isEmpty())
+    if (!file || ovRegularFile::descriptorPath(*file).isEmpty())
         return {};
     int width = 0, height = 0, channels = 0, bytesPerSample = 0;
-    if (!ovDicomFile::readSize(name, width, height, channels, bytesPerSample))
-        return damaged(damagedHeader());
+    const ovDicomFile::Status status = ovDicomFile::readSize(*file, width, height, channels, bytesPerSample);
+    if (status != ovDicomFile::Ok)
+        return damaged(ovDicomFile::refusal(status));
     return make(quint64(width), quint64(height), channels, bytesPerSample);
 }
 } // namespace
@@ -830,7 +886,12 @@ ovImageHeader ovImageHeader::readFile(const QString& path)
         int width = 0, height = 0;
         if (!ovRawFile::sizeFromName(path, width, height))
             return {};
-        return make(quint64(std::max(width, 0)), quint64(std::max(height, 0)), 1, 2);
+        const ovImageHeader picture = make(quint64(std::max(width, 0)), quint64(std::max(height, 0)), 1, 2);
+        // 16-bit samples, every one in the file.
+        QFile file;
+        if (!picture.isValid() || !ovRegularFile::open(file, path))
+            return picture;
+        return heldInFile(picture, file, static_cast<long double>(picture.pixelBytes()) * 8);
     }
     QFile file;
     if (!ovRegularFile::open(file, path))

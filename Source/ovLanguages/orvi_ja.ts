@@ -1518,6 +1518,10 @@
     <context>
         <name>ovDicomFile</name>
         <message>
+            <source>the file is damaged: its DICOM data nest deeper, or hold more parts, than any picture file does</source>
+            <translation>ファイルが破損しています：DICOM データの入れ子がどの画像ファイルよりも深いか、含まれる部分が多すぎます</translation>
+        </message>
+        <message>
             <source>the file is damaged: its DICOM data are cut short or do not hold the picture its header describes</source>
             <translation>ファイルが破損しています：DICOM データが途中で切れているか、ヘッダーが示す画像を含んでいません</translation>
         </message>

@@ -1518,6 +1518,10 @@
     <context>
         <name>ovDicomFile</name>
         <message>
+            <source>the file is damaged: its DICOM data nest deeper, or hold more parts, than any picture file does</source>
+            <translation>파일이 손상되었습니다: DICOM 데이터가 어떤 영상 파일보다도 깊게 중첩되어 있거나 더 많은 부분을 담고 있습니다</translation>
+        </message>
+        <message>
             <source>the file is damaged: its DICOM data are cut short or do not hold the picture its header describes</source>
             <translation>파일이 손상되었습니다: DICOM 데이터가 잘렸거나 헤더가 설명하는 영상을 담고 있지 않습니다</translation>
         </message>

@@ -1518,6 +1518,10 @@
     <context>
         <name>ovDicomFile</name>
         <message>
+            <source>the file is damaged: its DICOM data nest deeper, or hold more parts, than any picture file does</source>
+            <translation>文件已损坏：其 DICOM 数据的嵌套层次或包含的部分多于任何图像文件</translation>
+        </message>
+        <message>
             <source>the file is damaged: its DICOM data are cut short or do not hold the picture its header describes</source>
             <translation>文件已损坏：其 DICOM 数据被截断，或不包含文件头所描述的图像</translation>
         </message>

@@ -158,6 +158,12 @@ QByteArray ramp16(int samples)
     return bytes;
 }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 class Peers : public ovCore_ImageManagerPeers
 {
 public:
@@ -326,11 +332,12 @@ private slots:
         out << quint32(40) << qint32(40000) << qint32(-40000) << quint16(1) << quint16(24);
         bmp.append(QByteArray(64, '\x02'));
         QTest::newRow("BMP 40000 x 40000, top-down") << "claim.bmp" << bmp << "40000 x 40000";
+        // Compressed: what the strips inflate to is not known before they are decoded.
         QTest::newRow("TIFF 100000 x 100000") << "claim.tif"
                                               << tiff({{256, 4, 1, 100000},
                                                        {257, 4, 1, 100000},
                                                        {258, 3, 1, 16},
-                                                       {259, 3, 1, 1},
+                                                       {259, 3, 1, 5},
                                                        {262, 3, 1, 1},
                                                        {273, 4, 1, dataAt(8)},
                                                        {277, 3, 1, 1},
@@ -342,7 +349,7 @@ private slots:
                                                   << tiff({{256, 4, 1, 20000},
                                                            {257, 4, 1, 20000},
                                                            {258, 3, 1, 32},
-                                                           {259, 3, 1, 1},
+                                                           {259, 3, 1, 8},
                                                            {262, 3, 1, 1},
                                                            {273, 4, 1, dataAt(9)},
                                                            {277, 3, 1, 1},
@@ -352,8 +359,6 @@ private slots:
                                                   << "20000 x 20000";
         QTest::newRow("16-bit colour PNG 20000 x 20000")
             << "claim16colour.png" << ovTest::pngClaiming(20000, 20000, 16, 2) << "20000 x 20000";
-        QTest::newRow("PFM 20000 x 20000") << "claim.pfm" << QByteArray("PF\n20000 20000\n-1.0\n").append(4096, '\0')
-                                           << "20000 x 20000";
     }
     void claimsBeyondTheGuardAreNeverDecoded()
     {
@@ -388,6 +393,112 @@ private slots:
         QVERIFY(ovMemoryManager::refusals() > refusals);
         QVERIFY2(importLog.hasPrefix(QStringLiteral("Image not loaded [%1]: its %2 pixels need").arg(path, size), 2),
                  qPrintable(importLog.texts.join(QLatin1Char('\n'))));
+    }
+
+    // Uncompressed pixels stand in the file byte for byte: a header claiming more of them than the
+    // whole file holds is damage, said as damage on every road, never weighed as a picture too
+    // large for memory. A compressed claim is weighed (above).
+    void claimsBeyondTheFileAreDamage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("damaged");
+        const auto bmp = [](qint32 width, qint32 height, quint16 bits, quint32 compression, int data) {
+            QByteArray b("BM", 2);
+            b.append(QByteArray(8, '\0'));
+            QDataStream out(&b, QIODevice::Append);
+            out.setByteOrder(QDataStream::LittleEndian);
+            out << quint32(54) << quint32(40) << width << height << quint16(1) << bits << compression;
+            b.append(QByteArray(20, '\0'));
+            b.append(QByteArray(data, '\x40'));
+            return b;
+        };
+        QTest::newRow("BMP 40000 x 40000, top-down") << "a.bmp" << bmp(40000, -40000, 24, 0, 4096) << true;
+        QTest::newRow("BMP of 2,000,000,000 rows") << "a.bmp" << bmp(4, 2000000000, 8, 0, 4096) << true;
+        QTest::newRow("BMP with bit fields, 30000 x 30000") << "a.bmp" << bmp(30000, 30000, 32, 3, 4096) << true;
+        QTest::newRow("BMP 16 x 16, one row short") << "a.bmp" << bmp(16, 16, 24, 0, 48 * 15) << true;
+        QTest::newRow("BMP 16 x 16, every row there") << "a.bmp" << bmp(16, 16, 24, 0, 48 * 16) << false;
+        QTest::newRow("TIFF 100000 x 100000, uncompressed") << "a.tif"
+                                                            << tiff({{256, 4, 1, 100000},
+                                                                     {257, 4, 1, 100000},
+                                                                     {258, 3, 1, 16},
+                                                                     {259, 3, 1, 1},
+                                                                     {262, 3, 1, 1},
+                                                                     {273, 4, 1, dataAt(8)},
+                                                                     {277, 3, 1, 1},
+                                                                     {278, 4, 1, 100000}},
+                                                                    QByteArray(1400, '\x11'))
+                                                            << true;
+        QTest::newRow("float TIFF 20000 x 20000, uncompressed") << "a.tif"
+                                                                << tiff({{256, 4, 1, 20000},
+                                                                         {257, 4, 1, 20000},
+                                                                         {258, 3, 1, 32},
+                                                                         {259, 3, 1, 1},
+                                                                         {262, 3, 1, 1},
+                                                                         {273, 4, 1, dataAt(9)},
+                                                                         {277, 3, 1, 1},
+                                                                         {278, 4, 1, 20000},
+                                                                         {339, 3, 1, 3}},
+                                                                        QByteArray(1400, '\x11'))
+                                                                << true;
+        QTest::newRow("PFM 20000 x 20000")
+            << "a.pfm" << QByteArray("PF\n20000 20000\n-1.0\n").append(4096, '\0') << true;
+        QTest::newRow("16-bit PGM 30000 x 30000")
+            << "a.pgm" << QByteArray("P5\n30000 30000\n65535\n").append(4096, '\x01') << true;
+        QTest::newRow("PBM as text, 20000 x 20000")
+            << "a.pbm" << QByteArray("P1\n20000 20000\n").append(4096, '0') << true;
+        QTest::newRow("PGM 2 x 2, every sample there")
+            << "a.pgm" << QByteArray("P5\n2 2\n255\n\x01\x02\x03\x04") << false;
+        QTest::newRow("RAW named 20000 x 20000") << "scan_16bit_20000x20000.raw" << QByteArray(4096, '\x01') << true;
+        QTest::newRow("RAW named 32 x 16, every sample there")
+            << "scan_16bit_32x16.raw" << QByteArray(32 * 16 * 2, '\x01') << false;
+        const QString dicom = dir + QStringLiteral("/claim.dcm");
+        QVERIFY(writeDicom(dicom, 65535, 65535, ramp16(63)));
+        QTest::newRow("DICOM 65535 x 65535, 16 bits over 126 bytes") << "a.dcm" << fileBytes(dicom) << true;
+        QTest::newRow("DICOM 65535 x 65535 named as a PNG") << "a.png" << fileBytes(dicom) << true;
+    }
+    void claimsBeyondTheFileAreDamage()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, damaged);
+        const QString path = dir + QLatin1Char('/') + name;
+        QVERIFY(ovTest::writeFile(path, bytes));
+        const ovImageHeader header = ovImageHeader::readFile(path);
+        QCOMPARE(header.isDamaged(), damaged);
+        if (!damaged)
+        {
+            QVERIFY(header.isValid());
+            ovImage image(path);
+            QVERIFY(image.reloadFromFile());
+            QCOMPARE(image.originalMat().size(), cv::Size(header.width, header.height));
+            return;
+        }
+        QVERIFY2(header.damage.startsWith(QStringLiteral("the file is damaged: ")), qPrintable(header.damage));
+        const int refusals = ovMemoryManager::refusals();
+        ovLogCatcher log;
+        ovImage image(path);
+        {
+            CappedAllocator allocator(size_t(64) << 20);
+            QVERIFY(!image.reloadFromFile());
+            QString refusal;
+            QVERIFY(ovImage::readPictureFile(path, qint64(64) << 20, &refusal).empty());
+            QCOMPARE(refusal, header.damage);
+            QCOMPARE(allocator.largest, 0.0);
+        }
+        QVERIFY(!image.isRefusedForMemory());
+        QCOMPARE(image.displayProblem(), header.damage);
+        // A RAW file's import asks for its size first; every other file is refused at once, in
+        // the same words, and never counted as a refusal for memory.
+        if (!name.endsWith(QLatin1String(".raw")))
+        {
+            const int listed = m->allImages().size();
+            QVERIFY(m->importImageFiles({path}, false, true).isEmpty());
+            QCOMPARE(m->allImages().size(), listed);
+            QVERIFY2(log.has(QStringLiteral("Image not loaded [%1]: %2").arg(path, header.damage), 2),
+                     qPrintable(log.texts.join(QLatin1Char('\n'))));
+        }
+        QCOMPARE(ovMemoryManager::refusals(), refusals);
     }
 
     // Files crafted against the reading of headers: each hides a huge picture (or chunk) from a

@@ -1,6 +1,7 @@
 // The one reader every picture file goes through: DICOM known by what the file holds and read
 // by DCMTK under any name, the pass that finds damage giving the very pixels OpenCV's reader
 // gives, ancillary PNG chunks with a bad checksum skipped, and refusals that name their cause.
+#include "ovDicomBytes.h"
 #include "ovLogCatcher.h"
 #include "ovTestSupport.h"
 
@@ -34,6 +35,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "image/ovDicomFile.h"
+#include "image/ovDicomStructure.h"
 #include "image/ovImage.h"
 #include "image/ovImageHeader.h"
 #include "image/ovPictureCheck.h"
@@ -93,6 +95,7 @@ QByteArray dicomBytes(const QString& scratch, const cv::Mat& grey, E_TransferSyn
         parameters = &lossless;
         break;
     case EXS_JPEGProcess1:
+    case EXS_JPEGProcess2_4:
         parameters = &lossy;
         break;
     case EXS_RLELossless:
@@ -716,29 +719,53 @@ private slots:
     }
 
     // A DICOM file that does not hold the picture its header describes is refused, under any
-    // name, in the words every damaged picture is refused with; nothing is read of it.
+    // name, in the words every damaged picture is refused with; nothing is read of it. Compressed
+    // data that their decoder finds garbled or ending early are damage as they are in a JPEG
+    // file: the decoders fill the frame with grey or invented rows and only warn.
     void damagedDicomIsRefused_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("told"); // the refusal starts with it
         const cv::Mat grey = greyBoard(100, 140, CV_8UC1);
+        const cv::Mat grey16 = greyBoard(100, 140, CV_16UC1);
         const QString s = scratch();
         const QByteArray plain = dicomBytes(s, grey, EXS_LittleEndianExplicit);
         const QByteArray lossless = dicomBytes(s, grey, EXS_JPEGProcess14SV1);
         const QByteArray implicit = dicomBytes(s, grey, EXS_LittleEndianImplicit, "MONOCHROME2", true);
-        QTest::newRow("cut at 97 %") << plain.left(plain.size() * 97 / 100);
-        QTest::newRow("cut at 99.9 %") << plain.left(plain.size() * 999 / 1000);
-        QTest::newRow("rows 100 -> 110") << withRows(plain, 110);
-        QTest::newRow("JPEG lossless cut at 90 %") << lossless.left(lossless.size() * 90 / 100);
-        QTest::newRow("JPEG lossless cut at 97 %") << lossless.left(lossless.size() * 97 / 100);
-        QTest::newRow("no preamble, cut at 97 %") << implicit.left(implicit.size() * 97 / 100);
+        const QString damaged = ovDicomFile::refusal(ovDicomFile::CannotRead);
+        const QString corrupt = ovPictureCheck::describe(ovPictureCheck::Damage::CorruptData);
+        const QString missing = ovPictureCheck::describe(ovPictureCheck::Damage::MissingData);
+        QTest::newRow("cut at 97 %") << plain.left(plain.size() * 97 / 100) << damaged;
+        QTest::newRow("cut at 99.9 %") << plain.left(plain.size() * 999 / 1000) << damaged;
+        QTest::newRow("rows 100 -> 110") << withRows(plain, 110) << damaged;
+        QTest::newRow("JPEG lossless cut at 90 %") << lossless.left(lossless.size() * 90 / 100) << damaged;
+        QTest::newRow("JPEG lossless cut at 97 %") << lossless.left(lossless.size() * 97 / 100) << damaged;
+        QTest::newRow("no preamble, cut at 97 %") << implicit.left(implicit.size() * 97 / 100) << damaged;
+        const QByteArray baseline = dicomBytes(s, grey, EXS_JPEGProcess1);
+        const QByteArray extended = dicomBytes(s, grey, EXS_JPEGProcess2_4);
+        const QByteArray lossless16 = dicomBytes(s, grey16, EXS_JPEGProcess14SV1);
+        QTest::newRow("JPEG baseline, scan garbled") << ovTest::withJpegScanGarbled(baseline) << corrupt;
+        QTest::newRow("JPEG baseline, end marker in the scan") << ovTest::withJpegEndedEarly(baseline) << missing;
+        QTest::newRow("JPEG extended, scan garbled") << ovTest::withJpegScanGarbled(extended) << corrupt;
+        QTest::newRow("JPEG extended, end marker in the scan") << ovTest::withJpegEndedEarly(extended) << missing;
+        // Lossless codes garbled make the decoder lose its place and run out of data as well.
+        QTest::newRow("JPEG lossless, scan garbled")
+            << ovTest::withJpegScanGarbled(lossless) << QStringLiteral("the file is damaged: ");
+        QTest::newRow("JPEG lossless, end marker in the scan") << ovTest::withJpegEndedEarly(lossless) << missing;
+        QTest::newRow("16-bit JPEG lossless, end marker in the scan")
+            << ovTest::withJpegEndedEarly(lossless16) << missing;
+        QTest::newRow("16-bit RLE, its data half zeroed")
+            << ovTest::withLastFragmentHalfZeroed(dicomBytes(s, grey16, EXS_RLELossless)) << missing;
+        QTest::newRow("JPEG-LS, scan garbled")
+            << ovTest::withJpegScanGarbled(dicomBytes(s, grey16, EXS_JPEGLSLossless)) << damaged;
     }
 
     void damagedDicomIsRefused()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, told);
         QVERIFY(bytes.size() > 1000);
-        const QString words = ovDicomFile::refusal(ovDicomFile::CannotRead);
-        QVERIFY(words.startsWith(QStringLiteral("the file is damaged: ")));
+        QVERIFY(told.startsWith(QStringLiteral("the file is damaged: ")));
         for (const QString& name :
              {QStringLiteral("cut.dcm"), QStringLiteral("cut.dicom"), QStringLiteral("cut"), QStringLiteral("cut.png")})
         {
@@ -746,7 +773,93 @@ private slots:
             QVERIFY(ovTest::writeFile(file, bytes));
             QString refusal;
             QVERIFY2(ovImage::readPictureFile(file, kPlenty, &refusal).empty(), qPrintable(name));
+            QVERIFY2(refusal.startsWith(told), qPrintable(refusal));
+            ovImage image(file);
+            QVERIFY(!image.reloadFromFile());
+            QCOMPARE(image.displayProblem(), refusal);
+        }
+    }
+
+    // Sequences nested beyond what any picture file nests, in every encoding DCMTK reads: walked
+    // by a bounded loop and refused as damaged before DCMTK (whose reader recurses once a level)
+    // is given the file, on the header's road and the decoder's alike. At the bound they are read.
+    void nestedDicomIsRefusedBeforeDcmtkReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("sound");
+        const cv::Mat grey = greyBoard(40, 50, CV_8UC1);
+        const QString s = scratch();
+        struct Kind
+        {
+            const char* name;
+            QByteArray file;
+            ovTest::DicomEncoding encoding;
+            bool deflated;
+            bool asUnknown;
+        };
+        const Kind kinds[] = {
+            {"explicit little endian", dicomBytes(s, grey, EXS_LittleEndianExplicit), {false, false}, false, false},
+            {"implicit little endian", dicomBytes(s, grey, EXS_LittleEndianImplicit), {true, false}, false, false},
+            {"explicit big endian", dicomBytes(s, grey, EXS_BigEndianExplicit), {false, true}, false, false},
+            {"deflated", dicomBytes(s, grey, EXS_DeflatedLittleEndianExplicit), {false, false}, true, false},
+            {"no preamble, implicit",
+             dicomBytes(s, grey, EXS_LittleEndianImplicit, "MONOCHROME2", true),
+             {true, false},
+             false,
+             false},
+            {"JPEG lossless", dicomBytes(s, grey, EXS_JPEGProcess14SV1), {false, false}, false, false},
+            {"UN of undefined length", dicomBytes(s, grey, EXS_LittleEndianExplicit), {false, false}, false, true},
+        };
+        const int bound = ovDicomStructure::kMaxNesting;
+        for (const Kind& kind : kinds)
+            for (const bool undefined : {false, true})
+            {
+                if (kind.asUnknown && !undefined)
+                    continue;
+                for (const int depth : {bound, bound + 1, 10000})
+                {
+                    const QByteArray nested = ovTest::nestedSequences(depth, kind.encoding, undefined, kind.asUnknown);
+                    QTest::addRow("%s, %s lengths, %d deep", kind.name, undefined ? "undefined" : "defined", depth)
+                        << ovTest::withElement(kind.file, nested, kind.encoding, kind.deflated) << (depth <= bound);
+                }
+            }
+        // More parts than any picture holds: empty items by the million in one sequence.
+        QByteArray items = ovTest::nestedSequences(1, {false, false}, true);
+        items.insert(12, QByteArray("\xFE\xFF\x00\xE0\x00\x00\x00\x00", 8).repeated(int(ovDicomStructure::kMaxParts)));
+        QTest::newRow("a million items") << ovTest::withElement(dicomBytes(s, grey, EXS_LittleEndianExplicit), items,
+                                                                {false, false})
+                                         << false;
+    }
+
+    void nestedDicomIsRefusedBeforeDcmtkReadsIt()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, sound);
+        QVERIFY(!bytes.isEmpty());
+        const QString words = ovDicomFile::refusal(ovDicomFile::TooDeep);
+        QVERIFY(words.startsWith(QStringLiteral("the file is damaged: ")));
+        const cv::Mat grey = greyBoard(40, 50, CV_8UC1);
+        for (const QString& name : {QStringLiteral("nested.dcm"), QStringLiteral("nested.png")})
+        {
+            const QString file = path(QStringLiteral("nested/") + name);
+            QVERIFY(ovTest::writeFile(file, bytes));
+            const ovImageHeader header = ovImageHeader::readFile(file);
+            QString refusal;
+            const cv::Mat read = ovImage::readPictureFile(file, kPlenty, &refusal);
+            cv::Mat direct;
+            const ovDicomFile::Status status = ovDicomFile::read(file, direct);
+            if (sound)
+            {
+                QVERIFY2(header.isValid(), qPrintable(header.damage));
+                QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+                QCOMPARE(int(status), int(ovDicomFile::Ok));
+                QVERIFY(ovTest::sameMat(read, grey));
+                continue;
+            }
+            QCOMPARE(header.damage, words);
+            QVERIFY(read.empty());
             QCOMPARE(refusal, words);
+            QCOMPARE(int(status), int(ovDicomFile::TooDeep));
             ovImage image(file);
             QVERIFY(!image.reloadFromFile());
             QCOMPARE(image.displayProblem(), words);

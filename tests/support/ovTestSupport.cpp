@@ -162,7 +162,7 @@ QByteArray tiffClaiming(quint16 sizeType, quint32 width, quint32 height)
     const QList<TiffTag> tags = {{256, sizeType, width},
                                  {257, sizeType, height},
                                  {258, 3, 8},
-                                 {259, 3, 1},
+                                 {259, 3, 5}, // LZW: a compressed claim, weighed against memory
                                  {262, 3, 1},
                                  {273, 4, 0},
                                  {277, 3, 1},

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QIODevice;
+
+// The element structure of a DICOM file, walked by a bounded loop before DCMTK is given the file.
+// DCMTK's reader calls itself once for every sequence and item it enters, so a file whose
+// sequences nest thousands of levels deep (a few hundred KB do it) takes the stack past its end
+// and the whole program with it. Real pictures nest a handful of levels; a file nesting deeper
+// than `kMaxNesting` sequences, holding more parts than `kMaxParts`, or whose parts run past their
+// container or the file's end, is damaged, and no DCMTK reader ever sees it.
+//
+// The walk follows the encodings DCMTK reads: the meta header in explicit VR little endian, then
+// the data set in the transfer syntax it names (implicit or explicit VR, little or big endian,
+// deflated), defined and undefined lengths, sequences, items and their delimiters, the fragments
+// of encapsulated pixel data, and undefined-length UN values as sequences in implicit VR (as
+// DCMTK does). A value of defined length that DCMTK may know as a sequence only from its
+// dictionary (implicit VR, or UN) is walked as one when it begins with an item.
+namespace ovDicomStructure {
+constexpr int kMaxNesting = 16;
+constexpr qint64 kMaxParts = qint64(1) << 20;
+
+enum class Verdict
+{
+    Sound,
+    TooDeep, // sequences nested deeper than kMaxNesting, or more than kMaxParts parts
+    Damaged, // a part runs past its container or the end of the file, or is not where it may be
+    TooLarge // a deflated data set that inflates past the bound given
+};
+
+struct Layout
+{
+    Verdict verdict = Verdict::Damaged;
+    bool deflated = false;
+    // The top-level pixel data element: found, encapsulated (undefined length, fragments), and the
+    // length of its value when it is not.
+    bool hasPixelData = false;
+    bool encapsulated = false;
+    qint64 pixelLength = 0;
+};
+
+// Walks the file on `device` (open for reading, random access) from its start; only lengths and
+// tags are read, values are skipped. A deflated data set is inflated as it is walked, up to
+// `maxInflated` bytes.
+Layout scan(QIODevice& device, qint64 maxInflated);
+} // namespace ovDicomStructure
