@@ -2,6 +2,7 @@
 // with a template and read the verdict and the robots' results, calibrate, capture, report,
 // remove; and junk datagrams by the thousand that must not stop it answering. Each ORVI gets a
 // private home and its own ports, so runs never meet another ORVI on the machine.
+#include "ovDicomBytes.h"
 #include "ovProgramHome.h"
 #include "ovRemoteLine.h"
 #include "ovTestSupport.h"
@@ -33,6 +34,11 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dctk.h>
+
+#include <vector>
+
 namespace {
 constexpr int kStartTimeoutMs = 180000;
 const QString kTemplate = QStringLiteral("PCB_T1");
@@ -51,6 +57,54 @@ bool writeOver(const QString& source, const QString& target, int secondsAhead)
     return out.resize(0) && out.write(bytes) == bytes.size() && out.flush() &&
            out.setFileTime(before.addSecs(secondsAhead), QFileDevice::FileModificationTime);
 }
+// A 16-bit grey DICOM file of `rows` x `columns` over `samples` samples of pixel data.
+QByteArray dicomFile(const QString& scratch, Uint16 rows, Uint16 columns, int samples)
+{
+    DcmFileFormat file;
+    DcmDataset* ds = file.getDataset();
+    ds->putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage);
+    ds->putAndInsertString(DCM_SOPInstanceUID, "1.2.826.0.1.3680043.2.1143.85");
+    ds->putAndInsertUint16(DCM_Rows, rows);
+    ds->putAndInsertUint16(DCM_Columns, columns);
+    ds->putAndInsertUint16(DCM_SamplesPerPixel, 1);
+    ds->putAndInsertString(DCM_PhotometricInterpretation, "MONOCHROME2");
+    ds->putAndInsertUint16(DCM_BitsAllocated, 16);
+    ds->putAndInsertUint16(DCM_BitsStored, 16);
+    ds->putAndInsertUint16(DCM_HighBit, 15);
+    ds->putAndInsertUint16(DCM_PixelRepresentation, 0);
+    const std::vector<Uint16> pixels(size_t(samples), 3000);
+    ds->putAndInsertUint16Array(DCM_PixelData, pixels.data(), unsigned(pixels.size()));
+    if (file.saveFile(QFile::encodeName(scratch).constData(), EXS_LittleEndianExplicit).bad())
+        return QByteArray();
+    QFile f(scratch);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Templates whose pictures no reader may take: sequences nested 10,000 levels deep (with defined
+// and with undefined lengths), and a header claiming more pixels than the file holds. ORVI starts
+// with them in its folder all the same, and leaves them out of the library.
+const char* const kDamagedTemplates[] = {"PCB_Nested", "PCB_NestedUndefined", "PCB_Claims"};
+
+bool writeDamagedTemplates(const QString& folder)
+{
+    const QString scratch = ovTest::makeTempFolder(QStringLiteral("dicom")) + QStringLiteral("/made.dcm");
+    const QByteArray sound = dicomFile(scratch, 32, 32, 32 * 32);
+    const QByteArray pictures[] = {
+        ovTest::withElement(sound, ovTest::nestedSequences(10000, {false, false}, false), {false, false}),
+        ovTest::withElement(sound, ovTest::nestedSequences(10000, {false, false}, true), {false, false}),
+        dicomFile(scratch, 65535, 65535, 63)};
+    for (int i = 0; i < 3; ++i)
+    {
+        const QString name = QString::fromLatin1(kDamagedTemplates[i]);
+        if (pictures[i].isEmpty() || !pcbTest::writeTemplateFile(pcbTest::smallBoard(), folder, name))
+            return false;
+        for (const QString& picture : QDir(folder).entryList({name + QStringLiteral(".*")}, QDir::Files))
+            if (!picture.endsWith(QLatin1String(".xml")) &&
+                !ovTest::writeFile(QDir(folder).filePath(picture), pictures[i]))
+                return false;
+    }
+    return true;
+}
 } // namespace
 
 class tst_remoteprogram : public QObject
@@ -60,6 +114,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void lineSession();
+    void templatesWithDamagedPicturesAreLeftOut();
     void newestBoardOfANameAnswers();
     void changedFileIsReadAgain();
     void boardOfAnotherSizeIsNG();
@@ -87,6 +142,7 @@ void tst_remoteprogram::initTestCase()
     pcbTest::Layout l = pcbTest::smallBoard();
     const QString folder = ovTest::makeTempFolder(QStringLiteral("templates"));
     QVERIFY(pcbTest::writeTemplateFile(l, folder, kTemplate));
+    QVERIFY(writeDamagedTemplates(folder));
     m_work = ovTest::makeTempFolder(QStringLiteral("line"));
     m_goodBoard = m_work + QStringLiteral("/good.png");
     QVERIFY(
@@ -231,6 +287,23 @@ void tst_remoteprogram::lineSession()
     QCOMPARE(request(ovRemote::RemoveAllImages, QString()).result, quint16(0));
     QCOMPARE(request(ovRemote::GetAllImageIds, QString()).result, quint16(ovRemote::ErrNoImage));
     QCOMPARE(request(ovRemote::GetDefectInfo, QStringLiteral("missing.png")).result, quint16(ovRemote::ErrNoImage));
+}
+
+// ORVI started with the damaged templates in its folder (their pictures would have ended DCMTK's
+// reader, and with it every start): they are left out of the library, and a board sent with one
+// of their names is answered as one sent with an unknown template.
+void tst_remoteprogram::templatesWithDamagedPicturesAreLeftOut()
+{
+    QCOMPARE(m_orvi.state(), QProcess::Running);
+    QCOMPARE(request(ovRemote::GetAllTemplateNames, QString()).text, kTemplate + QLatin1Char(';'));
+    for (const char* name : kDamagedTemplates)
+    {
+        const ovRemote::Reply judged =
+            request(ovRemote::AddImageWithTemplate, m_goodBoard + QLatin1Char(';') + QString::fromLatin1(name));
+        QCOMPARE(judged.result, quint16(0));
+        QCOMPARE(field(judged.text, 1), QStringLiteral("NG"));
+    }
+    QCOMPARE(request(ovRemote::GetVersion, QString()).result, quint16(0));
 }
 
 // A line gives each board under the same file name. A request that names the board answers for

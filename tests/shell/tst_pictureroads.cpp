@@ -1,9 +1,11 @@
 // Every road by which a picture file's pixels enter ORVI, walked in the main window as a line, the
 // folder watcher or a user walks it, with the same files: DICOM under any name and in its kinds, DICOM and JPEG cut
-// short, a header that claims far more than memory holds, a PNG whose text chunk fails its
-// checksum, a sound 16-bit PNG. Each road refuses a damaged file in the same words and never
-// lists, records or judges it; each reads a sound one with the same pixels (those 100 gives for a
+// short, DICOM nested thousands of levels deep, DICOM whose JPEG data are garbled or end early, a
+// header that claims far more than memory holds, headers that claim more than their files hold, a
+// PNG whose text chunk fails its checksum, a sound 16-bit PNG. Each road refuses a damaged file in the same words and
+// never lists, records or judges it; each reads a sound one with the same pixels (those 100 gives for a
 // ".dcm" name, or OpenCV's for a picture); ORVI lives through all of them.
+#include "ovDicomBytes.h"
 #include "ovLogCatcher.h"
 #include "ovRemoteLine.h"
 #include "ovTestSupport.h"
@@ -27,6 +29,7 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDataStream>
 #include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
@@ -62,8 +65,9 @@ enum Road
     ImportTemplate,
     LibraryImport,
     Batch,
-    WatcherView,      // the folder watcher's request for a new file to look at (112)
-    WatcherInspection // and for one to inspect with its template (101)
+    WatcherView,       // the folder watcher's request for a new file to look at (112)
+    WatcherInspection, // and for one to inspect with its template (101)
+    TemplateFolder     // a template folder read as the library is built (at start, or as 114 asks)
 };
 
 const char* const kRoadNames[] = {"100",
@@ -81,7 +85,8 @@ const char* const kRoadNames[] = {"100",
                                   "library-import",
                                   "batch",
                                   "watcher-112",
-                                  "watcher-101"};
+                                  "watcher-101",
+                                  "template-folder"};
 
 // The roads that judge a board read its grey: the picture as the board inspection gets it.
 bool readsGrey(Road road)
@@ -133,9 +138,9 @@ QByteArray dicomOf(const cv::Mat& pixels, const char* photometric, int headerRow
     return savedBytes(file, EXS_LittleEndianExplicit);
 }
 
-// A 64 x 64 grey JPEG with two stray bytes after its APP0 segment, wrapped as the one frame of
-// a DICOM file of the JPEG baseline transfer syntax (what img2dcm makes of it).
-QByteArray wrappedJpeg()
+// A 64 x 64 grey JPEG (with two stray bytes after its APP0 segment, when `stray`), wrapped as the
+// one frame of a DICOM file of the JPEG baseline transfer syntax (what img2dcm makes of it).
+QByteArray wrappedJpeg(bool stray = true)
 {
     cv::Mat grey = ovTest::makeRamp(64, 64, CV_8UC1, 20, 230);
     cv::RNG rng(75);
@@ -144,7 +149,8 @@ QByteArray wrappedJpeg()
     if (jpeg.size() < 24 || quint8(jpeg.at(2)) != 0xFF || quint8(jpeg.at(3)) != 0xE0)
         return QByteArray();
     const int afterApp0 = 4 + (quint8(jpeg.at(4)) << 8 | quint8(jpeg.at(5)));
-    jpeg.insert(afterApp0, QByteArray("\x12\x34", 2));
+    if (stray)
+        jpeg.insert(afterApp0, QByteArray("\x12\x34", 2));
     if (jpeg.size() % 2)
         jpeg.append(char(0));
     DcmFileFormat file;
@@ -162,6 +168,28 @@ QByteArray wrappedJpeg()
     pixelData->putOriginalRepresentation(EXS_JPEGProcess1, nullptr, sequence);
     ds->insert(pixelData);
     return savedBytes(file, EXS_JPEGProcess1);
+}
+
+// 16-bit grey of 65535 x 65535 over 126 bytes of pixel data.
+QByteArray dicomClaimingMore()
+{
+    DcmFileFormat file;
+    describeGrey(file.getDataset(), 65535, 65535, 16, "MONOCHROME2");
+    const std::vector<Uint16> pixels(63, 4000);
+    file.getDataset()->putAndInsertUint16Array(DCM_PixelData, pixels.data(), unsigned(pixels.size()));
+    return savedBytes(file, EXS_LittleEndianExplicit);
+}
+
+// An uncompressed 8-bit BMP of 4 x 2,000,000,000 pixels in a few KB.
+QByteArray bmpClaimingMore()
+{
+    QByteArray b("BM", 2);
+    b.append(QByteArray(8, '\0'));
+    QDataStream out(&b, QIODevice::Append);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint32(54 + 1024) << quint32(40) << qint32(4) << qint32(2000000000) << quint16(1) << quint16(8)
+        << quint32(0);
+    return b.append(QByteArray(20 + 1024 + 4096, '\x10'));
 }
 
 struct Sample
@@ -191,6 +219,16 @@ QList<Sample> samples()
     list.append({QStringLiteral("cut-97.dcm"), sound.left(sound.size() * 97 / 100), true});
     list.append({QStringLiteral("rows-past-the-data.dcm"), dicomOf(board16, "MONOCHROME2", board16.rows + 20), true});
     list.append({QStringLiteral("wrapped-jpeg.dcm"), wrappedJpeg(), true});
+    const QByteArray nested =
+        ovTest::withElement(sound, ovTest::nestedSequences(10000, {false, false}, false), {false, false});
+    list.append({QStringLiteral("nested-10000.dcm"), nested, true});
+    const QByteArray nestedUndefined =
+        ovTest::withElement(sound, ovTest::nestedSequences(10000, {false, false}, true), {false, false});
+    list.append({QStringLiteral("nested-undefined-10000.png"), nestedUndefined, true});
+    list.append({QStringLiteral("jpeg-scan-garbled.dcm"), ovTest::withJpegScanGarbled(wrappedJpeg(false)), true});
+    list.append({QStringLiteral("jpeg-ended-early.dcm"), ovTest::withJpegEndedEarly(wrappedJpeg(false)), true});
+    list.append({QStringLiteral("claims-65535-16-bit.dcm"), dicomClaimingMore(), true});
+    list.append({QStringLiteral("claims-2000000000-rows.bmp"), bmpClaimingMore(), false, true});
     for (const ovTest::DamagedPicture& damaged : ovTest::damagedPictures())
         if (damaged.name == QLatin1String("grey-cut-with-end-marker.jpg"))
             list.append({damaged.name, damaged.bytes, false, true});
@@ -295,6 +333,7 @@ private:
                      const std::function<ovImage*()>& which);
     Outcome templateDockRoad(const QString& entry, const QString& file, const std::function<cv::Mat()>& result);
     Outcome watcherRoad(Road road, const QString& path);
+    Outcome templateFolderRoad(const QString& path, const QByteArray& bytes);
     ovRemote::Reply remote(quint16 command, const QString& payload) { return m_line.ask(command, payload); }
 
     ovRibbon_PCBInspection* m_tab = nullptr;
@@ -316,7 +355,7 @@ void tst_pictureroads::initTestCase()
     QVERIFY(m_tab);
     QVERIFY(road::showDock(QStringLiteral("cb_showTemplate"), QStringLiteral("ovDock_Templates")));
     m_samples = samples();
-    QCOMPARE(m_samples.size(), 11);
+    QCOMPARE(m_samples.size(), 17);
     for (const Sample& sample : qAsConst(m_samples))
         QVERIFY2(!sample.bytes.isEmpty(), qPrintable(sample.name));
 }
@@ -595,15 +634,58 @@ tst_pictureroads::Outcome tst_pictureroads::walk(Road road, const QString& path,
     case WatcherView:
     case WatcherInspection:
         return watcherRoad(road, path);
+    case TemplateFolder:
+        return templateFolderRoad(path, bytes);
     }
     return Outcome();
+}
+
+// A folder of one template whose picture file holds the bytes, read as ORVI reads its folder at
+// start: the line asks for the folder, and then for the folder of before.
+tst_pictureroads::Outcome tst_pictureroads::templateFolderRoad(const QString& path, const QByteArray& bytes)
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QString folder = QFileInfo(path).absolutePath() + QStringLiteral("/templates");
+    const QString name = QStringLiteral("Folder%1").arg(++m_serial);
+    if (!QDir().mkpath(folder))
+        return Outcome();
+    {
+        ovImage made(cv::Mat(40, 60, CV_8UC1, cv::Scalar(77)), name);
+        if (!manager->writeTemplateFile(&made, folder, name, true))
+            return Outcome();
+    }
+    for (const QString& picture : QDir(folder).entryList({name + QStringLiteral(".*")}, QDir::Files))
+        if (!picture.endsWith(QLatin1String(".xml")))
+            ovTest::writeFile(QDir(folder).filePath(picture), bytes);
+    const QString before = ovSettings::instance()->templateDir();
+    const auto built = [this](const QString& wanted) {
+        return QTest::qWaitFor(
+            [&] {
+                const ovRemote::Reply names = remote(ovRemote::GetAllTemplateNames, QString());
+                return names.result == ovRemote::Success || names.result == ovRemote::ErrNoImage
+                           ? wanted.isEmpty() || names.text.contains(wanted)
+                           : false;
+            },
+            60000);
+    };
+    Outcome outcome;
+    if (remote(ovRemote::LoadTemplates, folder).result != ovRemote::Success || !built(QString()))
+        qWarning("the template folder was not read");
+    else if (ovImage* templ = templateNamed(name); templ && manager->readListedTemplate(templ))
+    {
+        outcome.read = true;
+        outcome.pixels = templ->originalMat().clone();
+    }
+    if (remote(ovRemote::LoadTemplates, before).result != ovRemote::Success || !built(m_template))
+        qWarning("the template folder of before was not read again");
+    return outcome;
 }
 
 void tst_pictureroads::everyRoadReadsAlike_data()
 {
     QTest::addColumn<int>("road");
     QTest::addColumn<int>("sample");
-    for (int road = Line100; road <= WatcherInspection; ++road)
+    for (int road = Line100; road <= TemplateFolder; ++road)
         for (int sample = 0; sample < m_samples.size(); ++sample)
         {
             // The folder watcher hands over only files of its picture kinds, by name.
@@ -669,7 +751,8 @@ void tst_pictureroads::everyRoadReadsAlike()
     }
     // Refused: nothing listed, shown, judged or recorded, and the words say why.
     QVERIFY2(!outcome.read, qPrintable(told));
-    if (Road(road) != ReplaceImage && Road(road) != ImportTemplate && Road(road) != Batch)
+    if (Road(road) != ReplaceImage && Road(road) != ImportTemplate && Road(road) != Batch &&
+        Road(road) != TemplateFolder)
         // The watcher empties ORVI's list when its run starts, as it does at every start.
         QCOMPARE(manager->allImages(), watcher ? QList<ovImage*>() : before);
     const QString taken = watcher ? QDir(folder).filePath(QStringLiteral("watched/") + file.name) : path;
