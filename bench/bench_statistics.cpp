@@ -1,6 +1,8 @@
 // The statistics database at production size: recording one 500-image tray into a file of
 // 100,000 images and 2,000 trays, and the 30-day aggregation the viewer shows. Each is paired
-// with plain sqlite3 doing the same rows with prepared statements in one transaction.
+// with plain sqlite3 doing the same rows with prepared statements in one transaction. And keeping
+// one result while another program holds the file, with 0, 1,000 and 5,000 results kept already:
+// the cost must not grow with what is kept.
 #include "benchIsolatedMain.h"
 #include <QApplication>
 #include <QDateTime>
@@ -12,6 +14,9 @@
 #include <memory>
 #include <sqlite3.h>
 #include <vector>
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include "database/ovAnalyst.h"
 #include "database/ovAnalystDataBase.h"
@@ -232,6 +237,47 @@ void BM_Aggregate30Days_Reference(benchmark::State& state)
     sqlite3_close(db);
 }
 
+// One board of a line, recorded as its own tray while the file is held: kept in the journal.
+void BM_KeepResult(benchmark::State& state)
+{
+    static QTemporaryDir dir;
+    static int serial = 0;
+    const QString path = dir.filePath(QStringLiteral("kept%1.sqlite").arg(serial++));
+    ovAnalystDataBase store(path, nullptr);
+    ovAnalyst collector(&store);
+    collector.setGroupOfTemplate([](const QString&) { return groupName(0); });
+    const QString holderName = QStringLiteral("holder%1").arg(serial);
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holderName);
+        holder.setDatabaseName(path);
+        holder.open();
+        QSqlQuery(holder).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ovImage image(cv::Mat(), QStringLiteral("Module1_top.png"));
+    image.setName(QStringLiteral("Module1_top.png"));
+    image.setInspected(true);
+    image.setProperty("UsingTemplate", templateName(0));
+    int round = 0;
+    const auto keepOne = [&] {
+        image.setId(QUuid::createUuid().toString());
+        image.setProperty("Time_InspectionFinished", kNow.addSecs(++round));
+        collector.recordTray({&image});
+    };
+    for (int i = 0; i < state.range(0); ++i)
+        keepOne();
+    for (auto _ : state)
+        keepOne();
+    if (collector.keptWrites() != state.range(0) + int(state.iterations()))
+        state.SkipWithError("a result was not kept");
+    {
+        QSqlDatabase holder = QSqlDatabase::database(holderName, false);
+        QSqlQuery(holder).exec(QStringLiteral("ROLLBACK"));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(holderName);
+}
+
+BENCHMARK(BM_KeepResult)->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_RecordTray_Ours)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_RecordTray_Reference)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Aggregate30Days_Ours)->Unit(benchmark::kMillisecond);

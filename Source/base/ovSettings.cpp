@@ -3,7 +3,9 @@
 
 #include "base/ovLog.h"
 #include "base/ovSettingsReader.h"
+#include "base/ovStoreFaults.h"
 #include "platform/ovIniFile.h"
+#include "platform/ovKeptJournal.h"
 #include "platform/ovSharedFolderFiles.h"
 
 #include <QCoreApplication>
@@ -24,8 +26,6 @@ namespace {
 const char* const kOrganisation = "KELM";
 const char* const kApplication = "ORVI";
 const char* const kEarlierApplication = "MK9R7";
-// How often settings that could not be saved are tried again.
-constexpr int kRetryMs = 5000;
 
 QString lastDirKey(int kind)
 {
@@ -131,9 +131,9 @@ ovSettings::ovSettings()
     m_startNotices = heldNotices();
     heldNotices().clear();
     m_onDisk = QFileInfo::exists(m_store.fileName());
-    m_retry = new QTimer(this);
-    m_retry->setInterval(kRetryMs);
-    connect(m_retry, &QTimer::timeout, this, &ovSettings::sync);
+    // Changes that could not be saved are tried again with every other store's kept writes.
+    ovKeeper::instance()->add(
+        this, [this] { return m_unsaved; }, [this] { sync(); });
     // What the last run could not save comes before this run marks itself as running.
     takeUpUnsaved();
     prepareDataFolders();
@@ -409,7 +409,7 @@ void ovSettings::sync()
         if (m_unsaved)
             ovLog::log(tr("The settings are saved again to %1.").arg(path), 1);
         m_unsaved = false;
-        m_retry->stop();
+        ovStoreFaults::set(QStringLiteral("settings"), QString());
         if (!m_keptFile.isEmpty() || QFileInfo::exists(unsavedFile()))
             QFile::remove(unsavedFile());
         m_keptFile.clear();
@@ -424,7 +424,8 @@ void ovSettings::sync()
                        .arg(path),
                    2);
     m_unsaved = true;
-    m_retry->start();
+    ovStoreFaults::set(QStringLiteral("settings"), tr("The changed settings are not saved yet; they are kept."));
+    ovKeeper::instance()->wake();
 }
 
 bool ovSettings::isSaved() const

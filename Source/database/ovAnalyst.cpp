@@ -11,11 +11,13 @@
 #include <QTimer>
 
 #include "base/ovLog.h"
+#include "base/ovStoreFaults.h"
 #include "core/ovCore_ImageManager.h"
 #include "database/ovAnalystDataBase.h"
 #include "database/ovStoreFile.h"
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
+#include "platform/ovKeptJournal.h"
 
 ovAnalyst* ovAnalyst::instance()
 {
@@ -65,7 +67,23 @@ ovAnalyst::ovAnalyst(ovAnalystDataBase* store, QObject* parent) : QObject(parent
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &ovAnalyst::tellUnwrittenAtQuit);
     ovStoreFile::addUnwrittenTeller(this, [this] { return unwrittenText(); });
+    const QString path = m_store->filePath();
+    m_journal = std::make_unique<ovKeptJournal>(
+        QStringList{ovStoreFile::pendingFile(path), ovStoreFile::fallbackPendingFile(path)});
+    ovKeeper::instance()->add(
+        this, [this] { return !m_kept.isEmpty(); }, [this] { writeKept(); });
     takeUpKeptOfLastRun();
+}
+
+ovAnalyst::~ovAnalyst()
+{
+    // What waits is in the journal; the fault is this collector's no longer.
+    ovStoreFaults::set(QStringLiteral("statistics:") + m_store->filePath(), QString());
+}
+
+QString ovAnalyst::keptFile() const
+{
+    return m_journal->file();
 }
 
 int ovAnalyst::moduleNumberOf(const QString& displayName)
@@ -193,8 +211,10 @@ ovAnalyst::WriteOutcome ovAnalyst::perform(const Write& w)
     if (!w.isTray)
         return writeJudgement(w);
     const int trayID = writeTray(w);
+    // Whatever stopped it, the tray is kept: the store sets aside a file that can no longer take
+    // it, and the kept write goes to the new one.
     if (trayID < 0)
-        return m_store->mayRetry() ? WriteOutcome::Busy : WriteOutcome::Failed;
+        return WriteOutcome::Busy;
     m_writtenTrayID = trayID;
     // Written later: the viewer learns of it now.
     if (m_writingKept)
@@ -293,7 +313,7 @@ int ovAnalyst::resultAfterVerdictChange(int statusFlags, bool isNG, int storedRe
 ovAnalyst::WriteOutcome ovAnalyst::writeJudgement(const Write& w)
 {
     if (!m_store->beginRecording())
-        return m_store->mayRetry() ? WriteOutcome::Busy : WriteOutcome::Failed;
+        return WriteOutcome::Busy;
     ImageInfo row;
     // An image that was never recorded takes no judgement; one not recorded yet is recorded
     // with its verdict of that time.
@@ -312,13 +332,7 @@ ovAnalyst::WriteOutcome ovAnalyst::writeJudgement(const Write& w)
     }
     const bool updated = m_store->updateInspectionResult(w.imageID, result);
     if (!m_store->endRecording(updated))
-    {
-        if (m_store->mayRetry())
-            return WriteOutcome::Busy;
-        if (m_warn)
-            m_warn(tr("Warning"), tr("Database update error!"));
-        return WriteOutcome::Failed;
-    }
+        return WriteOutcome::Busy;
     if (verdict)
     {
         // The row keeps its tray: the viewer reads the trays it shows again.
@@ -349,38 +363,48 @@ ovAnalyst::WriteOutcome ovAnalyst::runOrKeep(const Write& write)
     {
         const WriteOutcome outcome = perform(write);
         if (outcome == WriteOutcome::Written)
-            m_written.append(write);
-        if (outcome != WriteOutcome::Busy)
+        {
+            rememberWritten(write);
             return outcome;
+        }
     }
-    m_kept.append(write);
-    keepForNextStart();
-    if (!m_toldKept)
-    {
-        m_toldKept = true;
-        if (m_store->wasBusy())
-            ovLog::log(tr("The statistics database is in use by another program; the results are kept and written "
-                          "once it is free."),
-                       1);
-        else
-            ovLog::log(tr("The statistics database %1 cannot be written (%2); the results are kept and written "
-                          "once it can be.")
-                           .arg(m_store->filePath(), m_store->lastFailure()),
-                       2);
-    }
-    startRetry();
+    keep(write);
     return WriteOutcome::Busy;
 }
 
-void ovAnalyst::startRetry()
+void ovAnalyst::keep(const Write& write)
 {
-    if (!m_retry)
-    {
-        m_retry = new QTimer(this);
-        m_retry->setInterval(kRetryMs);
-        connect(m_retry, &QTimer::timeout, this, &ovAnalyst::writeKept);
-    }
-    m_retry->start();
+    m_kept.append(write);
+    m_journal->keep(QJsonDocument(toJson(write)).toJson(QJsonDocument::Compact));
+    tellKept();
+    ovKeeper::instance()->wake();
+}
+
+void ovAnalyst::tellKept()
+{
+    const QString text = m_store->wasBusy()
+                             ? tr("The statistics database is in use by another program; the results are kept and "
+                                  "written once it is free.")
+                             : tr("The statistics database %1 cannot be written (%2); the results are kept and "
+                                  "written once it can be.")
+                                   .arg(m_store->filePath(), m_store->lastFailure());
+    // In sight until the results are written, whatever the status line shows meanwhile.
+    ovStoreFaults::set(
+        QStringLiteral("statistics:") + m_store->filePath(),
+        m_journal->file().isEmpty()
+            ? tr("%1 statistics results are not written and cannot be kept in a file.").arg(m_kept.size())
+            : tr("%1 statistics results are not written yet; they are kept.").arg(m_kept.size()));
+    if (m_toldKept)
+        return;
+    m_toldKept = true;
+    ovLog::log(text, m_store->wasBusy() ? 1 : 2);
+}
+
+void ovAnalyst::rememberWritten(const Write& write)
+{
+    m_written.append(write);
+    if (m_written.size() > kWrittenRemembered)
+        m_written.removeFirst();
 }
 
 void ovAnalyst::writeKept()
@@ -391,28 +415,31 @@ void ovAnalyst::writeKept()
     const int before = m_kept.size();
     if (before > 0)
         ++m_keptTries;
+    int written = 0;
     while (!m_kept.isEmpty())
     {
         // A copy: a box the write shows may let a request keep another write meanwhile.
         const Write write = m_kept.first();
-        const WriteOutcome outcome = perform(write);
-        if (outcome == WriteOutcome::Busy)
+        if (perform(write) == WriteOutcome::Busy)
             break;
-        if (outcome == WriteOutcome::Written)
-            m_written.append(write);
+        rememberWritten(write);
         m_kept.removeFirst();
+        ++written;
+        ++m_writtenNotInJournal;
     }
     m_writingKept = false;
-    if (m_kept.size() != before)
-        keepForNextStart();
+    // One line for the whole run of writes; a journal made anew meanwhile no longer holds them.
+    m_journal->done(m_writtenNotInJournal);
+    m_writtenNotInJournal = 0;
     if (m_kept.isEmpty())
     {
-        if (m_retry)
-            m_retry->stop();
+        ovStoreFaults::set(QStringLiteral("statistics:") + m_store->filePath(), QString());
         if (before > 0)
             ovLog::log(tr("The kept statistics results were written to the database."), 1);
         m_toldKept = false;
     }
+    else if (written > 0)
+        tellKept();
 }
 
 void ovAnalyst::writeAgainIntoNewFile()
@@ -425,8 +452,14 @@ void ovAnalyst::writeAgainIntoNewFile()
     m_kept = again + m_kept;
     if (m_kept.isEmpty())
         return;
-    keepForNextStart();
-    startRetry();
+    // Only here is the journal written whole: what waits now starts with writes it never held.
+    QList<QByteArray> entries;
+    for (const Write& w : qAsConst(m_kept))
+        entries << QJsonDocument(toJson(w)).toJson(QJsonDocument::Compact);
+    m_journal->replace(entries);
+    m_writtenNotInJournal = 0;
+    tellKept();
+    ovKeeper::instance()->wake();
     // Written from the event loop: the damage was found inside a write of the collector's own.
     QTimer::singleShot(0, this, &ovAnalyst::writeKept);
 }
@@ -496,37 +529,31 @@ bool ovAnalyst::fromJson(const QJsonObject& o, Write* w)
     return w->start.isValid() && w->end.isValid() && !w->rows.isEmpty();
 }
 
-void ovAnalyst::keepForNextStart()
-{
-    QByteArray bytes;
-    if (!m_kept.isEmpty())
-    {
-        QJsonArray list;
-        for (const Write& w : qAsConst(m_kept))
-            list.append(toJson(w));
-        bytes = QJsonDocument(list).toJson(QJsonDocument::Compact);
-    }
-    m_keptFile = ovStoreFile::keepPending(m_store->filePath(), bytes);
-}
-
 void ovAnalyst::takeUpKeptOfLastRun()
 {
-    int taken = 0;
-    for (const QByteArray& bytes : ovStoreFile::readPending(m_store->filePath()))
+    const ovKeptJournal::TakenUp taken = m_journal->takeUp([](const QByteArray& entry) {
+        Write w;
+        return fromJson(QJsonDocument::fromJson(entry).object(), &w);
+    });
+    for (const QByteArray& entry : taken.entries)
     {
-        for (const QJsonValue& v : QJsonDocument::fromJson(bytes).array())
-        {
-            Write w;
-            if (fromJson(v.toObject(), &w))
-            {
-                m_kept.append(w);
-                ++taken;
-            }
-        }
+        Write w;
+        fromJson(QJsonDocument::fromJson(entry).object(), &w);
+        m_kept.append(w);
     }
-    if (taken == 0)
+    for (int i = 0; i < taken.setAside.size(); ++i)
+        ovLog::log(tr("The statistics results kept by the last run were damaged (%1); the file was kept as %2 and "
+                      "the %3 results that could be read are written.")
+                       .arg(taken.why.at(i), taken.setAside.at(i))
+                       .arg(taken.entries.size()),
+                   2);
+    for (const QString& stuck : taken.stuck)
+        ovLog::log(
+            tr("The statistics results kept by the last run in %1 are damaged and it cannot be set aside.").arg(stuck),
+            2);
+    if (m_kept.isEmpty())
         return;
-    ovLog::log(tr("%1 statistics results kept by the last run are written to the database now.").arg(taken), 1);
+    ovLog::log(tr("%1 statistics results kept by the last run are written to the database now.").arg(m_kept.size()), 1);
     writeKept();
     if (!m_kept.isEmpty())
     {
@@ -535,7 +562,8 @@ void ovAnalyst::takeUpKeptOfLastRun()
                       "written once it can be.")
                        .arg(m_store->filePath(), m_store->lastFailure()),
                    2);
-        startRetry();
+        tellKept();
+        ovKeeper::instance()->wake();
     }
 }
 
@@ -543,7 +571,8 @@ QString ovAnalyst::unwrittenText() const
 {
     if (m_kept.isEmpty())
         return QString();
-    return m_keptFile.isEmpty()
+    const QString keptFile = m_journal->file();
+    return keptFile.isEmpty()
                ? tr("%1 statistics results could not be written to the database %2 and are lost at quit: neither "
                     "the database nor a file to keep them can be written.")
                      .arg(m_kept.size())
@@ -551,7 +580,7 @@ QString ovAnalyst::unwrittenText() const
                : tr("%1 statistics results are not yet written to the database %2; they are kept in %3 and written "
                     "at the next start.")
                      .arg(m_kept.size())
-                     .arg(m_store->filePath(), m_keptFile);
+                     .arg(m_store->filePath(), keptFile);
 }
 
 void ovAnalyst::tellUnwrittenAtQuit()

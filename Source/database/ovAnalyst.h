@@ -8,12 +8,13 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "database/ovAnalystTypes.h"
 
 class ovImage;
 class ovAnalystDataBase;
-class QTimer;
+class ovKeptJournal;
 
 // The statistics collector: the one way inspection results reach the statistics database.
 // It records the loaded images as one tray, applies an operator's later GOOD/NG judgement to
@@ -32,6 +33,7 @@ public:
 
     // A collector on another store (tests, benchmarks); the store must outlive it.
     explicit ovAnalyst(ovAnalystDataBase* store, QObject* parent = nullptr);
+    ~ovAnalyst() override;
 
     // The group of the template library that holds a template; the program asks the template
     // dock the image manager knows.
@@ -49,8 +51,9 @@ public:
     // failed (the database then holds nothing of it). While the database cannot take it (held by
     // another program, a full disk, a folder that cannot be written, a file not open) the tray
     // (and every later write) is kept and written, in order, once it can; -1 then too, and
-    // sigUpdateViewer follows the late write. What is kept waits in a file beside the database
-    // (or in the configuration folder) for the next start, should the program end first.
+    // sigUpdateViewer follows the late write. Any failure keeps it, whatever the error. What is
+    // kept waits in a journal beside the database (or in the configuration folder) for the next
+    // start, should the program end first, and the status bar shows that it waits.
     int recordTray(const QList<ovImage*>& images);
     void recordImages(const QList<ovImage*>& images);
 
@@ -63,8 +66,11 @@ public:
     // How often the kept writes were tried again.
     int keptWriteTries() const { return m_keptTries; }
     // Where they wait for the next start; empty when nothing is kept or it could not be written.
-    QString keptFile() const { return m_keptFile; }
-    static constexpr int kRetryMs = 1000;
+    QString keptFile() const;
+    // Writes of this run remembered to be written again should the file be damaged underneath:
+    // the newest kWrittenRemembered.
+    int writesRemembered() const { return m_written.size(); }
+    static constexpr int kWrittenRemembered = 1000;
     QString lastGroupName() const { return m_lastGroupName; }
 
     void statisticsOfPeriod(QList<GroupStatistics>& out, const QDateTime& from, const QDateTime& to);
@@ -107,7 +113,6 @@ private:
     enum class WriteOutcome
     {
         Written,
-        Failed,
         Busy
     };
     // One write as values, so that it can be kept, written later or by the next start.
@@ -139,9 +144,10 @@ private:
     // A judgement (0: the verdict turned by hand) of one board; `tellImage`: the image hears
     // how its judgement was stored.
     void recordBoardState(ovImage* image, int judgement, bool tellImage);
-    void startRetry();
+    void keep(const Write& write);
+    void tellKept();
+    void rememberWritten(const Write& write);
     void writeKept();
-    void keepForNextStart();
     void takeUpKeptOfLastRun();
     void writeAgainIntoNewFile();
     void tellUnwrittenAtQuit();
@@ -150,10 +156,11 @@ private:
     QList<Write> m_kept;
     // What this run wrote, written again should the file be damaged underneath.
     QList<Write> m_written;
-    QString m_keptFile;
+    std::unique_ptr<ovKeptJournal> m_journal;
     bool m_toldKept = false;
     int m_keptTries = 0;
-    QTimer* m_retry = nullptr;
+    // Kept writes written in the current run of writeKept, not yet marked so in the journal.
+    int m_writtenNotInJournal = 0;
     bool m_writingKept = false;
     int m_writtenTrayID = -1;
     ovAnalystDataBase* m_store = nullptr;

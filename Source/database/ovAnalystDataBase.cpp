@@ -88,23 +88,28 @@ ovAnalystDataBase::~ovAnalystDataBase()
 }
 
 namespace {
-// The columns every table must have, in their stored order: the image rows are written by
-// position, and a table of another shape would take no row at all.
-struct TableShape
+// Every table and index the store writes, in the order they are made.
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS _ANALYST_GROUP_INFO(ID INTEGER PRIMARY KEY,groupName VARCHAR(128))",
+    "CREATE TABLE IF NOT EXISTS _ANALYST_TEMPLATE_INFO(ID INTEGER PRIMARY KEY,templateName VARCHAR(128),groupID "
+    "INTEGER)",
+    "CREATE TABLE IF NOT EXISTS _ANALYST_TRAY_INFO(ID INTEGER PRIMARY KEY,startTime INTEGER,endTime INTEGER)",
+    "CREATE TABLE IF NOT EXISTS _ANALYST_IMAGE_INFO(imageID VARCHAR(128) PRIMARY KEY,imageName "
+    "VARCHAR(128),templateID INTEGER,templateGroupID INTEGER,trayID INTEGER,inspectionResult INTEGER,moduleNumber "
+    "INTEGER)",
+    "CREATE TABLE IF NOT EXISTS _ANALYST_INSPECTION_RESULT_TYPE(ID INTEGER,inspectionResultType VARCHAR(30))",
+    "CREATE INDEX IF NOT EXISTS _ANALYST_IMAGE_INFO_TRAY ON _ANALYST_IMAGE_INFO(trayID)",
+    "CREATE INDEX IF NOT EXISTS _ANALYST_TRAY_INFO_START ON _ANALYST_TRAY_INFO(startTime)",
+    "CREATE INDEX IF NOT EXISTS _ANALYST_TRAY_INFO_END ON _ANALYST_TRAY_INFO(endTime)",
+    "CREATE INDEX IF NOT EXISTS _ANALYST_GROUP_INFO_NAME ON _ANALYST_GROUP_INFO(groupName)",
+    "CREATE INDEX IF NOT EXISTS _ANALYST_TEMPLATE_INFO_NAME ON _ANALYST_TEMPLATE_INFO(templateName)"};
+
+QStringList schema()
 {
-    const char* table;
-    QStringList columns;
-};
-const QList<TableShape>& tableShapes()
-{
-    static const QList<TableShape> shapes{
-        {"_ANALYST_GROUP_INFO", {"ID", "groupName"}},
-        {"_ANALYST_TEMPLATE_INFO", {"ID", "templateName", "groupID"}},
-        {"_ANALYST_TRAY_INFO", {"ID", "startTime", "endTime"}},
-        {"_ANALYST_IMAGE_INFO",
-         {"imageID", "imageName", "templateID", "templateGroupID", "trayID", "inspectionResult", "moduleNumber"}},
-        {"_ANALYST_INSPECTION_RESULT_TYPE", {"ID", "inspectionResultType"}}};
-    return shapes;
+    QStringList out;
+    for (const char* sql : kSchema)
+        out << QString::fromLatin1(sql);
+    return out;
 }
 } // namespace
 
@@ -115,39 +120,19 @@ ovAnalystDataBase::FileState ovAnalystDataBase::examine(QString* why)
         *why = tr("the file is cut short");
         return FileState::Damaged;
     }
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+    QSqlError failure;
+    const QString differs = ovStoreFile::shapeDiffers(m_db, schema(), &failure);
+    if (failure.isValid())
     {
-        *why = q.lastError().text();
-        if (ovStoreFile::isHeld(q.lastError()))
+        *why = failure.text();
+        if (ovStoreFile::isHeld(failure))
             return FileState::Held;
-        return ovStoreFile::isDamage(q.lastError()) ? FileState::Damaged : FileState::Unusable;
+        return ovStoreFile::isDamage(failure) ? FileState::Damaged : FileState::Unusable;
     }
-    QStringList tables;
-    while (q.next())
-        tables << q.value(0).toString();
-    q.finish();
-    for (const TableShape& shape : tableShapes())
+    if (!differs.isEmpty())
     {
-        const QString table = QString::fromLatin1(shape.table);
-        if (!tables.contains(table))
-            continue;
-        QSqlQuery info(m_db);
-        QStringList columns;
-        if (info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
-            while (info.next())
-                columns << info.value(1).toString();
-        else if (ovStoreFile::isDamage(info.lastError()))
-        {
-            *why = info.lastError().text();
-            return FileState::Damaged;
-        }
-        if (columns != shape.columns)
-        {
-            *why = tr("its table %1 has the columns (%2)").arg(table, columns.join(QStringLiteral(", ")));
-            return FileState::OtherShape;
-        }
+        *why = differs;
+        return FileState::OtherShape;
     }
     return FileState::Usable;
 }
@@ -163,7 +148,25 @@ bool ovAnalystDataBase::openDatabase()
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     qCDebug(lcStatistics) << "Database direction: " << m_filePath;
     QString why;
-    if (m_db.open())
+    // What lies there cannot be opened as a database of ours: SQLite would follow a link out of
+    // the folder, and a folder would hold the results back until it is removed by hand.
+    const QString place = ovStoreFile::unusablePlace(m_filePath);
+    if (!place.isEmpty())
+    {
+        const QString aside = ovStoreFile::setAside(m_filePath);
+        if (aside.isEmpty())
+            why = tr("%1; it could not be set aside").arg(place);
+        else
+        {
+            m_setAside = aside;
+            tellUser(tr("The statistics database %1 could not be read (%2). It was kept as %3 and a new, empty one "
+                        "was started.")
+                         .arg(m_filePath, place, aside));
+        }
+    }
+    if (!why.isEmpty())
+        closeDatabase();
+    else if (m_db.open())
     {
         // SQLite reads the file at the first statement: only then does a damaged file show.
         const FileState state = examine(&why);
@@ -188,10 +191,25 @@ bool ovAnalystDataBase::openDatabase()
                 return false;
             }
             m_setAside = aside;
-            tellUser(tr("The statistics database %1 could not be read (%2). It was kept as %3 and a new, empty one "
-                        "was started.")
-                         .arg(m_filePath, why, aside));
-            return openDatabase();
+            if (!openDatabase())
+                return false;
+            // A file of another shape may still hold our own tables: what they say is kept.
+            int carried = -1;
+            if (state == FileState::OtherShape)
+            {
+                createTables();
+                carried = ovStoreFile::carryOver(m_db, aside);
+            }
+            if (carried > 0)
+                tellUser(tr("The statistics database %1 is not of the shape ORVI writes (%2). It was kept as %3 and "
+                            "a new one was started with the %4 records that could be read from it.")
+                             .arg(m_filePath, why, aside)
+                             .arg(carried));
+            else
+                tellUser(tr("The statistics database %1 could not be read (%2). It was kept as %3 and a new, empty "
+                            "one was started.")
+                             .arg(m_filePath, why, aside));
+            return true;
         }
         closeDatabase();
     }
@@ -263,30 +281,38 @@ bool ovAnalystDataBase::ensureFile()
 void ovAnalystDataBase::noteFailure(const QSqlError& error)
 {
     m_lastFailure = error.text();
+    // Whatever the error, the write is kept and tried again: a result is never dropped because
+    // its error looked lasting.
+    m_mayRetry = true;
     if (ovStoreFile::isHeld(error))
     {
-        m_busy = m_mayRetry = true;
+        m_busy = true;
         return;
     }
-    if (ovStoreFile::isDamage(error) || error.text().contains(QLatin1String("no such table")))
+    if (ovStoreFile::mayPassLater(error))
+        return;
+    // Neither held nor a fault of the disk: the file may have been changed underneath.
+    QString why = error.text();
+    bool startAnew = ovStoreFile::isDamage(error) || error.text().contains(QLatin1String("no such table"));
+    const FileState state = startAnew ? FileState::Damaged : isOpen() ? examine(&why) : FileState::Usable;
+    startAnew = startAnew || state == FileState::Damaged || state == FileState::OtherShape;
+    if (!startAnew)
+        return;
+    // Damaged or reshaped in place: set aside, and a new file takes what it still says and this
+    // run's results.
+    closeDatabase();
+    const QString aside = ovStoreFile::setAside(m_filePath);
+    if (!aside.isEmpty())
+        tellUser(tr("The statistics database %1 was damaged while ORVI was running (%2). It was kept as %3 and a "
+                    "new one was started with the results of this run.")
+                     .arg(m_filePath, why, aside));
+    if (openDatabase())
     {
-        // Damaged in place: nothing of it can be read back. The collector writes this run's
-        // results again into the new file.
-        closeDatabase();
-        const QString aside = ovStoreFile::setAside(m_filePath);
+        createTables();
         if (!aside.isEmpty())
-            tellUser(tr("The statistics database %1 was damaged while ORVI was running (%2). It was kept as %3 and a "
-                        "new one was started with the results of this run.")
-                         .arg(m_filePath, error.text(), aside));
-        m_mayRetry = true;
-        if (openDatabase())
-        {
-            createTables();
-            emit sigStartedAnew();
-        }
-        return;
+            ovStoreFile::carryOver(m_db, aside);
+        emit sigStartedAnew();
     }
-    m_mayRetry = ovStoreFile::mayPassLater(error);
 }
 
 bool ovAnalystDataBase::isOpen() const
@@ -298,63 +324,46 @@ void ovAnalystDataBase::createTables()
 {
     if (!isOpen())
         return;
+    // One transaction: a file holds the whole shape or none of it, so a start that ends halfway
+    // leaves no file that the next start takes for another program's.
     QSqlQuery q(m_db);
-    const char* const tables[] = {
-        "CREATE TABLE IF NOT EXISTS _ANALYST_GROUP_INFO(ID INTEGER PRIMARY KEY,groupName VARCHAR(128))",
-        "CREATE TABLE IF NOT EXISTS _ANALYST_TEMPLATE_INFO(ID INTEGER PRIMARY KEY,templateName VARCHAR(128),groupID "
-        "INTEGER)",
-        "CREATE TABLE IF NOT EXISTS _ANALYST_TRAY_INFO(ID INTEGER PRIMARY KEY,startTime INTEGER,endTime INTEGER)",
-        "CREATE TABLE IF NOT EXISTS _ANALYST_IMAGE_INFO(imageID VARCHAR(128) PRIMARY KEY,imageName "
-        "VARCHAR(128),templateID INTEGER,templateGroupID INTEGER,trayID INTEGER,inspectionResult INTEGER,moduleNumber "
-        "INTEGER)"};
-    for (const char* sql : tables)
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
     {
-        if (q.exec(QString::fromLatin1(sql)))
-            continue;
-        qCDebug(lcStatistics) << q.lastError().text();
         // Held by another program, or not writable: tried again before the next recording.
-        return;
-    }
-    m_tablesReady = true;
-    // The period queries and the name look-ups of every recording run on these.
-    const char* const indexes[] = {
-        "CREATE INDEX IF NOT EXISTS _ANALYST_IMAGE_INFO_TRAY ON _ANALYST_IMAGE_INFO(trayID)",
-        "CREATE INDEX IF NOT EXISTS _ANALYST_TRAY_INFO_START ON _ANALYST_TRAY_INFO(startTime)",
-        "CREATE INDEX IF NOT EXISTS _ANALYST_TRAY_INFO_END ON _ANALYST_TRAY_INFO(endTime)",
-        "CREATE INDEX IF NOT EXISTS _ANALYST_GROUP_INFO_NAME ON _ANALYST_GROUP_INFO(groupName)",
-        "CREATE INDEX IF NOT EXISTS _ANALYST_TEMPLATE_INFO_NAME ON _ANALYST_TEMPLATE_INFO(templateName)"};
-    for (const char* sql : indexes)
-    {
-        if (!q.exec(QString::fromLatin1(sql)))
-            qCDebug(lcStatistics) << q.lastError().text();
-    }
-    if (!q.exec(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS _ANALYST_INSPECTION_RESULT_TYPE(ID INTEGER,inspectionResultType VARCHAR(30))")))
-    {
         qCDebug(lcStatistics) << q.lastError().text();
         return;
     }
-    // The table has no key: its nine rows are written once, not again at every start.
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM _ANALYST_INSPECTION_RESULT_TYPE")) || !q.next() ||
-        q.value(0).toInt() > 0)
+    bool ok = true;
+    for (const QString& sql : schema())
+    {
+        ok = q.exec(sql);
+        if (!ok)
+            break;
+    }
+    // The result type table has no key: its nine rows are written once, not again at every start.
+    if (ok && q.exec(QStringLiteral("SELECT COUNT(*) FROM _ANALYST_INSPECTION_RESULT_TYPE")) && q.next() &&
+        q.value(0).toInt() == 0)
+    {
+        q.finish();
+        q.prepare(QStringLiteral("INSERT INTO _ANALYST_INSPECTION_RESULT_TYPE(ID, inspectionResultType) VALUES(?, ?)"));
+        for (int i = 0; ok && i < 9; ++i)
+        {
+            q.addBindValue(i + 1);
+            q.addBindValue(QString::fromLatin1(kResultTypes[i]));
+            ok = q.exec();
+        }
+    }
+    if (!ok)
+        qCDebug(lcStatistics) << q.lastError().text();
+    q.finish();
+    QSqlError error;
+    if (ok && ovStoreFile::commit(m_db, &error))
+    {
+        m_tablesReady = true;
         return;
-    const bool began = m_db.transaction();
-    qCDebug(lcStatistics) << "Statistics DB transaction begin" << began;
-    q.prepare(QStringLiteral("INSERT INTO _ANALYST_INSPECTION_RESULT_TYPE(ID, inspectionResultType) VALUES(?, ?)"));
-    for (int i = 0; i < 9; ++i)
-    {
-        q.addBindValue(i + 1);
-        q.addBindValue(QString::fromLatin1(kResultTypes[i]));
-        q.exec();
     }
-    if (began)
-    {
-        // Never inside the trace statement: a disabled category does not evaluate it.
-        const bool committed = m_db.commit();
-        qCDebug(lcStatistics) << "Statistics DB Commit " << committed;
-        if (!committed)
-            m_db.rollback();
-    }
+    qCDebug(lcStatistics) << "tables not made" << error.text();
+    m_db.rollback();
 }
 
 bool ovAnalystDataBase::closeDatabase()
@@ -581,8 +590,10 @@ bool ovAnalystDataBase::updateTemplateInfoTable(const QList<TemplateInfo>& templ
 bool ovAnalystDataBase::updateImageInfoTable(const QList<ImageInfo>& images)
 {
     return writeRows("updateImageInfoTable",
-                     QStringLiteral("INSERT OR REPLACE INTO _ANALYST_IMAGE_INFO VALUES(?, ?, ?, ?, ?, ?, ?)"), images,
-                     [](QSqlQuery& q, const ImageInfo& i) {
+                     QStringLiteral("INSERT OR REPLACE INTO _ANALYST_IMAGE_INFO (imageID, imageName, templateID, "
+                                    "templateGroupID, trayID, inspectionResult, moduleNumber) VALUES(?, ?, ?, ?, ?, "
+                                    "?, ?)"),
+                     images, [](QSqlQuery& q, const ImageInfo& i) {
                          q.addBindValue(i.imageID);
                          q.addBindValue(i.imageName);
                          q.addBindValue(i.templateID);

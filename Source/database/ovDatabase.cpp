@@ -28,6 +28,7 @@
 
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
+#include "base/ovStoreFaults.h"
 #include "core/ovCore_ImageManager.h"
 #include "database/ovDatabase_MainUI.h"
 #include "database/ovDatabase_ThumbnailItem.h"
@@ -37,6 +38,7 @@
 #include "image/ovImageHeader.h"
 #include "image/ovImageRendering.h"
 #include "image/ovMemoryManager.h"
+#include "platform/ovKeptJournal.h"
 #include "platform/ovProcessMemory.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
@@ -53,6 +55,27 @@ const char* const kColumnTypes[] = {"varchar(256)", "varchar(256)",  "varchar(51
                                     "integer",      "varchar(2048)", "integer",      "integer",      "integer",
                                     "varchar(512)", "varchar(512)"};
 constexpr int kColumnCount = 17;
+
+// Every table and index the library writes.
+const char* const kSchema[] = {
+    "create table if not exists _ORVIMAIN(uuid varchar(256), displayname varchar(256), fullname varchar(512) "
+    "primary key,grouping varchar(256),resolution varchar(128),filesize integer,createdtime integer,addedtime "
+    "integer,inspected integer,isdefect integer,defectratio integer,comments varchar(2048),type integer,reserved1 "
+    "integer,reserved2 integer,reserved3 varchar(512),reserved4 varchar(512))",
+    "create table if not exists _LASTIMPORT(fullname varchar(512) primary key)",
+    "create table if not exists _FAVORITE(fullname varchar(512) primary key)",
+    "create table if not exists _TEMPLATES(fullname varchar(512) primary key)",
+    "create table if not exists _GROUPS(groupname varchar(256) primary key)",
+    "create index if not exists _ORVIMAIN_ADDED on _ORVIMAIN(addedtime)",
+    "create index if not exists _ORVIMAIN_UUID on _ORVIMAIN(uuid)"};
+
+QStringList schema()
+{
+    QStringList out;
+    for (const char* sql : kSchema)
+        out << QString::fromLatin1(sql);
+    return out;
+}
 
 // The last statement that failed, so that a write taken back can tell whether a later try may
 // pass. The library's statements all run on the GUI thread.
@@ -172,6 +195,10 @@ ovDatabase::ovDatabase(const QString& filePath, const QString& thumbnailPrefix, 
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &ovDatabase::tellUnwrittenAtQuit);
     ovStoreFile::addUnwrittenTeller(this, [this] { return unwrittenText(); });
+    m_journal = std::make_unique<ovKeptJournal>(
+        QStringList{ovStoreFile::pendingFile(m_filePath), ovStoreFile::fallbackPendingFile(m_filePath)});
+    ovKeeper::instance()->add(
+        this, [this] { return !m_held.isEmpty(); }, [this] { writeHeldRows(); });
     takeUpHeldRowsOfLastRun();
 }
 
@@ -182,6 +209,7 @@ ovDatabase::~ovDatabase()
     m_thumbnailWorker.clear();
     m_thumbnailWorker.waitForDone();
     close();
+    ovStoreFaults::set(QStringLiteral("library:") + m_filePath, QString());
 }
 
 bool ovDatabase::open()
@@ -194,7 +222,23 @@ bool ovDatabase::open()
     // No statement waits for another program's lock on the GUI thread: its writes are kept.
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
     QString why;
-    if (m_db.open())
+    // A folder, a link (SQLite would write where it points) or a file that cannot be read is no
+    // library: set aside, and a new one started in its place.
+    const QString place = ovStoreFile::unusablePlace(m_filePath);
+    if (!place.isEmpty())
+    {
+        const QString aside = ovStoreFile::setAside(m_filePath);
+        if (aside.isEmpty())
+            why = tr("%1; it could not be set aside").arg(place);
+        else
+            ovLog::log(tr("The image library %1 could not be read (%2). It was kept as %3 and a new, empty one "
+                          "was started.")
+                           .arg(m_filePath, place, aside),
+                       2);
+    }
+    if (!why.isEmpty())
+        close();
+    else if (m_db.open())
     {
         bool damaged = false;
         if (readable(&why, &damaged))
@@ -211,11 +255,24 @@ bool ovDatabase::open()
             const QString aside = ovStoreFile::setAside(m_filePath);
             if (!aside.isEmpty())
             {
-                ovLog::log(tr("The image library %1 could not be read (%2). It was kept as %3 and a new, empty one "
-                              "was started.")
-                               .arg(m_filePath, why, aside),
-                           2);
-                return open();
+                if (!open())
+                    return false;
+                // A file of another shape may still hold our own tables: what they say is kept.
+                createTables();
+                const int carried = ovStoreFile::carryOver(m_db, aside);
+                createTables();
+                if (carried > 0)
+                    ovLog::log(tr("The image library %1 is not of the shape ORVI writes (%2). It was kept as %3 and "
+                                  "a new one was started with the %4 records that could be read from it.")
+                                   .arg(m_filePath, why, aside)
+                                   .arg(carried),
+                               2);
+                else
+                    ovLog::log(tr("The image library %1 could not be read (%2). It was kept as %3 and a new, empty "
+                                  "one was started.")
+                                   .arg(m_filePath, why, aside),
+                               2);
+                return true;
             }
             why = tr("%1; it could not be set aside").arg(why);
         }
@@ -251,28 +308,33 @@ bool ovDatabase::readable(QString* why, bool* damaged)
         return false;
     }
     q.finish();
+    // A main table of an earlier version keeps its rows: its missing trailing columns are added.
     const QSqlRecord main = m_db.record(QStringLiteral("_ORVIMAIN"));
-    for (int c = 0; c < qMin(main.count(), kColumnCount); ++c)
+    bool earlier = !main.isEmpty() && main.count() < kColumnCount;
+    for (int c = 0; earlier && c < main.count(); ++c)
+        earlier = main.fieldName(c).compare(QLatin1String(kColumns[c]), Qt::CaseInsensitive) == 0;
+    if (earlier && m_db.transaction())
     {
-        if (main.fieldName(c).compare(QLatin1String(kColumns[c]), Qt::CaseInsensitive) != 0)
-        {
-            *why = tr("its table %1 has the columns (%2)").arg(QStringLiteral("_ORVIMAIN"), fieldNames(main));
-            return false;
-        }
+        bool added = true;
+        for (int c = main.count(); added && c < kColumnCount; ++c)
+            added = q.exec(QStringLiteral("ALTER TABLE _ORVIMAIN ADD COLUMN %1 %2")
+                               .arg(QLatin1String(kColumns[c]), QLatin1String(kColumnTypes[c])));
+        if (!added || !m_db.commit())
+            m_db.rollback();
     }
-    for (const char* table : {"_LASTIMPORT", "_FAVORITE", "_TEMPLATES"})
+    QSqlError failure;
+    const QString differs = ovStoreFile::shapeDiffers(m_db, schema(), &failure);
+    if (failure.isValid())
     {
-        const QSqlRecord side = m_db.record(QLatin1String(table));
-        if (!side.isEmpty() && !hasColumn(side, "fullname"))
-        {
-            *why = tr("its table %1 has the columns (%2)").arg(QLatin1String(table), fieldNames(side));
-            return false;
-        }
+        *why = failure.text();
+        if (ovStoreFile::isHeld(failure))
+            return true;
+        *damaged = ovStoreFile::isDamage(failure);
+        return false;
     }
-    const QSqlRecord groups = m_db.record(QStringLiteral("_GROUPS"));
-    if (!groups.isEmpty() && !hasColumn(groups, "groupname"))
+    if (!differs.isEmpty())
     {
-        *why = tr("its table %1 has the columns (%2)").arg(QStringLiteral("_GROUPS"), fieldNames(groups));
+        *why = differs;
         return false;
     }
     return true;
@@ -338,34 +400,26 @@ int ovDatabase::createTables()
     if (!isOpen())
         return 0;
     QSqlQuery q(m_db);
-    // A main table of another version keeps its rows: missing trailing columns are added,
-    // extra ones stay (rows are read by the first seventeen positions).
-    const QSqlRecord existing = m_db.record(QStringLiteral("_ORVIMAIN"));
-    if (!existing.isEmpty() && existing.count() < kColumnCount)
+    // One transaction: a file holds the whole shape or none of it.
+    if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
     {
-        for (int c = existing.count(); c < kColumnCount; ++c)
+        bool ok = true;
+        for (const QString& sql : schema())
         {
-            if (!q.exec(QStringLiteral("ALTER TABLE _ORVIMAIN ADD COLUMN %1 %2")
-                            .arg(QLatin1String(kColumns[c]), QLatin1String(kColumnTypes[c]))))
+            ok = q.exec(sql);
+            if (!ok)
+            {
                 qCDebug(lcLibrary) << q.lastError().text();
+                break;
+            }
         }
+        q.finish();
+        QSqlError error;
+        if (!ok || !ovStoreFile::commit(m_db, &error))
+            m_db.rollback();
     }
-    const char* const tables[] = {
-        "create table if not exists _ORVIMAIN(uuid varchar(256), displayname varchar(256), fullname varchar(512) "
-        "primary key,grouping varchar(256),resolution varchar(128),filesize integer,createdtime integer,addedtime "
-        "integer,inspected integer,isdefect integer,defectratio integer,comments varchar(2048),type integer,reserved1 "
-        "integer,reserved2 integer,reserved3 varchar(512),reserved4 varchar(512))",
-        "create table if not exists _LASTIMPORT(fullname varchar(512) primary key)",
-        "create table if not exists _FAVORITE(fullname varchar(512) primary key)",
-        "create table if not exists _TEMPLATES(fullname varchar(512) primary key)",
-        "create table if not exists _GROUPS(groupname varchar(256) primary key)",
-        "create index if not exists _ORVIMAIN_ADDED on _ORVIMAIN(addedtime)",
-        "create index if not exists _ORVIMAIN_UUID on _ORVIMAIN(uuid)"};
-    for (const char* sql : tables)
-    {
-        if (!q.exec(QString::fromLatin1(sql)))
-            qCDebug(lcLibrary) << q.lastError().text();
-    }
+    else
+        qCDebug(lcLibrary) << q.lastError().text();
     m_totalCount = 0;
     if (q.exec(QStringLiteral("SELECT Count(*) FROM _ORVIMAIN")) && q.next())
         m_totalCount = q.value(0).toInt();
@@ -664,29 +718,43 @@ void ovDatabase::noteFailure(const QSqlError& error)
     if (!error.isValid())
         return;
     m_lastFailure = error.text();
-    if (ovStoreFile::isDamage(error) || error.text().contains(QLatin1String("no such table")))
-    {
-        // Damaged in place: nothing of it can be read back. This run's new images and edits go
-        // into the new file again.
-        close();
-        const QString aside = ovStoreFile::setAside(m_filePath);
-        if (!aside.isEmpty())
-            ovLog::log(tr("The image library %1 was damaged while ORVI was running (%2). It was kept as %3 and a new "
-                          "one was started with the images of this run.")
-                           .arg(m_filePath, error.text(), aside),
-                       2);
-        m_mayRetry = true;
-        if (open())
-        {
-            createTables();
-            // Before whatever is still held: this run's changes came first.
-            m_held = m_written + m_held;
-            m_written.clear();
-            scheduleHeldRows();
-        }
+    // Whatever the error, the change is held and tried again: it is never dropped because its
+    // error looked lasting.
+    m_mayRetry = true;
+    if (ovStoreFile::isHeld(error) || ovStoreFile::mayPassLater(error))
         return;
+    // Neither held nor a fault of the disk: the file may have been changed underneath.
+    QString why = error.text();
+    bool damaged = ovStoreFile::isDamage(error) || error.text().contains(QLatin1String("no such table"));
+    if (!damaged && isOpen())
+    {
+        // Damaged, cut or of another shape now; not a read that failed for another reason.
+        bool setAside = false;
+        damaged = !readable(&why, &setAside) && setAside;
     }
-    m_mayRetry = ovStoreFile::mayPassLater(error);
+    if (!damaged)
+        return;
+    // Damaged or reshaped in place: set aside, and a new file takes what it still says and this
+    // run's images and edits.
+    close();
+    const QString aside = ovStoreFile::setAside(m_filePath);
+    if (!aside.isEmpty())
+        ovLog::log(tr("The image library %1 was damaged while ORVI was running (%2). It was kept as %3 and a new "
+                      "one was started with the images of this run.")
+                       .arg(m_filePath, why, aside),
+                   2);
+    if (open())
+    {
+        createTables();
+        if (!aside.isEmpty() && ovStoreFile::carryOver(m_db, aside) >= 0)
+            createTables();
+        // Before whatever is still held: this run's changes came first.
+        m_held = m_written + m_held;
+        m_written.clear();
+        rewriteJournal();
+        tellHeld();
+        ovKeeper::instance()->wake();
+    }
 }
 
 int ovDatabase::addImages(const QList<ovImage*>& images)
@@ -733,27 +801,43 @@ bool ovDatabase::submit(const QList<ovLibraryEdit>& edits, Applied* done)
         {
             for (const ovLibraryEdit& edit : edits)
                 hold(edit);
-            keepHeldRowsForNextStart();
+            tellHeld();
             return true;
         }
     }
     if (writeEdits(edits, done))
         return true;
-    if (!m_mayRetry)
-        return false;
+    // Whatever stopped it, the change is held: the library sets aside a file that can no longer
+    // take it, and the held change goes to the new one.
     for (const ovLibraryEdit& edit : edits)
         hold(edit);
-    keepHeldRowsForNextStart();
-    if (!m_toldHeld)
-        ovLog::log((heldAreImagesOnly() ? tr("The image library %1 cannot be written (%2); new images are kept and "
-                                             "written once it can be.")
-                                        : tr("The image library %1 cannot be written (%2); the changes are kept and "
-                                             "written once it can be."))
-                       .arg(m_filePath, m_lastFailure),
-                   2);
-    m_toldHeld = true;
-    scheduleHeldRows();
+    tellHeld();
+    ovKeeper::instance()->wake();
     return true;
+}
+
+void ovDatabase::tellHeld()
+{
+    if (m_held.isEmpty())
+        return;
+    const bool images = heldAreImagesOnly();
+    // In sight until it is written, whatever the status line shows meanwhile.
+    ovStoreFaults::set(
+        QStringLiteral("library:") + m_filePath,
+        m_journal->file().isEmpty()
+            ? tr("%1 changes of the image library are not written and cannot be kept in a file.").arg(m_held.size())
+            : (images ? tr("%1 images of the image library are not written yet; they are kept.")
+                      : tr("%1 changes of the image library are not written yet; they are kept."))
+                  .arg(m_held.size()));
+    if (m_toldHeld)
+        return;
+    m_toldHeld = true;
+    ovLog::log((images ? tr("The image library %1 cannot be written (%2); new images are kept and written once it "
+                            "can be.")
+                       : tr("The image library %1 cannot be written (%2); the changes are kept and written once it "
+                            "can be."))
+                   .arg(m_filePath, m_lastFailure),
+               2);
 }
 
 bool ovDatabase::writeEdits(const QList<ovLibraryEdit>& edits, Applied* done)
@@ -770,6 +854,8 @@ bool ovDatabase::writeEdits(const QList<ovLibraryEdit>& edits, Applied* done)
     if (!ok)
         return false;
     m_written += edits;
+    if (m_written.size() > kWrittenRemembered)
+        m_written.erase(m_written.begin(), m_written.begin() + (m_written.size() - kWrittenRemembered));
     m_totalCount = qMax(0, m_totalCount + applied.added - applied.removed);
     // Thumbnails only once their rows are gone for good.
     for (const QString& t : qAsConst(applied.thumbnails))
@@ -800,8 +886,10 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
     {
     case ovLibraryEdit::AddRow: {
         const ovLibraryRow& row = edit.row;
-        q.prepare(QStringLiteral("INSERT OR IGNORE INTO _ORVIMAIN VALUES(?, ?, ?, '', ?, ?, ?, ?, ?, ?, 0, '0', ?, 0, "
-                                 "0, '', '')"));
+        q.prepare(QStringLiteral("INSERT OR IGNORE INTO _ORVIMAIN (uuid, displayname, fullname, grouping, resolution, "
+                                 "filesize, createdtime, addedtime, inspected, isdefect, defectratio, comments, type, "
+                                 "reserved1, reserved2, reserved3, reserved4) VALUES(?, ?, ?, '', ?, ?, ?, ?, ?, ?, 0, "
+                                 "'0', ?, 0, 0, '', '')"));
         for (const QVariant& v :
              {QVariant(row.uuid), QVariant(row.displayname), QVariant(row.fullname), QVariant(row.resolution),
               QVariant(row.filesize), QVariant(row.createdtime), QVariant(row.addedtime), QVariant(row.inspected),
@@ -813,7 +901,7 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
         return true;
     }
     case ovLibraryEdit::Favorite:
-        q.prepare(edit.on ? QStringLiteral("INSERT OR IGNORE INTO _FAVORITE VALUES(?)")
+        q.prepare(edit.on ? QStringLiteral("INSERT OR IGNORE INTO _FAVORITE (fullname) VALUES(?)")
                           : QStringLiteral("DELETE FROM _FAVORITE WHERE fullname = ?"));
         q.addBindValue(edit.paths.value(0));
         return run(q, "setFavorite");
@@ -821,7 +909,7 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
         q.prepare(QStringLiteral("DELETE FROM _LASTIMPORT"));
         if (!run(q, "setLastImport"))
             return false;
-        q.prepare(QStringLiteral("INSERT OR IGNORE INTO _LASTIMPORT VALUES(?)"));
+        q.prepare(QStringLiteral("INSERT OR IGNORE INTO _LASTIMPORT (fullname) VALUES(?)"));
         return each("setLastImport", [&](const QString& p) { q.addBindValue(p); });
     case ovLibraryEdit::Comments:
         q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET comments = ? WHERE fullname = ?"));
@@ -893,7 +981,77 @@ bool ovDatabase::heldAreImagesOnly() const
     return heldImages() == m_held.size();
 }
 
-void ovDatabase::hold(const ovLibraryEdit& edit)
+namespace {
+// The names the edits have in the journal.
+const char* const kEditNames[] = {"row",         "favorite",    "lastimport",  "comments",     "grouping",
+                                  "renamegroup", "removegroup", "renameimage", "removeimages", "resolution"};
+
+// One edit as a journal entry: new rows as arrays (the form earlier versions kept), edits as
+// objects naming their kind, without the values they leave empty.
+QByteArray editEntry(const ovLibraryEdit& e)
+{
+    if (e.kind == ovLibraryEdit::AddRow)
+    {
+        const ovLibraryRow& r = e.row;
+        return QJsonDocument(QJsonArray{r.uuid, r.displayname, r.fullname, r.resolution, QString::number(r.filesize),
+                                        QString::number(r.createdtime), QString::number(r.addedtime), r.inspected,
+                                        r.isdefect, r.type})
+            .toJson(QJsonDocument::Compact);
+    }
+    QJsonObject o{{QStringLiteral("edit"), QLatin1String(kEditNames[e.kind])}};
+    if (!e.paths.isEmpty())
+        o.insert(QStringLiteral("paths"), QJsonArray::fromStringList(e.paths));
+    if (!e.text.isEmpty())
+        o.insert(QStringLiteral("text"), e.text);
+    if (!e.other.isEmpty())
+        o.insert(QStringLiteral("other"), e.other);
+    if (e.on)
+        o.insert(QStringLiteral("on"), true);
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+// An entry back as an edit: false for one this version cannot write.
+bool editOfEntry(const QByteArray& entry, ovLibraryEdit* edit)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(entry);
+    if (doc.isObject())
+    {
+        // Only the kinds this version knows, each written by its own statement.
+        const QJsonObject o = doc.object();
+        const QString name = o.value(QStringLiteral("edit")).toString();
+        int kind = -1;
+        for (int k = ovLibraryEdit::Favorite; k <= ovLibraryEdit::Resolution; ++k)
+        {
+            if (name == QLatin1String(kEditNames[k]))
+                kind = k;
+        }
+        if (kind < 0)
+            return false;
+        edit->kind = ovLibraryEdit::Kind(kind);
+        for (const QJsonValue& p : o.value(QStringLiteral("paths")).toArray())
+            edit->paths << p.toString();
+        edit->text = o.value(QStringLiteral("text")).toString();
+        edit->other = o.value(QStringLiteral("other")).toString();
+        edit->on = o.value(QStringLiteral("on")).toBool();
+        return true;
+    }
+    const QJsonArray a = doc.array();
+    ovLibraryRow& row = edit->row;
+    row.uuid = a.at(0).toString();
+    row.displayname = a.at(1).toString();
+    row.fullname = a.at(2).toString();
+    row.resolution = a.at(3).toString();
+    row.filesize = a.at(4).toString().toLongLong();
+    row.createdtime = a.at(5).toString().toLongLong();
+    row.addedtime = a.at(6).toString().toLongLong();
+    row.inspected = a.at(7).toInt();
+    row.isdefect = a.at(8).toInt();
+    row.type = a.at(9).toInt();
+    return doc.isArray() && !row.fullname.isEmpty();
+}
+} // namespace
+
+bool ovDatabase::hold(const ovLibraryEdit& edit)
 {
     // An image added again while its row waits is that same row, unless it was removed since.
     if (edit.kind == ovLibraryEdit::AddRow)
@@ -904,22 +1062,25 @@ void ovDatabase::hold(const ovLibraryEdit& edit)
             if (held.kind == ovLibraryEdit::RemoveImages && held.paths.contains(edit.row.fullname))
                 break;
             if (held.kind == ovLibraryEdit::AddRow && held.row.fullname == edit.row.fullname)
-                return;
+                return false;
         }
     }
     m_held << edit;
+    m_journal->keep(editEntry(edit));
+    return true;
 }
 
-void ovDatabase::scheduleHeldRows()
+void ovDatabase::rewriteJournal()
 {
-    if (!m_retry)
-    {
-        m_retry = new QTimer(this);
-        m_retry->setInterval(kRetryMs);
-        connect(m_retry, &QTimer::timeout, this, &ovDatabase::writeHeldRows);
-    }
-    if (!m_held.isEmpty())
-        m_retry->start();
+    QList<QByteArray> entries;
+    for (const ovLibraryEdit& e : qAsConst(m_held))
+        entries << editEntry(e);
+    m_journal->replace(entries);
+}
+
+QString ovDatabase::heldFile() const
+{
+    return m_journal->file();
 }
 
 void ovDatabase::writeHeldRows()
@@ -932,11 +1093,10 @@ void ovDatabase::writeHeldRows()
     if (writeEdits(edits))
     {
         m_held = m_held.mid(edits.size());
-        keepHeldRowsForNextStart();
+        m_journal->done(edits.size());
         if (m_held.isEmpty())
         {
-            if (m_retry)
-                m_retry->stop();
+            ovStoreFaults::set(QStringLiteral("library:") + m_filePath, QString());
             ovLog::log(imagesOnly ? tr("The kept images were written to the image library.")
                                   : tr("The kept changes were written to the image library."),
                        1);
@@ -944,98 +1104,36 @@ void ovDatabase::writeHeldRows()
             if (m_window)
                 m_window->setTotalCount(m_totalCount);
         }
+        else
+            tellHeld();
     }
     m_writingHeld = false;
 }
 
-namespace {
-// The names the edits have in the file kept for the next start.
-const char* const kEditNames[] = {"row",         "favorite",    "lastimport",  "comments",     "grouping",
-                                  "renamegroup", "removegroup", "renameimage", "removeimages", "resolution"};
-
-// What an edit holds, without the values it leaves empty: the file must fit on a disk nearly full.
-QJsonObject editObject(const ovLibraryEdit& e)
-{
-    QJsonObject o{{QStringLiteral("edit"), QLatin1String(kEditNames[e.kind])}};
-    if (!e.paths.isEmpty())
-        o.insert(QStringLiteral("paths"), QJsonArray::fromStringList(e.paths));
-    if (!e.text.isEmpty())
-        o.insert(QStringLiteral("text"), e.text);
-    if (!e.other.isEmpty())
-        o.insert(QStringLiteral("other"), e.other);
-    if (e.on)
-        o.insert(QStringLiteral("on"), true);
-    return o;
-}
-} // namespace
-
-void ovDatabase::keepHeldRowsForNextStart()
-{
-    QByteArray bytes;
-    if (!m_held.isEmpty())
-    {
-        // New rows as arrays (the form earlier versions kept), edits as objects naming their kind.
-        QJsonArray list;
-        for (const ovLibraryEdit& e : qAsConst(m_held))
-        {
-            const ovLibraryRow& r = e.row;
-            if (e.kind == ovLibraryEdit::AddRow)
-                list.append(QJsonArray{r.uuid, r.displayname, r.fullname, r.resolution, QString::number(r.filesize),
-                                       QString::number(r.createdtime), QString::number(r.addedtime), r.inspected,
-                                       r.isdefect, r.type});
-            else
-                list.append(editObject(e));
-        }
-        bytes = QJsonDocument(list).toJson(QJsonDocument::Compact);
-    }
-    m_heldFile = ovStoreFile::keepPending(m_filePath, bytes);
-}
-
 void ovDatabase::takeUpHeldRowsOfLastRun()
 {
-    for (const QByteArray& bytes : ovStoreFile::readPending(m_filePath))
+    const ovKeptJournal::TakenUp taken = m_journal->takeUp([](const QByteArray& entry) {
+        ovLibraryEdit edit;
+        return editOfEntry(entry, &edit);
+    });
+    // One held edit per entry, in order, as the journal holds them.
+    for (const QByteArray& entry : taken.entries)
     {
-        for (const QJsonValue& v : QJsonDocument::fromJson(bytes).array())
-        {
-            ovLibraryEdit edit;
-            if (v.isObject())
-            {
-                // Only the kinds this version knows, each written by its own statement.
-                const QJsonObject o = v.toObject();
-                const QString name = o.value(QStringLiteral("edit")).toString();
-                int kind = -1;
-                for (int k = ovLibraryEdit::Favorite; k <= ovLibraryEdit::Resolution; ++k)
-                {
-                    if (name == QLatin1String(kEditNames[k]))
-                        kind = k;
-                }
-                if (kind < 0)
-                    continue;
-                edit.kind = ovLibraryEdit::Kind(kind);
-                for (const QJsonValue& p : o.value(QStringLiteral("paths")).toArray())
-                    edit.paths << p.toString();
-                edit.text = o.value(QStringLiteral("text")).toString();
-                edit.other = o.value(QStringLiteral("other")).toString();
-                edit.on = o.value(QStringLiteral("on")).toBool();
-                hold(edit);
-                continue;
-            }
-            const QJsonArray a = v.toArray();
-            ovLibraryRow& row = edit.row;
-            row.uuid = a.at(0).toString();
-            row.displayname = a.at(1).toString();
-            row.fullname = a.at(2).toString();
-            row.resolution = a.at(3).toString();
-            row.filesize = a.at(4).toString().toLongLong();
-            row.createdtime = a.at(5).toString().toLongLong();
-            row.addedtime = a.at(6).toString().toLongLong();
-            row.inspected = a.at(7).toInt();
-            row.isdefect = a.at(8).toInt();
-            row.type = a.at(9).toInt();
-            if (!row.fullname.isEmpty())
-                hold(edit);
-        }
+        ovLibraryEdit edit;
+        editOfEntry(entry, &edit);
+        m_held << edit;
     }
+    for (int i = 0; i < taken.setAside.size(); ++i)
+        ovLog::log(tr("The images and changes of the image library kept by the last run were damaged (%1); the file "
+                      "was kept as %2 and the %3 that could be read are written.")
+                       .arg(taken.why.at(i), taken.setAside.at(i))
+                       .arg(taken.entries.size()),
+                   2);
+    for (const QString& stuck : taken.stuck)
+        ovLog::log(tr("The images and changes of the image library kept by the last run in %1 are damaged and it "
+                      "cannot be set aside.")
+                       .arg(stuck),
+                   2);
     if (m_held.isEmpty())
         return;
     const bool imagesOnly = heldAreImagesOnly();
@@ -1053,7 +1151,8 @@ void ovDatabase::takeUpHeldRowsOfLastRun()
                                     "run are written once it can be."))
                        .arg(m_filePath, m_lastFailure),
                    2);
-        scheduleHeldRows();
+        tellHeld();
+        ovKeeper::instance()->wake();
     }
 }
 
@@ -1062,7 +1161,8 @@ QString ovDatabase::unwrittenText() const
     if (m_held.isEmpty())
         return QString();
     const bool images = heldAreImagesOnly();
-    if (m_heldFile.isEmpty())
+    const QString heldFile = m_journal->file();
+    if (heldFile.isEmpty())
         return (images ? tr("%1 images could not be written to the image library %2 and are lost at quit: neither "
                             "the library nor a file to keep them can be written.")
                        : tr("%1 changes could not be written to the image library %2 and are lost at quit: neither "
@@ -1074,7 +1174,7 @@ QString ovDatabase::unwrittenText() const
                    : tr("%1 changes are not yet written to the image library %2; they are kept in %3 and written at "
                         "the next start."))
         .arg(m_held.size())
-        .arg(m_filePath, m_heldFile);
+        .arg(m_filePath, heldFile);
 }
 
 void ovDatabase::tellUnwrittenAtQuit()

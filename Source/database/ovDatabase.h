@@ -21,6 +21,7 @@ class QImage;
 class QSqlError;
 class QSqlRecord;
 class QTimer;
+class ovKeptJournal;
 class ovDatabase_MainUI;
 class ovDatabase_ThumbnailItem;
 class ovImage;
@@ -156,7 +157,7 @@ public:
     // --- edits
     // Adds the images that have a file and no row yet; returns how many rows were added. While
     // the file cannot take them (held, full disk, a folder that cannot be written, removed and
-    // not yet written again) they are kept, tried again every kRetryMs and, should the program
+    // not yet written again) they are kept, tried again by the keeper (ovKeeper) and, should the program
     // end first, left in a file beside the library (or in the configuration folder) that the
     // next start writes.
     int addImages(const QList<ovImage*>& images);
@@ -165,8 +166,11 @@ public:
     // true once kept, and their records show them at once.
     int heldImages() const;
     int heldEdits() const { return m_held.size(); }
-    QString heldFile() const { return m_heldFile; }
-    static constexpr int kRetryMs = 1000;
+    QString heldFile() const;
+    // This run's changes remembered to be written again should the file be damaged underneath:
+    // the newest kWrittenRemembered.
+    int editsRemembered() const { return m_written.size(); }
+    static constexpr int kWrittenRemembered = 1000;
     bool setFavorite(const QString& fullPath, bool on);
     bool setLastImport(const QStringList& paths);
     bool setComments(const QStringList& paths, const QString& text);
@@ -234,11 +238,12 @@ private:
     bool apply(const ovLibraryEdit& edit, Applied* done);
     // Submits an edit of records and shows it in the records built so far.
     bool takeEdit(const ovLibraryEdit& edit);
-    void hold(const ovLibraryEdit& edit);
-    void scheduleHeldRows();
+    // Holds an edit and keeps it in the journal; false when it is one already held.
+    bool hold(const ovLibraryEdit& edit);
+    void tellHeld();
     void writeHeldRows();
     bool heldAreImagesOnly() const;
-    void keepHeldRowsForNextStart();
+    void rewriteJournal();
     void takeUpHeldRowsOfLastRun();
     void tellUnwrittenAtQuit();
     QString unwrittenText() const;
@@ -271,8 +276,7 @@ private:
     QList<ovLibraryEdit> m_held;
     // This run's changes, written again should the file be damaged underneath.
     QList<ovLibraryEdit> m_written;
-    QString m_heldFile;
-    QTimer* m_retry = nullptr;
+    std::unique_ptr<ovKeptJournal> m_journal;
     QHash<QString, std::shared_ptr<ovLibraryImageRecord>> m_records;
     // One worker for thumbnails made from files, so that at most one decoded picture is held.
     QThreadPool m_thumbnailWorker;

@@ -6,11 +6,13 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QPointer>
 #include <QSaveFile>
 #include <QSqlDatabase>
@@ -19,6 +21,7 @@
 #include <QStandardPaths>
 #include <QUuid>
 #include <QVariant>
+#include <QVector>
 
 #include "platform/ovSaveFile.h"
 
@@ -126,6 +129,172 @@ bool isCutShort(const QString& path)
     return qint64(pages) * pageSize > size;
 }
 
+QString unusablePlace(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QCoreApplication::translate("ovStoreFile", "it is a symbolic link to %1").arg(info.symLinkTarget());
+    if (!info.exists())
+        return QString();
+    if (info.isDir())
+        return QCoreApplication::translate("ovStoreFile", "it is a folder");
+    if (!info.isFile())
+        return QCoreApplication::translate("ovStoreFile", "it is no file");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    return QString();
+}
+
+namespace {
+// Each table (SQLite's own left out) with its columns as "name type notnull default key".
+QMap<QString, QStringList> shapeOf(const QSqlDatabase& db, QSqlError* failure)
+{
+    QMap<QString, QStringList> shape;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+                               "ESCAPE '\\'")))
+    {
+        *failure = q.lastError();
+        return shape;
+    }
+    QStringList tables;
+    while (q.next())
+        tables << q.value(0).toString();
+    q.finish();
+    for (const QString& table : qAsConst(tables))
+    {
+        QSqlQuery info(db);
+        info.setForwardOnly(true);
+        // The name comes from the file: quoted as an identifier, never pasted as SQL.
+        QString quoted = table;
+        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        if (!info.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted)))
+        {
+            *failure = info.lastError();
+            return shape;
+        }
+        QStringList columns;
+        while (info.next())
+            columns << QStringLiteral("%1 %2 %3 %4 %5")
+                           .arg(info.value(1).toString().toLower(), info.value(2).toString().toLower(),
+                                info.value(3).toString(), info.value(4).toString(), info.value(5).toString());
+        shape.insert(table.toLower(), columns);
+    }
+    return shape;
+}
+} // namespace
+
+QString shapeDiffers(const QSqlDatabase& db, const QStringList& createStatements, QSqlError* failure)
+{
+    *failure = QSqlError();
+    const QMap<QString, QStringList> found = shapeOf(db, failure);
+    if (failure->isValid() || found.isEmpty())
+        return QString();
+    QMap<QString, QStringList> ours;
+    const QString name = QStringLiteral("orvi.shape.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        QSqlDatabase model = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        model.setDatabaseName(QStringLiteral(":memory:"));
+        if (model.open())
+        {
+            QSqlQuery q(model);
+            for (const QString& sql : createStatements)
+                q.exec(sql);
+            QSqlError none;
+            ours = shapeOf(model, &none);
+            model.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    QStringList differences;
+    for (auto it = ours.cbegin(); it != ours.cend(); ++it)
+    {
+        if (!found.contains(it.key()))
+            differences << QCoreApplication::translate("ovStoreFile", "no table %1").arg(it.key());
+        else if (found.value(it.key()) != it.value())
+        {
+            QStringList names;
+            for (const QString& c : found.value(it.key()))
+                names << c.section(QLatin1Char(' '), 0, 1);
+            differences << QCoreApplication::translate("ovStoreFile", "its table %1 has the columns (%2)")
+                               .arg(it.key(), names.join(QStringLiteral(", ")));
+        }
+    }
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        if (!ours.contains(it.key()))
+            differences << QCoreApplication::translate("ovStoreFile", "a table %1 of another program").arg(it.key());
+    return differences.join(QStringLiteral("; "));
+}
+
+int carryOver(const QSqlDatabase& into, const QString& from)
+{
+    const QString name = QStringLiteral("orvi.carry.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    int copied = -1;
+    {
+        QSqlDatabase source = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        source.setDatabaseName(from);
+        source.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QSqlError failure;
+        const QMap<QString, QStringList> theirs =
+            source.open() ? shapeOf(source, &failure) : QMap<QString, QStringList>();
+        const QMap<QString, QStringList> ours = shapeOf(into, &failure);
+        QSqlQuery begin(into);
+        if (!theirs.isEmpty() && !failure.isValid() && begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        {
+            copied = 0;
+            bool ok = true;
+            for (auto it = ours.cbegin(); ok && it != ours.cend(); ++it)
+            {
+                if (!theirs.contains(it.key()))
+                    continue;
+                QStringList theirNames, common;
+                for (const QString& c : theirs.value(it.key()))
+                    theirNames << c.section(QLatin1Char(' '), 0, 0);
+                for (const QString& c : it.value())
+                    if (theirNames.contains(c.section(QLatin1Char(' '), 0, 0)))
+                        common << c.section(QLatin1Char(' '), 0, 0);
+                if (common.isEmpty())
+                    continue;
+                // Our own table and column names only (both files have them): nothing of the
+                // other file's text becomes SQL.
+                const QString columns = common.join(QStringLiteral(", "));
+                QSqlQuery read(source);
+                read.setForwardOnly(true);
+                if (!read.exec(QStringLiteral("SELECT %1 FROM %2").arg(columns, it.key())))
+                {
+                    ok = false;
+                    break;
+                }
+                QSqlQuery write(into);
+                write.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES(%3)")
+                                  .arg(it.key(), columns,
+                                       QStringList(QVector<QString>(common.size(), QStringLiteral("?")).toList())
+                                           .join(QStringLiteral(", "))));
+                while (ok && read.next())
+                {
+                    for (int c = 0; c < common.size(); ++c)
+                        write.addBindValue(read.value(c));
+                    ok = write.exec();
+                    copied += ok ? 1 : 0;
+                }
+                if (read.lastError().isValid())
+                    ok = false;
+            }
+            QSqlQuery end(into);
+            if (!ok || !end.exec(QStringLiteral("COMMIT")))
+            {
+                QSqlQuery(into).exec(QStringLiteral("ROLLBACK"));
+                copied = -1;
+            }
+        }
+        source.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return copied;
+}
+
 QString setAside(const QString& path)
 {
     const QString aside = ovDamagedFile::setAside(path);
@@ -213,42 +382,6 @@ QString fallbackPendingFile(const QString& databasePath)
            QStringLiteral(".pending");
 }
 
-QString keepPending(const QString& databasePath, const QByteArray& bytes)
-{
-    const QStringList places{pendingFile(databasePath), fallbackPendingFile(databasePath)};
-    if (bytes.isEmpty())
-    {
-        for (const QString& p : places)
-            QFile::remove(p);
-        return QString();
-    }
-    for (const QString& p : places)
-    {
-        if (!QDir().mkpath(QFileInfo(p).absolutePath()))
-            continue;
-        QSaveFile file(p);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !ovCommitSaveFile(file))
-            continue;
-        // Only the newest copy is taken up: an older one elsewhere would bring back written rows.
-        for (const QString& other : places)
-            if (other != p)
-                QFile::remove(other);
-        return p;
-    }
-    return QString();
-}
-
-QList<QByteArray> readPending(const QString& databasePath)
-{
-    QList<QByteArray> out;
-    for (const QString& p : {pendingFile(databasePath), fallbackPendingFile(databasePath)})
-    {
-        QFile file(p);
-        if (file.open(QIODevice::ReadOnly))
-            out << file.readAll();
-    }
-    return out;
-}
 namespace {
 struct Teller
 {

@@ -41,6 +41,23 @@ bool commit(const QSqlDatabase& db, QSqlError* error);
 // A database file that claims more pages than it holds (cut short in a copy or by a full disk).
 bool isCutShort(const QString& path);
 
+// Why what lies at `path` can be no database of ours before it is even opened (a folder, a
+// symbolic link, dangling or not, something else than a file, a file that cannot be read); empty
+// when nothing lies there or it is a file that can be read. A database is never reached through a
+// link: SQLite would write where the link points, outside the store's folder.
+QString unusablePlace(const QString& path);
+
+// How the database's tables differ from those `createStatements` make (a table or a column more
+// or less, a column of another type or key): empty when they are the same, or when the database
+// holds no table at all (a new file). `failure` receives the error of a read that failed (the
+// file held, damaged), and the text is then empty too.
+QString shapeDiffers(const QSqlDatabase& db, const QStringList& createStatements, QSqlError* failure);
+
+// Copies into `into` the rows of the tables both files have, for the columns both have, from the
+// database set aside at `from` (read only, never changed): what a file of another shape still
+// says is not lost with it. The rows copied, or -1 when nothing could be read.
+int carryOver(const QSqlDatabase& into, const QString& from);
+
 // Names `path` "<path>.damaged-<yyyyMMdd-hhmmss>" (never over another file) together with its
 // journal; the new name, or an empty text when it could not be moved.
 QString setAside(const QString& path);
@@ -68,15 +85,10 @@ bool keepInPlace(const QSqlDatabase& db, const QString& path, const Identity& kn
                  const std::function<MovedTexts()>& texts, const std::function<bool()>& reopen, bool* toldMoved,
                  QString* failure);
 
-// The file beside the database where writes kept in memory wait for the next start, and the
+// The journal beside the database where writes kept in memory wait for the next start, and the
 // one in the configuration folder used when the database's folder cannot be written.
 QString pendingFile(const QString& databasePath);
 QString fallbackPendingFile(const QString& databasePath);
-// Writes `bytes` to the first of the two that takes them; removes both when `bytes` is empty.
-// The path written, or an empty text when neither could be written.
-QString keepPending(const QString& databasePath, const QByteArray& bytes);
-// What the last run kept for this database (both files, beside first); nothing when none.
-QList<QByteArray> readPending(const QString& databasePath);
 
 // What the stores hold in memory, not yet written, for the question asked before the program
 // quits: each store gives a line (empty while it holds nothing) as long as `owner` lives.

@@ -186,6 +186,22 @@
             <source>%1 statistics results are not yet written to the database %2; they are kept in %3 and written at the next start.</source>
             <translation>統計結果 %1 件はまだデータベース %2 に書き込まれていません。%3 に保持され、次回の起動時に書き込まれます。</translation>
         </message>
+    <message>
+            <source>%1 statistics results are not written and cannot be kept in a file.</source>
+            <translation>%1 件の統計結果は書き込まれておらず、ファイルに保管することもできません。</translation>
+        </message>
+        <message>
+            <source>%1 statistics results are not written yet; they are kept.</source>
+            <translation>%1 件の統計結果はまだ書き込まれていません。保管されています。</translation>
+        </message>
+        <message>
+            <source>The statistics results kept by the last run were damaged (%1); the file was kept as %2 and the %3 results that could be read are written.</source>
+            <translation>前回の実行で保管された統計結果が破損していました（%1）。ファイルは %2 として保管され、読み取れた %3 件の結果を書き込みます。</translation>
+        </message>
+        <message>
+            <source>The statistics results kept by the last run in %1 are damaged and it cannot be set aside.</source>
+            <translation>前回の実行で %1 に保管された統計結果は破損しており、退避できません。</translation>
+        </message>
     </context>
     <context>
         <name>ovAnalystDataBase</name>
@@ -252,6 +268,14 @@
         <message>
             <source>The statistics database %1 was damaged. It was kept as %2 and a new, empty one was started.</source>
             <translation>統計データベース %1 は破損していました。%2 として保存し、新しい空のデータベースを開始しました。</translation>
+        </message>
+    <message>
+            <source>%1; it could not be set aside</source>
+            <translation>%1。退避できませんでした</translation>
+        </message>
+        <message>
+            <source>The statistics database %1 is not of the shape ORVI writes (%2). It was kept as %3 and a new one was started with the %4 records that could be read from it.</source>
+            <translation>統計データベース %1 は ORVI が書き込む構造ではありません（%2）。%3 として保管し、そこから読み取れた %4 件のレコードで新しいデータベースを開始しました。</translation>
         </message>
     </context>
     <context>
@@ -962,6 +986,30 @@
         <message>
             <source>%1 changes are not yet written to the image library %2; they are kept in %3 and written at the next start.</source>
             <translation>%1 件の変更はまだ画像ライブラリ %2 に書き込まれていません。%3 に保持され、次回の起動時に書き込まれます。</translation>
+        </message>
+    <message>
+            <source>The image library %1 is not of the shape ORVI writes (%2). It was kept as %3 and a new one was started with the %4 records that could be read from it.</source>
+            <translation>画像ライブラリ %1 は ORVI が書き込む構造ではありません（%2）。%3 として保管し、そこから読み取れた %4 件のレコードで新しいライブラリを開始しました。</translation>
+        </message>
+        <message>
+            <source>%1 changes of the image library are not written and cannot be kept in a file.</source>
+            <translation>画像ライブラリの %1 件の変更は書き込まれておらず、ファイルに保管することもできません。</translation>
+        </message>
+        <message>
+            <source>%1 images of the image library are not written yet; they are kept.</source>
+            <translation>画像ライブラリの %1 枚の画像はまだ書き込まれていません。保管されています。</translation>
+        </message>
+        <message>
+            <source>%1 changes of the image library are not written yet; they are kept.</source>
+            <translation>画像ライブラリの %1 件の変更はまだ書き込まれていません。保管されています。</translation>
+        </message>
+        <message>
+            <source>The images and changes of the image library kept by the last run were damaged (%1); the file was kept as %2 and the %3 that could be read are written.</source>
+            <translation>前回の実行で保管された画像ライブラリの画像と変更が破損していました（%1）。ファイルは %2 として保管され、読み取れた %3 件を書き込みます。</translation>
+        </message>
+        <message>
+            <source>The images and changes of the image library kept by the last run in %1 are damaged and it cannot be set aside.</source>
+            <translation>前回の実行で %1 に保管された画像ライブラリの画像と変更は破損しており、退避できません。</translation>
         </message>
     </context>
     <context>
@@ -6027,6 +6075,10 @@ ORVI は 1 枚の画像につき最大 2560 個の計測ツールに対応して
             <source>The settings the last run could not save were taken up from %1; they stay kept there until %2 can be written.</source>
             <translation>前回の実行で保存できなかった設定を %1 から読み込みました。%2 に書き込めるようになるまで、そこに保持されます。</translation>
         </message>
+    <message>
+            <source>The changed settings are not saved yet; they are kept.</source>
+            <translation>変更された設定はまだ保存されていません。保管されています。</translation>
+        </message>
     </context>
     <context>
         <name>ovSettingsDialog</name>
@@ -9727,6 +9779,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <source>The tray %1 could not be renamed to %2%3; it keeps its name and its records.</source>
             <translation>トレイ %1 の名前を %2 に変更できませんでした%3。名前と記録はそのまま残ります。</translation>
         </message>
+    <message>
+            <source>Tray records are not written yet; they are kept and written as soon as they can be.</source>
+            <translation>トレイ記録はまだ書き込まれていません。保管されており、書き込めるようになり次第書き込まれます。</translation>
+        </message>
     </context>
     <context>
         <name>ovbStatus_Simple</name>
@@ -10254,4 +10310,52 @@ Edge-based alignment is suitable for quite different images but lose stablility.
             <translation>直径比 = ボイド直径 / ROI 直径</translation>
         </message>
     </context>
-</TS>
+<context><name>ovKeptJournal</name><message>
+            <source>it is a symbolic link</source>
+            <translation>シンボリックリンクです</translation>
+        </message>
+        <message>
+            <source>it is no file</source>
+            <translation>ファイルではありません</translation>
+        </message>
+        <message>
+            <source>%1 of its entries cannot be written</source>
+            <translation>そのうち %1 件の項目は書き込めません</translation>
+        </message>
+        <message>
+            <source>it is empty</source>
+            <translation>空です</translation>
+        </message>
+        <message>
+            <source>it is no list of kept entries (%1)</source>
+            <translation>保管された項目の一覧ではありません（%1）</translation>
+        </message>
+        <message>
+            <source>%1 part(s) of it are cut short or no kept entries</source>
+            <translation>そのうち %1 か所が途中で切れているか、保管された項目ではありません</translation>
+        </message>
+    </context><context><name>ovStoreFile</name><message>
+            <source>it is a symbolic link to %1</source>
+            <translation>%1 へのシンボリックリンクです</translation>
+        </message>
+        <message>
+            <source>it is a folder</source>
+            <translation>フォルダーです</translation>
+        </message>
+        <message>
+            <source>it is no file</source>
+            <translation>ファイルではありません</translation>
+        </message>
+        <message>
+            <source>no table %1</source>
+            <translation>テーブル %1 がありません</translation>
+        </message>
+        <message>
+            <source>its table %1 has the columns (%2)</source>
+            <translation>テーブル %1 の列が (%2) です</translation>
+        </message>
+        <message>
+            <source>a table %1 of another program</source>
+            <translation>他のプログラムのテーブル %1</translation>
+        </message>
+    </context></TS>

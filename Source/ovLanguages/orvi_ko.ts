@@ -186,6 +186,22 @@
             <source>%1 statistics results are not yet written to the database %2; they are kept in %3 and written at the next start.</source>
             <translation>통계 결과 %1개가 아직 데이터베이스 %2에 기록되지 않았습니다. %3에 보관되며 다음 시작 때 기록됩니다.</translation>
         </message>
+    <message>
+            <source>%1 statistics results are not written and cannot be kept in a file.</source>
+            <translation>통계 결과 %1개가 기록되지 않았으며 파일에 보관할 수도 없습니다.</translation>
+        </message>
+        <message>
+            <source>%1 statistics results are not written yet; they are kept.</source>
+            <translation>통계 결과 %1개가 아직 기록되지 않았습니다. 보관되어 있습니다.</translation>
+        </message>
+        <message>
+            <source>The statistics results kept by the last run were damaged (%1); the file was kept as %2 and the %3 results that could be read are written.</source>
+            <translation>지난 실행에서 보관한 통계 결과가 손상되었습니다(%1). 파일은 %2(으)로 보관되었고, 읽을 수 있는 결과 %3개를 기록합니다.</translation>
+        </message>
+        <message>
+            <source>The statistics results kept by the last run in %1 are damaged and it cannot be set aside.</source>
+            <translation>지난 실행에서 %1에 보관한 통계 결과가 손상되었으며 따로 보관할 수 없습니다.</translation>
+        </message>
     </context>
     <context>
         <name>ovAnalystDataBase</name>
@@ -252,6 +268,14 @@
         <message>
             <source>The statistics database %1 was damaged. It was kept as %2 and a new, empty one was started.</source>
             <translation>통계 데이터베이스 %1이(가) 손상되었습니다. %2(으)로 보관하고 비어 있는 새 데이터베이스를 시작했습니다.</translation>
+        </message>
+    <message>
+            <source>%1; it could not be set aside</source>
+            <translation>%1; 따로 보관할 수 없습니다</translation>
+        </message>
+        <message>
+            <source>The statistics database %1 is not of the shape ORVI writes (%2). It was kept as %3 and a new one was started with the %4 records that could be read from it.</source>
+            <translation>통계 데이터베이스 %1의 구조가 ORVI가 기록하는 구조와 다릅니다(%2). %3(으)로 보관되었고, 그 안에서 읽을 수 있는 레코드 %4개로 새 데이터베이스를 시작했습니다.</translation>
         </message>
     </context>
     <context>
@@ -962,6 +986,30 @@
         <message>
             <source>%1 changes are not yet written to the image library %2; they are kept in %3 and written at the next start.</source>
             <translation>변경 %1건이 아직 이미지 라이브러리 %2에 기록되지 않았습니다. %3에 보관되며 다음 시작 시 기록됩니다.</translation>
+        </message>
+    <message>
+            <source>The image library %1 is not of the shape ORVI writes (%2). It was kept as %3 and a new one was started with the %4 records that could be read from it.</source>
+            <translation>이미지 라이브러리 %1의 구조가 ORVI가 기록하는 구조와 다릅니다(%2). %3(으)로 보관되었고, 그 안에서 읽을 수 있는 레코드 %4개로 새 라이브러리를 시작했습니다.</translation>
+        </message>
+        <message>
+            <source>%1 changes of the image library are not written and cannot be kept in a file.</source>
+            <translation>이미지 라이브러리의 변경 %1건이 기록되지 않았으며 파일에 보관할 수도 없습니다.</translation>
+        </message>
+        <message>
+            <source>%1 images of the image library are not written yet; they are kept.</source>
+            <translation>이미지 라이브러리의 이미지 %1개가 아직 기록되지 않았습니다. 보관되어 있습니다.</translation>
+        </message>
+        <message>
+            <source>%1 changes of the image library are not written yet; they are kept.</source>
+            <translation>이미지 라이브러리의 변경 %1건이 아직 기록되지 않았습니다. 보관되어 있습니다.</translation>
+        </message>
+        <message>
+            <source>The images and changes of the image library kept by the last run were damaged (%1); the file was kept as %2 and the %3 that could be read are written.</source>
+            <translation>지난 실행에서 보관한 이미지 라이브러리의 이미지와 변경이 손상되었습니다(%1). 파일은 %2(으)로 보관되었고, 읽을 수 있는 %3건을 기록합니다.</translation>
+        </message>
+        <message>
+            <source>The images and changes of the image library kept by the last run in %1 are damaged and it cannot be set aside.</source>
+            <translation>지난 실행에서 %1에 보관한 이미지 라이브러리의 이미지와 변경이 손상되었으며 따로 보관할 수 없습니다.</translation>
         </message>
     </context>
     <context>
@@ -6027,6 +6075,10 @@ ORVI는 이미지당 최대 2560개의 측정 도구를 지원합니다</transla
             <source>The settings the last run could not save were taken up from %1; they stay kept there until %2 can be written.</source>
             <translation>지난 실행에서 저장하지 못한 설정을 %1에서 가져왔습니다. %2에 쓸 수 있을 때까지 그곳에 보관됩니다.</translation>
         </message>
+    <message>
+            <source>The changed settings are not saved yet; they are kept.</source>
+            <translation>변경된 설정이 아직 저장되지 않았습니다. 보관되어 있습니다.</translation>
+        </message>
     </context>
     <context>
         <name>ovSettingsDialog</name>
@@ -9727,6 +9779,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <source>The tray %1 could not be renamed to %2%3; it keeps its name and its records.</source>
             <translation>트레이 %1의 이름을 %2(으)로 바꾸지 못했습니다%3. 이름과 기록은 그대로 유지됩니다.</translation>
         </message>
+    <message>
+            <source>Tray records are not written yet; they are kept and written as soon as they can be.</source>
+            <translation>트레이 기록이 아직 기록되지 않았습니다. 보관되어 있으며 가능해지는 대로 기록됩니다.</translation>
+        </message>
     </context>
     <context>
         <name>ovbStatus_Simple</name>
@@ -10254,4 +10310,52 @@ Edge-based alignment is suitable for quite different images but lose stablility.
             <translation>직경 비율 = 보이드 직경 / ROI 직경</translation>
         </message>
     </context>
-</TS>
+<context><name>ovKeptJournal</name><message>
+            <source>it is a symbolic link</source>
+            <translation>심볼릭 링크입니다</translation>
+        </message>
+        <message>
+            <source>it is no file</source>
+            <translation>파일이 아닙니다</translation>
+        </message>
+        <message>
+            <source>%1 of its entries cannot be written</source>
+            <translation>항목 %1개를 기록할 수 없습니다</translation>
+        </message>
+        <message>
+            <source>it is empty</source>
+            <translation>비어 있습니다</translation>
+        </message>
+        <message>
+            <source>it is no list of kept entries (%1)</source>
+            <translation>보관된 항목 목록이 아닙니다(%1)</translation>
+        </message>
+        <message>
+            <source>%1 part(s) of it are cut short or no kept entries</source>
+            <translation>그중 %1개 부분이 잘렸거나 보관된 항목이 아닙니다</translation>
+        </message>
+    </context><context><name>ovStoreFile</name><message>
+            <source>it is a symbolic link to %1</source>
+            <translation>%1을(를) 가리키는 심볼릭 링크입니다</translation>
+        </message>
+        <message>
+            <source>it is a folder</source>
+            <translation>폴더입니다</translation>
+        </message>
+        <message>
+            <source>it is no file</source>
+            <translation>파일이 아닙니다</translation>
+        </message>
+        <message>
+            <source>no table %1</source>
+            <translation>테이블 %1이(가) 없습니다</translation>
+        </message>
+        <message>
+            <source>its table %1 has the columns (%2)</source>
+            <translation>테이블 %1의 열이 (%2)입니다</translation>
+        </message>
+        <message>
+            <source>a table %1 of another program</source>
+            <translation>다른 프로그램의 테이블 %1</translation>
+        </message>
+    </context></TS>

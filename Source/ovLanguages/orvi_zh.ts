@@ -186,6 +186,22 @@
             <source>%1 statistics results are not yet written to the database %2; they are kept in %3 and written at the next start.</source>
             <translation>%1 条统计结果尚未写入数据库 %2；它们保留在 %3 中，下次启动时写入。</translation>
         </message>
+    <message>
+            <source>%1 statistics results are not written and cannot be kept in a file.</source>
+            <translation>%1 条统计结果未写入，也无法保存到文件中。</translation>
+        </message>
+        <message>
+            <source>%1 statistics results are not written yet; they are kept.</source>
+            <translation>%1 条统计结果尚未写入；已保存。</translation>
+        </message>
+        <message>
+            <source>The statistics results kept by the last run were damaged (%1); the file was kept as %2 and the %3 results that could be read are written.</source>
+            <translation>上次运行保存的统计结果已损坏（%1）；该文件已保存为 %2，可读取的 %3 条结果将被写入。</translation>
+        </message>
+        <message>
+            <source>The statistics results kept by the last run in %1 are damaged and it cannot be set aside.</source>
+            <translation>上次运行保存在 %1 中的统计结果已损坏，且无法将其另行保存。</translation>
+        </message>
     </context>
     <context>
         <name>ovAnalystDataBase</name>
@@ -252,6 +268,14 @@
         <message>
             <source>The statistics database %1 was damaged. It was kept as %2 and a new, empty one was started.</source>
             <translation>统计数据库 %1 已损坏。已将其保留为 %2，并新建了一个空数据库。</translation>
+        </message>
+    <message>
+            <source>%1; it could not be set aside</source>
+            <translation>%1；无法另行保存</translation>
+        </message>
+        <message>
+            <source>The statistics database %1 is not of the shape ORVI writes (%2). It was kept as %3 and a new one was started with the %4 records that could be read from it.</source>
+            <translation>统计数据库 %1 的结构与 ORVI 写入的结构不同（%2）。它已保存为 %3，并用从中可读取的 %4 条记录新建了数据库。</translation>
         </message>
     </context>
     <context>
@@ -962,6 +986,30 @@
         <message>
             <source>%1 changes are not yet written to the image library %2; they are kept in %3 and written at the next start.</source>
             <translation>%1 项更改尚未写入图像库 %2；它们保留在 %3 中，并在下次启动时写入。</translation>
+        </message>
+    <message>
+            <source>The image library %1 is not of the shape ORVI writes (%2). It was kept as %3 and a new one was started with the %4 records that could be read from it.</source>
+            <translation>图像库 %1 的结构与 ORVI 写入的结构不同（%2）。它已保存为 %3，并用从中可读取的 %4 条记录新建了图像库。</translation>
+        </message>
+        <message>
+            <source>%1 changes of the image library are not written and cannot be kept in a file.</source>
+            <translation>图像库的 %1 项更改未写入，也无法保存到文件中。</translation>
+        </message>
+        <message>
+            <source>%1 images of the image library are not written yet; they are kept.</source>
+            <translation>图像库的 %1 张图像尚未写入；已保存。</translation>
+        </message>
+        <message>
+            <source>%1 changes of the image library are not written yet; they are kept.</source>
+            <translation>图像库的 %1 项更改尚未写入；已保存。</translation>
+        </message>
+        <message>
+            <source>The images and changes of the image library kept by the last run were damaged (%1); the file was kept as %2 and the %3 that could be read are written.</source>
+            <translation>上次运行保存的图像库图像和更改已损坏（%1）；该文件已保存为 %2，可读取的 %3 项将被写入。</translation>
+        </message>
+        <message>
+            <source>The images and changes of the image library kept by the last run in %1 are damaged and it cannot be set aside.</source>
+            <translation>上次运行保存在 %1 中的图像库图像和更改已损坏，且无法将其另行保存。</translation>
         </message>
     </context>
     <context>
@@ -6027,6 +6075,10 @@ ORVI 每幅图像最多支持 2560 个测量工具</translation>
             <source>The settings the last run could not save were taken up from %1; they stay kept there until %2 can be written.</source>
             <translation>上次运行未能保存的设置已从 %1 取回；在 %2 可写入之前，它们仍保留在那里。</translation>
         </message>
+    <message>
+            <source>The changed settings are not saved yet; they are kept.</source>
+            <translation>更改的设置尚未保存；已保存在别处。</translation>
+        </message>
     </context>
     <context>
         <name>ovSettingsDialog</name>
@@ -9727,6 +9779,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <source>The tray %1 could not be renamed to %2%3; it keeps its name and its records.</source>
             <translation>无法将托盘 %1 重命名为 %2%3；它保留其名称和记录。</translation>
         </message>
+    <message>
+            <source>Tray records are not written yet; they are kept and written as soon as they can be.</source>
+            <translation>托盘记录尚未写入；已保存，并将在可以写入时立即写入。</translation>
+        </message>
     </context>
     <context>
         <name>ovbStatus_Simple</name>
@@ -10254,4 +10310,52 @@ Edge-based alignment is suitable for quite different images but lose stablility.
             <translation>直径比 = 空洞直径 / ROI 直径</translation>
         </message>
     </context>
-</TS>
+<context><name>ovKeptJournal</name><message>
+            <source>it is a symbolic link</source>
+            <translation>它是符号链接</translation>
+        </message>
+        <message>
+            <source>it is no file</source>
+            <translation>它不是文件</translation>
+        </message>
+        <message>
+            <source>%1 of its entries cannot be written</source>
+            <translation>其中 %1 个条目无法写入</translation>
+        </message>
+        <message>
+            <source>it is empty</source>
+            <translation>它是空的</translation>
+        </message>
+        <message>
+            <source>it is no list of kept entries (%1)</source>
+            <translation>它不是已保存条目的列表（%1）</translation>
+        </message>
+        <message>
+            <source>%1 part(s) of it are cut short or no kept entries</source>
+            <translation>其中 %1 部分被截断或不是已保存的条目</translation>
+        </message>
+    </context><context><name>ovStoreFile</name><message>
+            <source>it is a symbolic link to %1</source>
+            <translation>它是指向 %1 的符号链接</translation>
+        </message>
+        <message>
+            <source>it is a folder</source>
+            <translation>它是文件夹</translation>
+        </message>
+        <message>
+            <source>it is no file</source>
+            <translation>它不是文件</translation>
+        </message>
+        <message>
+            <source>no table %1</source>
+            <translation>没有表 %1</translation>
+        </message>
+        <message>
+            <source>its table %1 has the columns (%2)</source>
+            <translation>其表 %1 的列为（%2）</translation>
+        </message>
+        <message>
+            <source>a table %1 of another program</source>
+            <translation>另一个程序的表 %1</translation>
+        </message>
+    </context></TS>

@@ -3,7 +3,11 @@
 #include "core/ovCore_PictureShowing.h"
 #include "image/ovImage.h"
 
+#include "base/ovLog.h"
+#include "base/ovStoreFaults.h"
+
 #include <QEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 
@@ -15,6 +19,7 @@ ovStatusBar* ovStatusBar::instance()
     {
         bar = new ovStatusBar;
         bar->followPictureShowing();
+        bar->followStoreFaults();
     }
     return bar;
 }
@@ -44,6 +49,26 @@ void ovStatusBar::followPictureShowing()
             clearMessage();
         m_busyLine.clear();
     });
+}
+
+void ovStatusBar::followStoreFaults()
+{
+    // A store that cannot write stays in sight beside the lines that come and go: on a running
+    // line the next inspection's line would hide it within a second.
+    auto* notice = new QLabel(this);
+    notice->setObjectName(QStringLiteral("storeFault"));
+    notice->setStyleSheet(styleForLevel(2));
+    notice->setMaximumHeight(itemHeight());
+    notice->setTextFormat(Qt::PlainText);
+    addPermanentWidget(notice);
+    const auto show = [notice](const QStringList& faults) {
+        notice->setVisible(!faults.isEmpty());
+        notice->setText(faults.value(0) +
+                        (faults.size() > 1 ? QStringLiteral(" (+%1)").arg(faults.size() - 1) : QString()));
+        notice->setToolTip(faults.join(QLatin1Char('\n')));
+    };
+    show(ovStoreFaults::current());
+    connect(ovStoreFaults::instance(), &ovStoreFaults::sigStoreFaultsChanged, notice, show);
 }
 
 QString ovStatusBar::styleForLevel(int level)

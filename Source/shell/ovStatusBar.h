@@ -30,6 +30,7 @@ protected:
 private:
     ovStatusBar() = default;
     void followPictureShowing();
+    void followStoreFaults();
 
     QString m_busyLine;
 };

@@ -105,7 +105,8 @@ private slots:
         QTest::newRow("older, 16 columns") << 16;
         QTest::newRow("newer, 18 columns") << 18;
     }
-    // A main table of another version is extended (or left wider), never dropped.
+    // A main table of another shape is never taken as it stands nor dropped: the file is set
+    // aside and its rows are carried into a new one of the library's own shape.
     void otherSchemasKeepTheirRows()
     {
         QFETCH(int, columns);
@@ -134,7 +135,11 @@ private slots:
         QCOMPARE(store.value(QStringLiteral("/data/a.png"), QStringLiteral("uuid")).toString(), QStringLiteral("{id}"));
         QCOMPARE(store.paths(SHOW_FAVORITE), QStringList{QStringLiteral("/data/a.png")});
         Sql s(path);
-        QCOMPARE(s.db.record(QStringLiteral("_ORVIMAIN")).count(), qMax(17, columns));
+        QCOMPARE(s.db.record(QStringLiteral("_ORVIMAIN")).count(), 17);
+        QCOMPARE(QDir(QFileInfo(path).absolutePath())
+                     .entryList({QFileInfo(path).fileName() + QStringLiteral(".damaged-*")}, QDir::Files)
+                     .size(),
+                 1);
     }
 
     void columnLookups()

@@ -20,6 +20,8 @@
 
 #include <sqlite3.h>
 
+#include "base/ovLog.h"
+#include "base/ovStoreFaults.h"
 #include "database/ovAnalyst.h"
 #include "database/ovAnalystDataBase.h"
 #include "database/ovAnalystViewTab.h"
@@ -504,7 +506,9 @@ private slots:
         QCOMPARE(row.inspectionResult, int(ANALYST_NG));
         QVERIFY(warnings.isEmpty());
 
-        // A store that refuses the write reports it instead of announcing a change.
+        // A store that refuses the write, whatever its error (here a constraint of another
+        // program), keeps the judgement and keeps it in sight until it is written; nothing is
+        // announced for it meanwhile.
         {
             Reader r(path);
             QSqlQuery q(r.db);
@@ -513,8 +517,21 @@ private slots:
         }
         image->setStatusFlags(ovAnalystFlags::ManualNG);
         collector.slotSetManualGoodOrNG(image.get(), IMAGE_JUDGED_GOOD);
-        QCOMPARE(warnings, QStringList{QStringLiteral("Database update error!")});
+        QVERIFY(warnings.isEmpty());
         QCOMPARE(judged.count(), 2);
+        QCOMPARE(collector.keptWrites(), 1);
+        QCOMPARE(ovStoreFaults::current().size(), 1);
+        QVERIFY(store.imageTableInfo(row, image->id()));
+        QCOMPARE(row.inspectionResult, int(ANALYST_NG));
+        {
+            Reader r(path);
+            QSqlQuery q(r.db);
+            QVERIFY(q.exec(QStringLiteral("DROP TRIGGER frozen")));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(collector.keptWrites(), 0, 30000);
+        QVERIFY(store.imageTableInfo(row, image->id()));
+        QCOMPARE(row.inspectionResult, int(ANALYST_GOOD));
+        QVERIFY(ovStoreFaults::current().isEmpty());
     }
 
     // --- tray table

@@ -101,10 +101,13 @@ private slots:
 
     void unopenableDatabaseNeitherBlocksNorHangs()
     {
-        // The program's own file is a folder. A remote "Auto Inspection Stopped" arrives while
-        // the store is being built and asks for the collector.
+        // The program's database folder is a file, so its database cannot be made (a folder in
+        // the database's place would be set aside). A remote "Auto Inspection Stopped" arrives
+        // while the store is being built and asks for the collector.
         const QString file = ovAnalystDataBase::defaultFilePath();
-        QVERIFY(QDir().mkpath(file));
+        const QString folder = QFileInfo(file).absolutePath();
+        QDir(folder).removeRecursively();
+        QVERIFY(ovTest::writeFile(folder, "not a folder"));
         ovAnalyst::installHandOffs();
         bool requestServed = false;
         QTimer::singleShot(0, this, [&] {
@@ -121,7 +124,7 @@ private slots:
         QTRY_VERIFY(shownBox(QStringLiteral("Statistics DB open error")));
         QVERIFY(!QApplication::activeModalWidget());
         shownBox(QStringLiteral("Statistics DB open error"))->close();
-        QVERIFY(QFileInfo(file).isDir());
+        QVERIFY(QFileInfo(folder).isFile());
     }
 
     void damagedDatabaseIsKeptAsideAndTold()

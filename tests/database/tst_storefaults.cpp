@@ -5,12 +5,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QUuid>
 #include <memory>
 
+#include "base/ovStoreFaults.h"
 #include "database/ovAnalyst.h"
 #include "database/ovAnalystDataBase.h"
 #include "database/ovDatabase.h"
@@ -62,6 +65,26 @@ public:
     virtual QStringList namesInFile(const QString& file) const = 0;
     // A database of the store's kind whose tables have another shape.
     virtual void writeOtherShape() = 0;
+    // The store's main table, a column of it that no key or index uses, and that column's
+    // declared type as the store writes it.
+    virtual QString mainTable() const = 0;
+    virtual QString plainColumn() const = 0;
+    virtual QString plainColumnType() const = 0;
+    // Changes the file's tables as another program would, through SQL of its own.
+    void alter(const QStringList& statements) const
+    {
+        const QString name = QUuid::createUuid().toString();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const QString& sql : statements)
+                QVERIFY2(q.exec(sql), qPrintable(sql + QLatin1Char(' ') + q.lastError().text()));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
 
 protected:
     // The store's main table with one column of its own and one row.
@@ -114,6 +137,9 @@ public:
         return namesIn(file, QStringLiteral("SELECT imageName FROM _ANALYST_IMAGE_INFO"));
     }
     void writeOtherShape() override { writeForeignTable(QStringLiteral("_ANALYST_IMAGE_INFO")); }
+    QString mainTable() const override { return QStringLiteral("_ANALYST_IMAGE_INFO"); }
+    QString plainColumn() const override { return QStringLiteral("moduleNumber"); }
+    QString plainColumnType() const override { return QStringLiteral("INTEGER"); }
 
 private:
     std::unique_ptr<ovAnalystDataBase> m_store;
@@ -146,6 +172,9 @@ public:
         return namesIn(file, QStringLiteral("SELECT displayname FROM _ORVIMAIN"));
     }
     void writeOtherShape() override { writeForeignTable(QStringLiteral("_ORVIMAIN")); }
+    QString mainTable() const override { return QStringLiteral("_ORVIMAIN"); }
+    QString plainColumn() const override { return QStringLiteral("defectratio"); }
+    QString plainColumnType() const override { return QStringLiteral("integer"); }
 
 protected:
     QString m_pictures;
@@ -202,14 +231,37 @@ private:
 enum class Fault
 {
     OtherShape,
+    ColumnMore,
+    ColumnLess,
+    ColumnOfOtherType,
+    ForeignProgram,
+    Folder,
+    DanglingLink,
+    Link,
+    NulBytes,
     Garbage,
     CutShort,
+    ColumnAddedWhileRunning,
+    ColumnDroppedWhileRunning,
     Deleted,
     Replaced,
     OverwrittenInPlace,
     FolderBlocked,
     DiskFull
 };
+
+// What was set aside beside a store's file: files, folders and links alike.
+QStringList setAsideBeside(const QString& path)
+{
+    const QFileInfo info(path);
+    QStringList out;
+    for (const QString& name : QDir(info.absolutePath())
+                                   .entryList({info.fileName() + QStringLiteral(".damaged-*")},
+                                              QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (!name.endsWith(QLatin1String("-journal")))
+            out << info.absolutePath() + QLatin1Char('/') + name;
+    return out;
+}
 
 bool levelTwoLineNames(const ovLogCatcher& log, const QString& part)
 {
@@ -245,8 +297,18 @@ private slots:
             Fault fault;
             bool quit;
         } faults[] = {{"another shape at start", Fault::OtherShape, false},
+                      {"a column more at start", Fault::ColumnMore, false},
+                      {"a column less at start", Fault::ColumnLess, false},
+                      {"a column of another type at start", Fault::ColumnOfOtherType, false},
+                      {"only another program's tables at start", Fault::ForeignProgram, false},
+                      {"a folder at start", Fault::Folder, false},
+                      {"a dangling link at start", Fault::DanglingLink, false},
+                      {"a link to a database at start", Fault::Link, false},
+                      {"NUL bytes at start", Fault::NulBytes, false},
                       {"garbage at start", Fault::Garbage, false},
                       {"cut short at start", Fault::CutShort, false},
+                      {"a column added while running", Fault::ColumnAddedWhileRunning, false},
+                      {"a column dropped while running", Fault::ColumnDroppedWhileRunning, false},
                       {"deleted while running", Fault::Deleted, false},
                       {"replaced while running", Fault::Replaced, false},
                       {"overwritten in place while running", Fault::OverwrittenInPlace, false},
@@ -288,25 +350,75 @@ private slots:
         rig->start();
         rig->record(before);
         QCOMPARE(rig->namesInFile(path), QStringList{before});
-        const bool atStart = fault == Fault::OtherShape || fault == Fault::Garbage || fault == Fault::CutShort;
+        const bool atStart = fault <= Fault::CutShort;
+        // Faults that leave our own tables readable: what they held is carried into the new file.
+        const bool keepsBefore =
+            !atStart || fault == Fault::ColumnMore || fault == Fault::ColumnLess || fault == Fault::ColumnOfOtherType;
         QByteArray damagedBytes;
+        QString elsewhere;
         if (atStart)
         {
             // Enough rows that the file spans many pages, then damaged before the next start.
             for (int i = 0; i < 40; ++i)
                 rig->record(QStringLiteral("filler.png"));
             rig->stop();
-            if (fault == Fault::OtherShape)
+            const QString table = rig->mainTable();
+            const QString column = rig->plainColumn();
+            switch (fault)
             {
+            case Fault::OtherShape:
                 QVERIFY(QFile::remove(path));
                 rig->writeOtherShape();
-            }
-            else if (fault == Fault::Garbage)
+                break;
+            case Fault::ColumnMore:
+                rig->alter({QStringLiteral("ALTER TABLE %1 ADD COLUMN note TEXT").arg(table)});
+                break;
+            case Fault::ColumnLess:
+                rig->alter({QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column)});
+                break;
+            case Fault::ColumnOfOtherType:
+                rig->alter({QStringLiteral("PRAGMA writable_schema = ON"),
+                            QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, '%1 %2', '%1 TEXT') WHERE "
+                                           "name = '%3'")
+                                .arg(column, rig->plainColumnType(), table),
+                            QStringLiteral("PRAGMA writable_schema = OFF")});
+                break;
+            case Fault::ForeignProgram:
+                QVERIFY(QFile::remove(path));
+                rig->alter({QStringLiteral("CREATE TABLE customers(id INTEGER PRIMARY KEY, name TEXT)"),
+                            QStringLiteral("INSERT INTO customers(name) VALUES('someone')")});
+                break;
+            case Fault::Folder:
+                QVERIFY(QFile::remove(path));
+                QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+                break;
+            case Fault::DanglingLink:
+                elsewhere = root + QStringLiteral("/elsewhere/target.sqlite");
+                QVERIFY(QDir().mkpath(root + QStringLiteral("/elsewhere")));
+                QVERIFY(QFile::remove(path));
+                QVERIFY(QFile::link(elsewhere, path));
+                break;
+            case Fault::Link:
+                // The store's own file moved away and reached through a link.
+                elsewhere = root + QStringLiteral("/elsewhere/moved.sqlite");
+                QVERIFY(QDir().mkpath(root + QStringLiteral("/elsewhere")));
+                QVERIFY(QFile::rename(path, elsewhere));
+                QVERIFY(QFile::link(elsewhere, path));
+                break;
+            case Fault::NulBytes:
+                QVERIFY(storeFaults::overwriteInPlace(path, QByteArray(int(QFileInfo(path).size()), '\0')));
+                break;
+            case Fault::Garbage:
                 QVERIFY(storeFaults::overwriteInPlace(path));
-            else
+                break;
+            default:
                 QVERIFY(storeFaults::cutShort(path));
-            damagedBytes = storeFaults::contents(path);
+                break;
+            }
+            if (QFileInfo(path).isFile() && !QFileInfo(path).isSymLink())
+                damagedBytes = storeFaults::contents(path);
         }
+        const QByteArray elsewhereBytes = elsewhere.isEmpty() ? QByteArray() : storeFaults::contents(elsewhere);
 
         ovLogCatcher log;
         if (atStart)
@@ -316,6 +428,12 @@ private slots:
         std::unique_ptr<FileSizeLimit> diskFull;
         switch (fault)
         {
+        case Fault::ColumnAddedWhileRunning:
+            rig->alter({QStringLiteral("ALTER TABLE %1 ADD COLUMN note TEXT").arg(rig->mainTable())});
+            break;
+        case Fault::ColumnDroppedWhileRunning:
+            rig->alter({QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(rig->mainTable(), rig->plainColumn())});
+            break;
         case Fault::Deleted:
             QVERIFY(QFile::remove(path));
             break;
@@ -347,6 +465,8 @@ private slots:
                 fault == Fault::FolderBlocked ? blocked.away() + QLatin1Char('/') + QFileInfo(path).fileName() : path;
             QVERIFY(!rig->namesInFile(file).contains(during));
             QVERIFY(levelTwoLineNames(log, QFileInfo(path).fileName()));
+            // In sight on the status bar until it is written, whatever is logged meanwhile.
+            QCOMPARE(ovStoreFaults::current().size(), 1);
             if (quitDuringFault)
                 rig->stop();
             diskFull.reset();
@@ -356,6 +476,7 @@ private slots:
             // Written once it can be, by the running program or by the next start.
             QTRY_COMPARE_WITH_TIMEOUT(rig->kept(), 0, 30000);
             QVERIFY(rig->namesInFile(path).contains(during));
+            QVERIFY(ovStoreFaults::current().isEmpty());
         }
         else
         {
@@ -369,15 +490,36 @@ private slots:
         QVERIFY(!QFileInfo::exists(ovStoreFile::fallbackPendingFile(path)));
         rig->start();
         const QStringList names = rig->namesInFile(path);
-        QVERIFY2(names.contains(during), qPrintable(names.join(',')));
-        if (!atStart)
-            QVERIFY2(names.contains(before), qPrintable(names.join(',')));
+        // Every result acknowledged is there exactly once.
+        QCOMPARE(names.count(during), 1);
+        if (keepsBefore)
+            QCOMPARE(names.count(before), 1);
         rig->stop();
-        const QStringList aside = storeFaults::damagedBeside(path);
-        if (!damagedBytes.isEmpty())
+        QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+        const QStringList aside = setAsideBeside(path);
+        const bool setAside = !damagedBytes.isEmpty() || fault == Fault::Folder || fault == Fault::DanglingLink ||
+                              fault == Fault::Link || fault == Fault::ColumnDroppedWhileRunning;
+        if (setAside)
         {
             QCOMPARE(aside.size(), 1);
-            QCOMPARE(storeFaults::contents(aside.first()), damagedBytes);
+            if (!damagedBytes.isEmpty())
+                QCOMPARE(storeFaults::contents(aside.first()), damagedBytes);
+            if (fault == Fault::Folder)
+                QVERIFY(QFileInfo(aside.first() + QStringLiteral("/inside")).isDir());
+            if (fault == Fault::DanglingLink || fault == Fault::Link)
+            {
+                // The link itself was set aside; nothing was written where it points.
+                QCOMPARE(QFileInfo(aside.first()).symLinkTarget(), elsewhere);
+                QCOMPARE(storeFaults::contents(elsewhere), elsewhereBytes);
+                QCOMPARE(QFileInfo::exists(elsewhere), fault == Fault::Link);
+            }
+            QVERIFY(levelTwoLineNames(log, QFileInfo(aside.first()).fileName()));
+        }
+        else if (fault == Fault::ColumnAddedWhileRunning)
+        {
+            // Written as it stood; the next start sets the file of another shape aside and carries
+            // what it held into the new one.
+            QCOMPARE(aside.size(), 1);
             QVERIFY(levelTwoLineNames(log, QFileInfo(aside.first()).fileName()));
         }
         else
@@ -385,6 +527,115 @@ private slots:
             QVERIFY2(aside.isEmpty(), qPrintable(aside.join(',')));
             QVERIFY(levelTwoLineNames(log, QFileInfo(path).fileName()));
         }
+    }
+
+    // What the last run kept, damaged before the next start: the journal is set aside beside its
+    // place, what could be read of it is written exactly once, and the user is told.
+    void damagedJournalIsSetAside_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QString>("damage");
+        // One result is one entry in both (a library edit's several entries are the fault table's).
+        for (const char* store : {"statistics", "library"})
+            for (const char* damage : {"cut", "NUL", "random bytes", "foreign JSON", "empty", "sound"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(store, damage)))
+                    << QString::fromLatin1(store) << QString::fromLatin1(damage);
+    }
+
+    void damagedJournalIsSetAside()
+    {
+        QFETCH(QString, store);
+        QFETCH(QString, damage);
+        const QString root = ovTest::makeTempFolder(QStringLiteral("journal"));
+        const QString folder = root + QStringLiteral("/Database");
+        const QString pictures = root + QStringLiteral("/pictures");
+        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(pictures));
+        const QStringList results{QStringLiteral("one.png"), QStringLiteral("two.png"), QStringLiteral("three.png")};
+        for (const QString& name : results + QStringList{QStringLiteral("after.png")})
+            QVERIFY(QImage(40, 30, QImage::Format_Grayscale8).save(pictures + QLatin1Char('/') + name));
+        const bool library = store != QLatin1String("statistics");
+        const QString path =
+            folder + (library ? QStringLiteral("/orvi.db.sqlite") : QStringLiteral("/orvi.statistics.sqlite"));
+        std::unique_ptr<Store> rig;
+        if (library)
+            rig = std::make_unique<LibraryStore>(path, pictures);
+        else
+            rig = std::make_unique<StatisticsStore>(path);
+
+        // Another program holds the file: three results are acknowledged and kept, and the
+        // program ends before it is free.
+        rig->start();
+        const QString holderName = QUuid::createUuid().toString();
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holderName);
+            holder.setDatabaseName(path);
+            QVERIFY(holder.open());
+            QSqlQuery q(holder);
+            QVERIFY(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        }
+        for (const QString& name : results)
+            rig->record(name);
+        QCOMPARE(rig->kept(), 3 * rig->keptPerResult());
+        rig->stop();
+        {
+            QSqlDatabase holder = QSqlDatabase::database(holderName, false);
+            QSqlQuery(holder).exec(QStringLiteral("ROLLBACK"));
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase(holderName);
+        const QString journal = ovStoreFile::pendingFile(path);
+        const QByteArray kept = storeFaults::contents(journal);
+        QCOMPARE(kept.count('\n'), 3 * rig->keptPerResult());
+
+        QByteArray damaged;
+        if (damage == QLatin1String("cut"))
+            damaged = kept.left(kept.size() * 3 / 4);
+        else if (damage == QLatin1String("NUL"))
+            damaged = QByteArray(kept.size(), '\0');
+        else if (damage == QLatin1String("random bytes"))
+        {
+            damaged.resize(kept.size());
+            for (char& c : damaged)
+                c = char(QRandomGenerator::global()->bounded(256));
+        }
+        else if (damage == QLatin1String("foreign JSON"))
+            damaged = QByteArray(R"({"customers":[{"id":1,"name":"someone"}]})");
+        else if (damage == QLatin1String("sound"))
+            damaged = kept;
+        QVERIFY(storeFaults::overwriteInPlace(journal, damaged) || damaged.isEmpty());
+        if (damaged.isEmpty())
+            QVERIFY(QFile::resize(journal, 0));
+        // The whole lines of a cut journal still say which results waited.
+        const int whole = damage == QLatin1String("cut")     ? damaged.count('\n') / rig->keptPerResult()
+                          : damage == QLatin1String("sound") ? 3
+                                                             : 0;
+
+        ovLogCatcher log;
+        rig->start();
+        QCOMPARE(rig->kept(), 0);
+        const QStringList aside = setAsideBeside(journal);
+        if (damage == QLatin1String("sound"))
+            QVERIFY(aside.isEmpty());
+        else
+        {
+            QCOMPARE(aside.size(), 1);
+            QCOMPARE(storeFaults::contents(aside.first()), damaged);
+            QVERIFY(levelTwoLineNames(log, QFileInfo(aside.first()).fileName()));
+        }
+        QVERIFY(!QFileInfo::exists(journal));
+        QStringList names = rig->namesInFile(path);
+        for (int i = 0; i < results.size(); ++i)
+            QCOMPARE(names.count(results.at(i)), i < whole ? 1 : 0);
+        // The store goes on keeping and writing as before.
+        rig->record(QStringLiteral("after.png"));
+        rig->stop();
+        rig->start();
+        names = rig->namesInFile(path);
+        QCOMPARE(names.count(QStringLiteral("after.png")), 1);
+        for (int i = 0; i < whole; ++i)
+            QCOMPARE(names.count(results.at(i)), 1);
+        rig->stop();
+        QCOMPARE(setAsideBeside(journal).size(), aside.size());
     }
 };
 

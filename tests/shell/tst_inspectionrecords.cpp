@@ -11,6 +11,7 @@
 
 #include "../pcb/pcbTemplateFile.h"
 
+#include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "board/engine/ovbInspection.h"
 #include "board/panels/ovbStatus.h"
@@ -398,7 +399,16 @@ void tst_inspectionrecords::statisticsCountEachBoardOnce()
             told = told || (message.first().toString().contains(QStringLiteral("orvi.statistics.sqlite")) &&
                             message.first().toString().contains(QStringLiteral("cannot be written")));
         QVERIFY(told);
+        // It stays in sight while the next lines come and go, until the judgement is written.
+        auto* notice = m_window->statusBar()->findChild<QLabel*>(QStringLiteral("storeFault"));
+        QVERIFY(notice);
+        QVERIFY(notice->isVisibleTo(m_window));
+        QVERIFY(notice->text().contains(QStringLiteral("statistics results")));
+        ovLog::log(QStringLiteral("Total inspection time: 865 ms"), 1);
+        QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Total inspection time: 865 ms"));
+        QVERIFY(notice->isVisibleTo(m_window));
         QVERIFY(blocked.unblock());
+        QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisibleTo(m_window), 30000);
     }
     QTRY_COMPARE_WITH_TIMEOUT(ovAnalyst::instance()->keptWrites(), 0, 30000);
     {

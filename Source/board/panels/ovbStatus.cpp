@@ -1,11 +1,13 @@
 #include "board/panels/ovbStatus.h"
 
 #include "base/ovLog.h"
+#include "base/ovStoreFaults.h"
 #include "board/engine/ovbRobot.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "platform/ovDamagedFile.h"
 #include "platform/ovIniFile.h"
+#include "platform/ovKeptJournal.h"
 #include "platform/ovRegularFile.h"
 #include "platform/ovSaveFile.h"
 #include "platform/ovSharedFolderFiles.h"
@@ -94,8 +96,6 @@ QList<ovbStatus_Detail*>& livePanels()
 }
 
 const QString kListFile = QStringLiteral(".orviTrayRecord.ini");
-// How often records that could not be written are tried again.
-constexpr int kRetryMs = 2000;
 constexpr int kMaxNameLength = 100;
 constexpr int kSequenceToStart = 5;
 // How far the detail panel's tab bar stands in from the left of its tab widget.
@@ -411,9 +411,9 @@ ovbStatus_Detail::ovbStatus_Detail(QWidget* parent, const QString& folder)
     QDir().mkpath(m_folder);
     QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     livePanels().append(this);
-    m_retry = new QTimer(this);
-    m_retry->setInterval(kRetryMs);
-    connect(m_retry, &QTimer::timeout, this, &ovbStatus_Detail::slotRetrySaves);
+    // Records that could not be written are tried again with every other store's kept writes.
+    ovKeeper::instance()->add(
+        this, [this] { return !unsavedFiles().isEmpty(); }, [this] { slotRetrySaves(); });
     takeUpUnsaved();
     m_list = readStore(QDir(m_folder).filePath(kListFile), true);
 
@@ -446,6 +446,7 @@ ovbStatus_Detail::~ovbStatus_Detail()
     disconnect(m_selection, nullptr, this, nullptr);
     livePanels().removeAll(this);
     slotRetrySaves();
+    ovStoreFaults::set(QStringLiteral("trays:") + m_folder, QString());
     const QStringList unsaved = unsavedFiles();
     if (unsaved.isEmpty())
         return;
@@ -581,7 +582,9 @@ bool ovbStatus_Detail::save(ovbTrayStore& store)
                       "records are kept and written as soon as they can be.")
                        .arg(store.path),
                    2);
-    m_retry->start();
+    ovStoreFaults::set(QStringLiteral("trays:") + m_folder,
+                       tr("Tray records are not written yet; they are kept and written as soon as they can be."));
+    ovKeeper::instance()->wake();
     return false;
 }
 
@@ -601,7 +604,7 @@ void ovbStatus_Detail::slotRetrySaves()
     for (auto it = m_held.begin(); it != m_held.end();)
         it = save(**it) ? m_held.erase(it) : it + 1;
     if (unsavedFiles().isEmpty())
-        m_retry->stop();
+        ovStoreFaults::set(QStringLiteral("trays:") + m_folder, QString());
 }
 
 QStringList ovbStatus_Detail::unsavedFilesOfAllPanels()

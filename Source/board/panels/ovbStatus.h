@@ -193,7 +193,6 @@ private:
     std::unique_ptr<ovbTrayStore> m_current;
     // Stores of earlier trays whose last save failed, written with the next one that succeeds.
     std::vector<std::unique_ptr<ovbTrayStore>> m_held;
-    QTimer* m_retry = nullptr;
     QString m_folder;
     QString m_currentName;
     QPersistentModelIndex m_currentRow;
