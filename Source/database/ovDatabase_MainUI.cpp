@@ -15,10 +15,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/ovCore_ImageManager.h"
-#include "database/ovDatabase_View.h"
 #include "base/ovSettings.h"
 #include "base/ovStyles.h"
+#include "core/ovCore_ImageManager.h"
+#include "database/ovDatabase_View.h"
 
 Q_LOGGING_CATEGORY(lcLibraryWindow, "orvi.library.window", QtInfoMsg)
 
@@ -375,8 +375,11 @@ void ovDatabase_MainUI::connectStore(ovDatabase_MainUI* window, ovDatabase* stor
     connect(window, &ovDatabase_MainUI::sigGroupRemoved, store, &ovDatabase::removeGroup);
     // The view lets go of removed records before the store deletes them with their tiles.
     connect(store, &ovDatabase::sigRecordsRemoving, window->view(), &ovDatabase_View::dropRecords);
-    connect(store, &ovDatabase::sigRecordsChanged, window,
-            [window, store] { window->setTotalCount(store->totalCount()); });
+    connect(store, &ovDatabase::sigRecordsChanged, window, [window, store] {
+        window->setTotalCount(store->totalCount());
+        // A rename by any road (the menu, an open image renamed) shows on its tile at once.
+        window->view()->refreshCaptions();
+    });
     connect(window, &QObject::destroyed, store, [store] { store->setWindow(nullptr); });
     store->setWindow(window);
 }
@@ -597,18 +600,26 @@ void ovDatabase_MainUI::slotShowComments()
 void ovDatabase_MainUI::slotUpdateStatus()
 {
     const QList<ovLibraryImageRecord*> selected = m_view->selectedRecords();
+    QStringList paths;
+    for (const ovLibraryImageRecord* r : selected)
+        paths << r->fullPath;
+    paths.sort();
+    // The editor is filled only when the selection changes. The status is brought up to date after
+    // every stored edit, each key typed into the editor among them: filled again then, the editor
+    // put its cursor back at the start and the next key went in before the text typed so far.
+    const bool newSelection = paths != m_commentsFor;
+    m_commentsFor = paths;
     QString selection;
     if (selected.size() == 1)
-    {
         selection = QStringLiteral("[%1]").arg(selected.first()->fullPath);
-        const QSignalBlocker block(m_comments);
-        m_comments->setPlainText(selected.first()->comments);
-    }
     else if (selected.size() > 1)
-    {
         selection = QStringLiteral("[...]");
+    if (newSelection && !selected.isEmpty())
+    {
+        const QString text = selected.size() == 1 ? selected.first()->comments : QString();
         const QSignalBlocker block(m_comments);
-        m_comments->clear();
+        if (m_comments->toPlainText() != text)
+            m_comments->setPlainText(text);
     }
     label_status->setText(tr("Display %1/%2 | Selected %3 %4")
                               .arg(m_displayedCount)

@@ -119,5 +119,6 @@ private:
     ovDatabase_View* m_view = nullptr;
     ovDatabase_Scene* m_scene = nullptr;
     QTextEdit* m_comments = nullptr;
+    QStringList m_commentsFor; // the sorted paths of the selection the editor was filled for
     QList<QToolButton*> m_modeButtons;
 };

@@ -506,6 +506,18 @@ void ovDatabase_ThumbnailItem::reloadThumbnail()
         setPixmap(picture);
 }
 
+void ovDatabase_ThumbnailItem::refreshCaption()
+{
+    // A tile not loaded yet takes the name from its record when it loads.
+    if (!m_loaded || !m_record || m_captionText == m_record->displayname)
+        return;
+    const bool brief = m_caption->toPlainText() == m_captionText;
+    m_captionText = m_record->displayname;
+    if (brief)
+        m_caption->setPlainText(m_captionText);
+    update(); // the details shown under the mouse or for a selected tile are made when painted
+}
+
 void ovDatabase_ThumbnailItem::unloadPicture()
 {
     if (!m_loaded)

@@ -68,6 +68,8 @@ public:
     bool isFavorite() const { return m_favorite; }
     void setSelectedState(bool on);
     void reloadThumbnail();
+    // Shows the record's display name as it is now (after a rename).
+    void refreshCaption();
     bool isLoaded() const { return m_loaded; }
     // Drops the picture and the laid-out caption; the tile loads them again when painted.
     void unloadPicture();

@@ -402,6 +402,12 @@ void ovDatabase_View::dropRecords(const QStringList& paths)
     relayout();
 }
 
+void ovDatabase_View::refreshCaptions()
+{
+    for (ovDatabase_ThumbnailItem* tile : qAsConst(m_shownTiles))
+        tile->refreshCaption();
+}
+
 void ovDatabase_View::slotTileLoaded(ovDatabase_ThumbnailItem* tile)
 {
     m_loadedTiles.removeOne(tile);
@@ -730,10 +736,8 @@ void ovDatabase_View::slotMenuClicked(QAction* action)
             ovDatabase::instance()->renameImage(single->uuid, name))
         {
             single->displayname = name;
-            if (single->item && single->item->isLoaded())
-                single->item->setThumbnail(single->item->pixmap());
             if (single->item)
-                single->item->update();
+                single->item->refreshCaption();
         }
     }
     else if (text == QLatin1String("Show in Explorer") && single)

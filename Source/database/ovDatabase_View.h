@@ -89,6 +89,8 @@ public:
     QList<ovLibraryImageRecord*> selectedRecords();
     // Lets go of removed records before their tiles are deleted.
     void dropRecords(const QStringList& paths);
+    // The shown tiles take up their records' display names (a record renamed by any road).
+    void refreshCaptions();
 
     void setTemplateMode(bool on) { m_templateMode = on; }
     bool templateMode() const { return m_templateMode; }

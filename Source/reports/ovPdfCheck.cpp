@@ -3,28 +3,51 @@
 #include <QByteArray>
 #include <QFile>
 
-namespace {
-// Report PDFs hold pictures of the images: far below this.
-constexpr qint64 kMaxBytes = qint64(2) << 30;
+#include <climits>
+#include <cstring>
 
-bool isDigits(const QByteArray& text)
+namespace {
+// Report PDFs hold pictures of the images: far below this. The file is read as one array.
+constexpr qint64 kMaxBytes = INT_MAX;
+
+bool isDigits(const char* text, int size)
 {
-    if (text.isEmpty())
+    if (size <= 0)
         return false;
-    for (const char c : text)
-        if (c < '0' || c > '9')
+    for (int i = 0; i < size; ++i)
+        if (text[i] < '0' || text[i] > '9')
             return false;
     return true;
 }
-} // namespace
 
-bool ovPdfIsWhole(const QString& path)
+bool isDigits(const QByteArray& text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 32 || file.size() > kMaxBytes)
+    return isDigits(text.constData(), text.size());
+}
+
+// Whether `word` stands in `bytes` at `at`. Compared in place: a copy of the rest of the file for
+// each object made the check grow with the square of the file's size.
+bool startsAt(const QByteArray& bytes, qint64 at, const QByteArray& word)
+{
+    return at >= 0 && at + word.size() <= bytes.size() &&
+           std::memcmp(bytes.constData() + at, word.constData(), size_t(word.size())) == 0;
+}
+
+bool isSpace(char c)
+{
+    // A hole left by a failed write reads as NUL bytes: not space.
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool checkBytes(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("%PDF-"))
         return false;
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size() || !bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF"))
+    int end = bytes.size();
+    while (end > 0 && isSpace(bytes.at(end - 1)))
+        --end;
+    static const QByteArray eof("%%EOF");
+    if (!startsAt(bytes, end - eof.size(), eof))
         return false;
     const int startxref = bytes.lastIndexOf("startxref");
     if (startxref < 0)
@@ -34,19 +57,21 @@ bool ovPdfIsWhole(const QString& path)
         return false;
     bool ok = false;
     const qint64 table = tail.at(0).toLongLong(&ok);
-    if (!ok || table <= 0 || table >= startxref || !bytes.mid(int(table)).startsWith("xref"))
+    if (!ok || table <= 0 || table >= startxref || !startsAt(bytes, table, QByteArrayLiteral("xref")))
         return false;
     // "xref", then sections "<first> <count>" each followed by <count> entries of 20 bytes
     // "<offset> <generation> n|f", up to "trailer".
+    static const QByteArray trailer("trailer");
     int at = bytes.indexOf('\n', int(table)) + 1;
     int objects = 0;
-    while (at > 0 && at < startxref && !bytes.mid(at).startsWith("trailer"))
+    while (at > 0 && at < startxref && !startsAt(bytes, at, trailer))
     {
         const int lineEnd = bytes.indexOf('\n', at);
         if (lineEnd < 0)
             return false;
         const QList<QByteArray> head = bytes.mid(at, lineEnd - at).simplified().split(' ');
-        if (head.size() != 2 || !isDigits(head.at(0)) || !isDigits(head.at(1)))
+        if (head.size() != 2 || !isDigits(head.at(0)) || !isDigits(head.at(1)) || head.at(0).size() > 9 ||
+            head.at(1).size() > 9)
             return false;
         const int first = head.at(0).toInt();
         const int count = head.at(1).toInt();
@@ -55,17 +80,36 @@ bool ovPdfIsWhole(const QString& path)
             return false;
         for (int i = 0; i < count; ++i, at += 20)
         {
-            const QByteArray entry = bytes.mid(at, 20);
-            if (entry.size() != 20 || entry.at(17) == 'f')
+            const char* entry = bytes.constData() + at;
+            if (entry[17] == 'f')
                 continue;
-            if (entry.at(17) != 'n' || !isDigits(entry.left(10)))
+            if (entry[17] != 'n' || !isDigits(entry, 10))
                 return false;
-            const qint64 offset = entry.left(10).toLongLong();
+            const qint64 offset = QByteArray::fromRawData(entry, 10).toLongLong();
             if (offset <= 0 || offset >= table ||
-                !bytes.mid(int(offset)).startsWith(QByteArray::number(first + i) + " 0 obj"))
+                !startsAt(bytes, offset, QByteArray::number(qint64(first) + i) + " 0 obj"))
                 return false;
             ++objects;
         }
     }
     return at > 0 && objects > 0;
+}
+} // namespace
+
+bool ovPdfIsWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 32 || file.size() > kMaxBytes)
+        return false;
+    const qint64 size = file.size();
+    // Mapped rather than read when the file allows it: the check then reads each page of the
+    // file once, and only those it looks at.
+    if (const uchar* mapped = file.map(0, size))
+    {
+        const bool whole = checkBytes(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), int(size)));
+        file.unmap(const_cast<uchar*>(mapped));
+        return whole;
+    }
+    const QByteArray bytes = file.readAll();
+    return bytes.size() == size && checkBytes(bytes);
 }

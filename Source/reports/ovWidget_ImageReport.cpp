@@ -41,6 +41,7 @@
 #include <QTemporaryFile>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace {
 const char* const kOpenPdfKey = "REM_WIR_OpenPDF";
@@ -92,6 +93,8 @@ ovWidget_ImageReport::ovWidget_ImageReport(QWidget* parent) : QWidget(parent)
     groupBox_4->hide();
     loadSettings();
     m_preview->setLandscapeOrientation();
+    m_pdfCheck = new QFutureWatcher<bool>(this);
+    connect(m_pdfCheck, &QFutureWatcher<bool>::finished, this, &ovWidget_ImageReport::slotPdfChecked);
 }
 
 ovWidget_ImageReport::~ovWidget_ImageReport()
@@ -475,7 +478,7 @@ bool ovWidget_ImageReport::exportPdf(const QString& fileName, bool coverPage)
     return writePdf(fileName);
 }
 
-bool ovWidget_ImageReport::writePdf(const QString& fileName)
+QString ovWidget_ImageReport::paintPdf(const QString& fileName)
 {
     // The pages go to a file beside the target that takes its place only when complete, so a
     // failed report never leaves a cut one nor destroys the earlier one.
@@ -483,7 +486,7 @@ bool ovWidget_ImageReport::writePdf(const QString& fileName)
     QTemporaryFile part(QDir(target.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
     part.setAutoRemove(false);
     if (!part.open())
-        return false;
+        return QString();
     const QString partName = part.fileName();
     part.close();
     // A printer of its own for each file, laid out as the panel's: the PDF output stops writing
@@ -496,13 +499,38 @@ bool ovWidget_ImageReport::writePdf(const QString& fileName)
     pdf.setOutputFileName(partName);
     m_pageBegun = false;
     slotPrintPreview(&pdf);
+    if (m_pageBegun)
+        return partName;
+    QFile::remove(partName);
+    return QString();
+}
+
+bool ovWidget_ImageReport::finishPdf(const QString& partName, const QString& fileName,
+                                     const std::function<bool(const QString&)>& check)
+{
     // The printer writes straight into the named file and ignores writes that fail: only a file
     // written to its end takes the target's place.
-    const bool written = m_pageBegun && ovPdfIsWhole(partName);
-    if (written && ovReplaceWithFinishedFile(partName, target.absoluteFilePath()))
+    if (check(partName) && ovReplaceWithFinishedFile(partName, QFileInfo(fileName).absoluteFilePath()))
         return true;
     QFile::remove(partName);
     return false;
+}
+
+std::function<bool(const QString&)>& ovWidget_ImageReport::pdfCheck()
+{
+    static std::function<bool(const QString&)> check = ovPdfIsWhole;
+    return check;
+}
+
+void ovWidget_ImageReport::setPdfCheckHook(std::function<bool(const QString&)> check)
+{
+    pdfCheck() = check ? std::move(check) : std::function<bool(const QString&)>(ovPdfIsWhole);
+}
+
+bool ovWidget_ImageReport::writePdf(const QString& fileName)
+{
+    const QString partName = paintPdf(fileName);
+    return !partName.isEmpty() && finishPdf(partName, fileName, pdfCheck());
 }
 
 void ovWidget_ImageReport::loadSettings()
@@ -609,11 +637,35 @@ void ovWidget_ImageReport::slotExcel() {}
 
 void ovWidget_ImageReport::slotPDF()
 {
+    if (m_pdfCheck->isRunning())
+        return;
     const QString file = ovViewsHooks::saveFileName(
         tr("Export as PDF"), QDir::home().filePath(QStringLiteral("Report.pdf")), tr("PDF File(*.pdf)"));
     if (file.isEmpty())
         return;
-    if (!writePdf(file))
+    const QString partName = paintPdf(file);
+    if (partName.isEmpty())
+    {
+        pdfWritten(file, false);
+        return;
+    }
+    // A large report is read through to its end before it takes the target's place: beside the
+    // window, which keeps answering; the button waits until the file is in place or refused.
+    btn_pdf->setEnabled(false);
+    m_pdfTarget = file;
+    const std::function<bool(const QString&)> check = pdfCheck();
+    m_pdfCheck->setFuture(QtConcurrent::run([partName, file, check] { return finishPdf(partName, file, check); }));
+}
+
+void ovWidget_ImageReport::slotPdfChecked()
+{
+    btn_pdf->setEnabled(true);
+    pdfWritten(m_pdfTarget, m_pdfCheck->result());
+}
+
+void ovWidget_ImageReport::pdfWritten(const QString& file, bool written)
+{
+    if (!written)
     {
         QMessageBox::warning(this, tr("Export as PDF"), tr("The PDF file %1 could not be written.").arg(file));
         return;

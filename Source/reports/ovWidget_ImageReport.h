@@ -2,10 +2,13 @@
 // of the report pages, printing and PDF output. The same panel writes the unattended PDF report.
 #pragma once
 
+#include <QFutureWatcher>
 #include <QHash>
 #include <QList>
 #include <QPixmap>
 #include <QWidget>
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -44,6 +47,10 @@ public:
     QPrintPreviewWidget* preview() const { return m_preview; }
     QList<QPixmap> snapshots() const { return m_snapshots; }
     void setSnapshots(const QList<QPixmap>& shots) { m_snapshots = shots; }
+    // What decides whether a written PDF is whole (tests stand in for it; empty: the usual one).
+    static void setPdfCheckHook(std::function<bool(const QString&)> check);
+    // Whether a saved PDF is being checked beside the window.
+    bool isCheckingPdf() const { return m_pdfCheck->isRunning(); }
 
 signals:
     void sigCancelPrint();
@@ -75,6 +82,15 @@ private:
     QPixmap renderSnapshot(ovImage* image) const;
     QList<ovMTBase*> sortedTools(const ovImage* image) const;
     bool writePdf(const QString& fileName);
+    // Paints the pages into a file beside fileName; its name, or empty when nothing was painted.
+    QString paintPdf(const QString& fileName);
+    // Puts a painted file in place of fileName when it is whole; removes it otherwise. Touches
+    // only files, so it runs on any thread.
+    static bool finishPdf(const QString& partName, const QString& fileName,
+                          const std::function<bool(const QString&)>& check);
+    static std::function<bool(const QString&)>& pdfCheck();
+    void slotPdfChecked();
+    void pdfWritten(const QString& file, bool written);
 
     // form
     QGroupBox* groupBox = nullptr;
@@ -126,4 +142,6 @@ private:
     bool m_dateShown = false;
     QPrinter* m_printer = nullptr;
     bool m_pageBegun = false; // set by the page painter: the printer accepted painting
+    QFutureWatcher<bool>* m_pdfCheck = nullptr;
+    QString m_pdfTarget;
 };

@@ -13,6 +13,7 @@
 #include "mtools/ovMT_Point.h"
 #include "mtools/ovMT_Rectangle.h"
 #include "reports/ovMTReportFormat.h"
+#include "reports/ovPdfCheck.h"
 #include "reports/ovReportPictures.h"
 #include "reports/ovReportWidgetManager.h"
 #include "reports/ovWidget_ImageReport.h"
@@ -32,6 +33,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -58,6 +61,12 @@ QString run(const QString& program, const QStringList& args)
     if (!process.waitForFinished(30000))
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 int pageCount(const QString& pdf)
@@ -475,17 +484,105 @@ private slots:
         {
             ovLogCatcher log;
             button->click();
+            QTRY_COMPARE(opened, QStringList{file}); // once the file is checked, beside the window
             QVERIFY(QFileInfo(file).size() > 0);
-            QCOMPARE(opened, QStringList{file});
             QVERIFY(log.has(told, 2));
         }
         {
             ovLogCatcher log;
             programFound = true;
+            QTRY_VERIFY(button->isEnabled());
             button->click();
-            QCOMPARE(opened.size(), 2);
+            QTRY_COMPARE(opened.size(), 2);
             QVERIFY(!log.has(told, 2));
         }
+        QTRY_VERIFY(button->isEnabled());
+        ovViewsHooks::saveFileNameHook = nullptr;
+        ovViewsHooks::openFileHook = nullptr;
+        panel->setImages({});
+        manager->setReportImages({});
+    }
+
+    // "Save as PDF" reads the written file through beside the window: while it does, the window
+    // answers, the button waits and the earlier file is still in place; then the new file takes
+    // its place and is opened, or, when the check refuses it, the earlier file stays, nothing of
+    // the new one is left and the user is told.
+    void pdfIsCheckedBesideTheWindow_data()
+    {
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("whole") << true;
+        QTest::newRow("refused") << false;
+    }
+    void pdfIsCheckedBesideTheWindow()
+    {
+        QFETCH(bool, whole);
+        ovImage image(cv::Mat(80, 120, CV_8UC1, cv::Scalar(70)), QStringLiteral("checked board"));
+        ovReportWidgetManager* manager = ovReportWidgetManager::instance();
+        manager->setReportImages({&image});
+        ovWidget_ImageReport* panel = manager->imageReportWidget();
+        panel->setImages({&image});
+        panel->findChild<QCheckBox*>(QStringLiteral("cb_openPDF"))->setChecked(true);
+        const QString folder = ovTest::makeTempFolder(QStringLiteral("beside"));
+        const QString file = folder + QStringLiteral("/checked.pdf");
+        QVERIFY(ovTest::writeFile(file, "earlier"));
+        QStringList opened;
+        ovViewsHooks::saveFileNameHook = [&](const QString&, const QString&, const QString&) { return file; };
+        ovViewsHooks::openFileHook = [&](const QString& path) {
+            opened << path;
+            return true;
+        };
+        QSemaphore entered;
+        QSemaphore go;
+        QThread* checkThread = nullptr;
+        QThread* const windowThread = QCoreApplication::instance()->thread();
+        ovWidget_ImageReport::setPdfCheckHook([&](const QString& path) {
+            checkThread = QThread::currentThread();
+            entered.release();
+            if (checkThread != windowThread) // on the window's thread it would wait for ever
+                go.acquire();
+            return whole && ovPdfIsWhole(path);
+        });
+        QStringList boxes;
+        QTimer boxWatch;
+        boxWatch.setInterval(20);
+        connect(&boxWatch, &QTimer::timeout, [&boxes] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible())
+            {
+                boxes << box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        boxWatch.start();
+
+        auto* button = panel->findChild<QPushButton*>(QStringLiteral("btn_pdf"));
+        button->click();
+        QTRY_VERIFY(entered.available() > 0);
+        QVERIFY(checkThread != windowThread);
+        bool answered = false;
+        QTimer::singleShot(0, [&answered] { answered = true; });
+        QTRY_VERIFY(answered);
+        QVERIFY(panel->isCheckingPdf());
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(contentsOf(file), QByteArray("earlier"));
+        QVERIFY(opened.isEmpty());
+
+        go.release();
+        QTRY_VERIFY(button->isEnabled());
+        QVERIFY(!panel->isCheckingPdf());
+        if (whole)
+        {
+            QTRY_COMPARE(opened, QStringList{file});
+            QVERIFY(ovPdfIsWhole(file));
+            QVERIFY(boxes.isEmpty());
+        }
+        else
+        {
+            QTRY_COMPARE(boxes, QStringList{QStringLiteral("The PDF file %1 could not be written.").arg(file)});
+            QCOMPARE(contentsOf(file), QByteArray("earlier"));
+            QVERIFY(opened.isEmpty());
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("checked.pdf")});
+        ovWidget_ImageReport::setPdfCheckHook({});
         ovViewsHooks::saveFileNameHook = nullptr;
         ovViewsHooks::openFileHook = nullptr;
         panel->setImages({});

@@ -1,6 +1,7 @@
 // The image library in the main window, as a user works it: the logo opens it, its Import Images
 // lists the chosen picture with its name on the tile, and a picture refused for lack of memory is
-// explained there in the same words as on the road FILE > Load Images.
+// explained there in the same words as on the road FILE > Load Images; a comment typed key by key
+// is stored as typed, and a renamed image's tile shows the new name at once.
 #include "windowRoad.h"
 
 #include "core/ovCore_ImageManager.h"
@@ -10,10 +11,14 @@
 #include "database/ovDatabase_View.h"
 #include "image/ovImage.h"
 
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QTimer>
 #include <QUuid>
 
@@ -56,6 +61,74 @@ ovDatabase_ThumbnailItem* tileOf(const QString& path)
             if (tile->imageRecord() && tile->imageRecord()->fullPath == path)
                 return tile;
     return nullptr;
+}
+
+// The library opened by the logo, listing all images (its All button): an image entered while it
+// was closed shows.
+bool showAllImages()
+{
+    if (!showLibrary(true))
+        return false;
+    QTest::mouseClick(library()->findChild<QToolButton*>(QStringLiteral("tb_allImages")), Qt::LeftButton);
+    return true;
+}
+
+// A picture written into `folder` and entered into the library as an image of its own.
+QString addToLibrary(const QString& folder, const QString& name)
+{
+    const QString path = road::writePicture(folder, name, cv::Mat(30, 40, CV_8UC1, cv::Scalar(60)));
+    ovImage image(path);
+    image.setId(QUuid::createUuid().toString());
+    return ovDatabase::instance()->addImages({&image}) == 1 ? path : QString();
+}
+
+// A click on a tile's picture, as the user selects it (Ctrl adds it to the selection).
+void clickTile(ovDatabase_ThumbnailItem* tile, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+               Qt::MouseButton button = Qt::LeftButton)
+{
+    ovDatabase_View* view = library()->view();
+    view->ensureVisible(tile);
+    QTest::mouseClick(view->viewport(), button, modifiers, view->mapFromScene(tile->mapToScene(QPointF(30, 30))));
+}
+
+// Keys as typed: "\x01" is Home, "\x02" the left arrow, "\b" backspace, "\n" return.
+void typeKeys(QWidget* editor, const QString& keys)
+{
+    for (const QChar c : keys)
+    {
+        if (c == QLatin1Char('\x01'))
+            QTest::keyClick(editor, Qt::Key_Home);
+        else if (c == QLatin1Char('\x02'))
+            QTest::keyClick(editor, Qt::Key_Left);
+        else if (c == QLatin1Char('\b'))
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        else if (c == QLatin1Char('\n'))
+            QTest::keyClick(editor, Qt::Key_Return);
+        else
+            QTest::keyClick(editor, c.toLatin1());
+    }
+}
+
+// A column of the image's row as a program that opens the library file anew reads it (the next
+// start does the same).
+QString storedColumn(const QString& path, const QString& column)
+{
+    const QString name = QStringLiteral("reader");
+    QString value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(ovDatabase::defaultFilePath());
+        if (db.open())
+        {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT %1 FROM _ORVIMAIN WHERE fullname = ?").arg(column));
+            q.addBindValue(path);
+            if (q.exec() && q.next())
+                value = q.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return value;
 }
 } // namespace
 
@@ -155,6 +228,136 @@ private slots:
         QVERIFY2(boxes.first().contains(explained), qPrintable(boxes.first()));
         for (const ovImage* image : ovCore_ImageManager::instance()->allImages())
             QVERIFY(image->fullPath() != path);
+    }
+
+    // A comment typed key by key into COMMENTS, with the cursor moved and a key taken back on the
+    // way, is what the editor, the library and a fresh reading of its file hold, for one image or
+    // for every selected image; closing and opening the library and choosing the image again
+    // shows it unchanged.
+    void typedCommentIsStoredAsTyped_data()
+    {
+        QTest::addColumn<int>("images");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("comment");
+        QTest::newRow("one image") << 1 << QStringLiteral("abc 12") << QStringLiteral("abc 12");
+        QTest::newRow("mended and begun again at the start")
+            << 1 << QStringLiteral("abd\bc 12\x01> ") << QStringLiteral("> abc 12");
+        QTest::newRow("inserted before the last letter")
+            << 1 << QStringLiteral("void 4\x02%") << QStringLiteral("void %4");
+        QTest::newRow("two lines") << 1 << QStringLiteral("first\nsecond") << QStringLiteral("first\nsecond");
+        QTest::newRow("two images selected") << 2 << QStringLiteral("cold joint 3") << QStringLiteral("cold joint 3");
+    }
+    void typedCommentIsStoredAsTyped()
+    {
+        QFETCH(int, images);
+        QFETCH(QString, keys);
+        QFETCH(QString, comment);
+        const QString folder = ovTest::makeTempFolder(QStringLiteral("comments"));
+        QStringList paths;
+        for (int i = 0; i < images; ++i)
+            paths << addToLibrary(folder, QStringLiteral("commented %1.png").arg(i));
+        const QString other = addToLibrary(folder, QStringLiteral("other.png"));
+        QVERIFY(!paths.contains(QString()) && !other.isEmpty());
+        QVERIFY(showAllImages());
+        ovDatabase_MainUI* window = library();
+        QTRY_VERIFY(tileOf(other) && tileOf(paths.last()));
+
+        clickTile(tileOf(other));
+        for (int i = 0; i < images; ++i)
+            clickTile(tileOf(paths.at(i)), i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+        QCOMPARE(window->selectedRecords().size(), images);
+        QTextEdit* editor = window->commentsEditor();
+        if (editor->isHidden())
+            QTest::mouseClick(window->findChild<QToolButton*>(QStringLiteral("tb_comments")), Qt::LeftButton);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->toPlainText(), QString());
+        const QString untouched = storedColumn(other, QStringLiteral("comments"));
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        typeKeys(editor, keys);
+
+        QCOMPARE(editor->toPlainText(), comment);
+        for (const QString& path : qAsConst(paths))
+        {
+            QCOMPARE(ovDatabase::instance()->value(path, QStringLiteral("comments")).toString(), comment);
+            QCOMPARE(storedColumn(path, QStringLiteral("comments")), comment);
+        }
+        QCOMPARE(storedColumn(other, QStringLiteral("comments")), untouched);
+
+        // Away and back: another image empties the editor, each commented one fills it again.
+        QVERIFY(showLibrary(false));
+        QVERIFY(showAllImages());
+        QTRY_VERIFY(tileOf(other));
+        clickTile(tileOf(other));
+        QCOMPARE(editor->toPlainText(), QString());
+        for (const QString& path : qAsConst(paths))
+        {
+            clickTile(tileOf(path));
+            QCOMPARE(window->selectedRecords().size(), 1);
+            QCOMPARE(editor->toPlainText(), comment);
+        }
+    }
+
+    // "Rename Image" from the tile's menu, the new name typed into the question: the tile shows
+    // it at once and the library holds it, whether the image is open in the window (its own
+    // name changes) or only in the library.
+    void renamedImageShowsItsNewNameOnItsTile_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("only in the library") << false;
+        QTest::newRow("open in the window") << true;
+    }
+    void renamedImageShowsItsNewNameOnItsTile()
+    {
+        QFETCH(bool, open);
+        const QString folder = ovTest::makeTempFolder(QStringLiteral("rename"));
+        QString path;
+        if (open)
+        {
+            path = road::writePicture(folder, QStringLiteral("before.png"), cv::Mat(30, 40, CV_8UC1, cv::Scalar(50)));
+            road::importImage(path);
+            QTRY_COMPARE(ovCore_ImageManager::instance()->allImages().size(), 1);
+        }
+        else
+        {
+            path = addToLibrary(folder, QStringLiteral("before.png"));
+        }
+        QVERIFY(!path.isEmpty());
+        QTRY_COMPARE(ovDatabase::instance()->value(path, QStringLiteral("displayname")).toString(),
+                     QStringLiteral("before.png"));
+        QVERIFY(showAllImages());
+        QTRY_VERIFY(tileOf(path));
+        ovDatabase_ThumbnailItem* tile = tileOf(path);
+        library()->view()->ensureVisible(tile);
+        QTRY_COMPARE(tile->captionPlainText(), QStringLiteral("before.png"));
+
+        const QString renamed = QStringLiteral("after rename");
+        bool asked = false;
+        road::whenShown([](QWidget* shown) { return road::clickMenuEntry(shown, QStringLiteral("Rename Image")); });
+        road::whenShown([&](QWidget* shown) {
+            auto* dialog = qobject_cast<QInputDialog*>(shown);
+            auto* edit = dialog ? dialog->findChild<QLineEdit*>() : nullptr;
+            if (!edit)
+                return false;
+            asked = edit->text() == QLatin1String("before.png");
+            edit->selectAll();
+            QTest::keyClicks(edit, renamed);
+            QTest::keyClick(edit, Qt::Key_Return);
+            return true;
+        });
+        clickTile(tile); // chosen alone: the menu renames one image only
+        QCOMPARE(library()->selectedRecords().size(), 1);
+        clickTile(tile, Qt::NoModifier, Qt::RightButton);
+        QTRY_VERIFY(asked);
+        QTRY_COMPARE(ovDatabase::instance()->value(path, QStringLiteral("displayname")).toString(), renamed);
+        QCOMPARE(storedColumn(path, QStringLiteral("displayname")), renamed);
+        if (open)
+            QCOMPARE(ovCore_ImageManager::instance()->allImages().first()->name(), renamed);
+        // The tile, still selected, names it with its details; chosen away from, by the name alone.
+        QVERIFY(tile->isSelected());
+        QTRY_VERIFY(tile->captionPlainText().endsWith(renamed));
+        clickTile(tileOf(path), Qt::ControlModifier);
+        QVERIFY(!tile->isSelected());
+        QTRY_COMPARE(tile->captionPlainText(), renamed);
     }
 };
 
