@@ -1,4 +1,5 @@
 #include "core/ovCore_TemplateOriginal.h"
+#include "core/ovCore_TemplateLock.h"
 
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
@@ -133,11 +134,8 @@ bool replacePicture(ovCore_ImageManager* manager, ovImage* templ, const cv::Mat&
 {
     if (!manager || !templ || !templ->isTemplate() || pixels.empty())
         return false;
-    if (ovUserDatabase::instance()->userLevel() == USER_LEVEL_NONE)
-    {
-        ovLog::log(QStringLiteral("Template is Locked."), 2);
+    if (ovTemplateLock::refuse(templ))
         return false;
-    }
     if (manager->isTemplateUnread(templ) && !manager->readListedTemplate(templ))
         return false;
     const QString oldPicture = QFileInfo(templ->fullPath()).absoluteFilePath();
