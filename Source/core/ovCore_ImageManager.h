@@ -616,9 +616,8 @@ private:
     QList<QPointer<ovImage>> m_heldAnnouncements;
     // Templates read when first used, the one used longest ago first.
     QList<QPointer<ovImage>> m_usedTemplates;
-    // Of those, the ones whose pixels were let go, and the ones ever shown (their pixels may
-    // have been changed in the program, so they are never let go).
-    QSet<const ovImage*> m_templatesLetGo;
+    // Of those, the ones ever shown (their pixels may have been changed in the program, so they
+    // are never let go).
     QSet<const ovImage*> m_templatesShown;
     // Names of templates whose files went away while the library was open.
     QSet<QString> m_lostTemplates;

@@ -5,19 +5,18 @@
 #include "core/ovCore_ImageLookup.h"
 #include "core/ovCore_ImageManager.h"
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
+#include "base/ovUserDatabase.h"
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageFilters.h"
-#include "core/ovCore_TemplateOriginal.h"
-#include "image/ovKeptOriginal.h"
 #include "core/ovCore_ImageManagerPeers.h"
-#include "base/ovUserDatabase.h"
+#include "core/ovCore_TemplateOriginal.h"
 #include "core/ovvDialog_AlignmentSetting.h"
 #include "core/registration/ovAlignment.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovUndo_MTBase.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
 
 #include <QPointer>
 
@@ -35,11 +34,15 @@ cv::Mat keptPixels(ovImage* image)
     return ovTemplateOriginal::originalPixels(image);
 }
 
-bool findKeptPixels(const ovImage* image)
+// Whether two matrices hold the same pixels, whatever their buffers.
+bool samePixels(const cv::Mat& a, const cv::Mat& b)
 {
-    return ovKeptOriginal::isKept(image);
+    if (a.size() != b.size() || a.type() != b.type())
+        return false;
+    if (a.data == b.data || a.empty())
+        return true;
+    return cv::norm(a, b, cv::NORM_INF) == 0.0;
 }
-
 } // namespace
 
 namespace {
@@ -277,10 +280,10 @@ void ovCore_ImageManager::applyFilterScript(ovImage* image, const QString& scrip
     if (script.trimmed().isEmpty())
     {
         // Nothing to run: the image holds its original pixels again, and no second copy.
-        if (findKeptPixels(image))
+        if (image->hasKeptOriginal())
         {
             image->setOriginalMat(source, false);
-            ovKeptOriginal::drop(image);
+            image->dropKeptOriginal();
         }
         return;
     }
@@ -291,10 +294,10 @@ void ovCore_ImageManager::applyFilterScript(ovImage* image, const QString& scrip
     if (pixels.empty())
         return;
     // The original stays beside the scripted copy: writers store it, the next run starts from it.
-    if (!findKeptPixels(image))
-        ovKeptOriginal::keep(image, source);
+    if (!image->hasKeptOriginal())
+        image->keepOriginal(source);
     image->setOriginalMat(pixels, false);
-    ovKeptOriginal::setWarped(image, false);
+    image->setMovedFromOriginal(false);
 }
 
 void ovCore_ImageManager::applyAlignmentScript(ovImage* image, const ovImage* templ)
@@ -422,22 +425,22 @@ ovCore_ImageManager::beginTemplateAlignment(ovImage* image, ovImage* templ, Temp
     // accepted one hands the image new pixels and the kept ones stay as they are; the kept
     // pixels are made when it ends (completeTemplateAlignment), a copy only when they stayed.
     cv::Mat keepWhenDone;
-    if (aligning && script.isEmpty() && !image->property("TransformedByTemplate").toBool() && !findKeptPixels(image) &&
-        !pixels.empty() && pixels.u && pixels.u->refcount == 1)
+    if (aligning && script.isEmpty() && !image->property("TransformedByTemplate").toBool() &&
+        !image->hasKeptOriginal() && !pixels.empty() && pixels.u && pixels.u->refcount == 1)
         keepWhenDone = pixels;
-    if (keepWhenDone.empty() && !findKeptPixels(image))
+    if (keepWhenDone.empty() && !image->hasKeptOriginal())
     {
         // The pixels as loaded are kept before a script or an alignment changes them: another
         // template later aligns the board again from them, not from this template's frame.
         const cv::Mat asLoaded = keptPixels(image);
         if (!asLoaded.empty())
-            ovKeptOriginal::keep(image, asLoaded.clone());
+            image->keepOriginal(asLoaded.clone());
     }
     if (!script.isEmpty())
         applyFilterScript(image, script);
-    else if (image->property("TransformedByTemplate").toBool() && findKeptPixels(image))
-        image->setOriginalMat(ovKeptOriginal::pixels(image).clone(), false);
-    ovKeptOriginal::setWarped(image, false);
+    else if (image->property("TransformedByTemplate").toBool() && image->hasKeptOriginal())
+        image->setOriginalMat(image->keptOriginal().clone(), false);
+    image->setMovedFromOriginal(false);
 
     image->setProperty("TransformedByTemplate", true);
     image->setProperty("AlignedToTemplate", templ->name());
@@ -499,11 +502,11 @@ ovCore_ImageManager::TemplateAlignment ovCore_ImageManager::completeTemplateAlig
         {
             if (!pixels.empty())
             {
-                if (!findKeptPixels(image))
-                    ovKeptOriginal::keep(image, image->originalMat().data == pixels.data ? pixels.clone() : pixels);
+                if (!image->hasKeptOriginal())
+                    image->keepOriginal(image->originalMat().data == pixels.data ? pixels.clone() : pixels);
                 pixels.release();
             }
-            ovKeptOriginal::setWarped(image, warped);
+            image->setMovedFromOriginal(warped);
         }
     } keep{image, run.keepWhenDone};
     const ovAlignmentResult& result = run.result;
@@ -517,19 +520,22 @@ ovCore_ImageManager::TemplateAlignment ovCore_ImageManager::completeTemplateAlig
     m_lastAlignmentTransform = cv::Mat::eye(2, 3, CV_64F);
     m_imageToTemplate = false;
     reportAlignment(this, image, run.image8, run.template8, run.region, run.settings, run.status, result);
-    // Only an accepted registration moves the pixels: a failed one leaves them as loaded.
-    const bool warped = run.status == ovAlignmentStatus::Ok && !result.warped.empty();
+    // Only an accepted registration moves the pixels: a failed one leaves them as loaded. One
+    // that found the board where it lay gives the same pixels back: the board is not moved, and
+    // its original still lies under the tools.
+    const bool accepted = run.status == ovAlignmentStatus::Ok && !result.warped.empty();
+    const bool moved = accepted && !samePixels(result.warped, run.pixels);
     image->setRegistration(m_lastAlignmentTransform, m_imageToTemplate);
-    if (warped)
+    if (moved)
         image->setOriginalMat(result.warped, false);
-    keep.warped = warped;
+    keep.warped = moved;
     if (run.status == ovAlignmentStatus::WarpFailed)
     {
         logInfo(tr("[Alignment Tool Error] %1").arg(QString::fromStdString(result.error)), 2);
         image->setStatusFlags(image->statusFlags() | ovImage::StatusAlignmentError);
     }
-    image->setProperty("AlignmentError", !warped);
-    return warped ? TemplateAlignment::Aligned : TemplateAlignment::Failed;
+    image->setProperty("AlignmentError", !accepted);
+    return accepted ? TemplateAlignment::Aligned : TemplateAlignment::Failed;
 }
 
 bool ovCore_ImageManager::inspectImage(const QString& imageName, const QString& templateName)

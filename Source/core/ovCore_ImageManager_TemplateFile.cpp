@@ -115,8 +115,16 @@ bool ovCore_ImageManager::writeTemplateFile(ovImage* image, const QString& folde
         }
     }
     ovCore_TemplateFile::ElementRanges ranges;
-    if (!ovCore_TemplateFile::saveDocumentBytes(xml, ovCore_TemplateFile::documentBytes(image, type, &ranges), ranges,
-                                                &error))
+    QByteArray document;
+    {
+        // A board an alignment moved is stored as read: its tools go with it, onto the original.
+        const bool asRead = savePicture && image->hasKeptOriginal() && pixels.data == image->keptOriginal().data;
+        const ovTemplateOriginal::ToolGeometries moved = ovTemplateOriginal::moveTools(
+            image->measurementTools(), asRead ? ovTemplateOriginal::toOriginalFrame(image) : QTransform());
+        document = ovCore_TemplateFile::documentBytes(image, type, &ranges);
+        ovTemplateOriginal::putBack(moved);
+    }
+    if (!ovCore_TemplateFile::saveDocumentBytes(xml, document, ranges, &error))
     {
         qCDebug(ovTrace) << "File open error";
         ovLog::log(QStringLiteral("File open error(%1)").arg(xml), 2);

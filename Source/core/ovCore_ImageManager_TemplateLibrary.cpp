@@ -17,7 +17,6 @@
 #include "core/ovCore_TemplateFile.h"
 #include "core/ovCore_TemplateReading.h"
 #include "image/ovImage.h"
-#include "image/ovKeptOriginal.h"
 #include "image/ovMemoryManager.h"
 #include "mtbase/ovMTBase.h"
 
@@ -93,14 +92,12 @@ ovImage* ovCore_ImageManager::listTemplate(const QString& xmlPath)
     // A template unloaded by another road may have left its address in these sets, and a new
     // template can be made at the same address: it was never shown nor let go.
     m_templatesShown.remove(templ);
-    m_templatesLetGo.remove(templ);
     m_unreadTemplates.insert(templ);
     // The template itself is the context: the manager disconnects from a template it unloads
     // before deleting it, and these sets must forget it all the same (a new image may be made
     // at the same address).
     connect(templ, &QObject::destroyed, templ, [this, templ] {
         m_unreadTemplates.remove(templ);
-        m_templatesLetGo.remove(templ);
         m_templatesShown.remove(templ);
     });
     templ->setProperty(kTemplateFilesSeen, true);
@@ -132,22 +129,6 @@ bool ovCore_ImageManager::readListedTemplate(ovImage* templ)
 {
     if (!templ || !templ->isTemplate())
         return false;
-    if (m_templatesLetGo.contains(templ))
-    {
-        // Its tools stayed; its pixels come back from its file, with its own script on them.
-        templ->refreshDisplay();
-        if (templ->originalMat().empty())
-        {
-            ovLog::log(tr("Template %1 cannot be read; it is not used.").arg(templ->name()), 2);
-            return false;
-        }
-        m_templatesLetGo.remove(templ);
-        applyAlignmentScript(templ, templ);
-        if (templ != m_processingImage && !m_peers->isShownInAnyView(templ))
-            releaseTemplateDisplay(templ);
-        noteTemplateUse(templ);
-        return true;
-    }
     if (!m_unreadTemplates.contains(templ))
     {
         noteTemplateUse(templ);
@@ -192,8 +173,7 @@ void ovCore_ImageManager::limitTemplatePixels(const ovImage* keep)
     m_usedTemplates.removeAll(QPointer<ovImage>());
     qint64 held = 0;
     for (const QPointer<ovImage>& templ : qAsConst(m_usedTemplates))
-        if (!m_templatesLetGo.contains(templ.data()))
-            held += heldBytes(templ.data());
+        held += heldBytes(templ.data());
     const qint64 budget = templatePixelBudget();
     bool letGo = false;
     for (const QPointer<ovImage>& entry : qAsConst(m_usedTemplates))
@@ -202,13 +182,13 @@ void ovCore_ImageManager::limitTemplatePixels(const ovImage* keep)
             break;
         ovImage* templ = entry.data();
         // What is in use, or may hold pixels or tools the program changed, keeps them.
-        if (templ == keep || templ == m_processingImage || templ->isSelected() || m_templatesLetGo.contains(templ) ||
-            m_unreadTemplates.contains(templ) || m_templatesShown.contains(templ) || m_peers->isShownInAnyView(templ))
+        if (templ == keep || templ == m_processingImage || templ->isSelected() || m_unreadTemplates.contains(templ) ||
+            m_templatesShown.contains(templ) || m_peers->isShownInAnyView(templ))
             continue;
         held -= heldBytes(templ);
         templ->releasePixels();
         // What the file gives is the original again at the next read.
-        ovKeptOriginal::drop(templ);
+        templ->dropKeptOriginal();
         // Its tools go as well: a robot read from the file holds its pins and settings as a few
         // thousand small strings, which add up over a library of templates used once each. The
         // template is listed again and read whole at its next use, tools and pixels alike.
@@ -241,7 +221,7 @@ qint64 ovCore_ImageManager::templateHeldBytes(ovImage* templ)
         add(templ->mat8());
     add(templ->displayBuffer());
     // The original kept beside a scripted copy.
-    add(ovKeptOriginal::pixels(templ));
+    add(templ->keptOriginal());
     return bytes;
 }
 

@@ -9,17 +9,18 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
+#include "base/ovUserDatabase.h"
+#include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_FilePrompts.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovCore_MTFactory.h"
 #include "core/ovCore_TemplateFile.h"
-#include "base/ovUserDatabase.h"
 #include "core/ovCore_TemplateOriginal.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "platform/ovTrace.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
 
 namespace {
 bool hasTemplateRights()
@@ -94,11 +95,16 @@ ovImage* ovCore_ImageManager::createTemplate(ovImage* source, const QRect& regio
         return nullptr;
 
     ovImage* templ = new ovImage(source, region);
+    // What a template made of the board is the board's own: the new template starts as its file
+    // will be read, and its own script runs on it below.
+    for (const char* boardOnly : {"TransformedByTemplate", "AlignedToTemplate", "UsingTemplate", "AlignmentError"})
+        templ->setProperty(boardOnly, QVariant());
     // A template made from a scripted template, or from a board a template's script changed,
     // starts from the original pixels; its own script is run on them once it is written.
     const cv::Mat original = ovTemplateOriginal::pixelsToStore(source);
-    if (!original.empty() && original.data != source->originalMat().data &&
-        original.size() == source->originalMat().size())
+    const bool takesOriginal = !original.empty() && original.data != source->originalMat().data &&
+                               original.size() == source->originalMat().size();
+    if (takesOriginal)
     {
         const bool valid = region.left() <= region.right() && region.top() <= region.bottom();
         const cv::Rect inside = valid ? cv::Rect(region.left(), region.top(), region.width(), region.height()) &
@@ -130,12 +136,22 @@ ovImage* ovCore_ImageManager::createTemplate(ovImage* source, const QRect& regio
     templ->setFilterSizePatch(source->isTemplate() ? source->filterSizePatch() : true);
     if (source->isTemplate())
         copyAlignmentSettings(templ, source);
-    if (!templ->property("REM_AlignmentSettingsDefined").toBool())
+    else if (source->property(ovAlignmentKeys::Defined).toBool())
+        copyAlignmentSettings(templ, source);
+    if (!templ->property(ovAlignmentKeys::Defined).toBool())
         copyAlignmentSettings(templ, nullptr);
+    if (!source->isTemplate())
+    {
+        // The template stores the board as read, and judges through the script that made the
+        // pixels its tools were drawn on (none for a board as read): after a restart it judges as
+        // it does now.
+        templ->setProperty(ovAlignmentKeys::Script, ovTemplateOriginal::scriptOfPixels(source));
+    }
 
     const bool wholeImage = region.right() < region.left() || region.bottom() < region.top();
     if (wholeImage)
     {
+        QList<ovMTBase*> copies;
         const QList<ovMTBase*> tools = source->measurementTools();
         for (ovMTBase* tool : tools)
         {
@@ -145,7 +161,12 @@ ovImage* ovCore_ImageManager::createTemplate(ovImage* source, const QRect& regio
             ovMTBase* copy = duplicateMeasurementTool(tool, templ);
             if (copy && tool->isFinished())
                 copy->setFinished();
+            if (copy)
+                copies.append(copy);
         }
+        // Drawn on pixels an alignment moved: they go with the picture onto the board as read.
+        if (takesOriginal)
+            ovTemplateOriginal::moveTools(copies, ovTemplateOriginal::toOriginalFrame(source));
     }
 
     // A template whose files could not be written is not offered: it would vanish on the

@@ -3,6 +3,7 @@
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplateLock.h"
 #include "core/ovCore_TemplateOriginal.h"
 #include "docks/ovDockBase.h"
 #include "filters/imaging/ovFilterOps.h"
@@ -10,7 +11,6 @@
 #include "filters/ovIFPanels.h"
 #include "filters/ovIFUndoCommand.h"
 #include "image/ovImage.h"
-#include "image/ovKeptOriginal.h"
 #include "views/ovCore_DisplayFramework.h"
 
 #include <QEvent>
@@ -287,8 +287,8 @@ void ovRibbon_ImageFilters::pushFilterStep(const cv::Mat& before, const cv::Mat&
     }
     // The pixels the image was made with stay beside the filtered ones, for Revert and, on a
     // template, for its file.
-    if (!ovKeptOriginal::isKept(image))
-        ovKeptOriginal::keep(image, before);
+    if (!image->hasKeptOriginal())
+        image->keepOriginal(before);
     m_stackImage = image;
     m_stack.push(new ovIFUndoCommand(image, before, after, name, scriptBefore, scriptAfter));
     updateButtons();
@@ -311,7 +311,8 @@ bool ovRibbon_ImageFilters::refusesHeldPixels(ovImage* image, const char* filter
 template <typename Panel> void ovRibbon_ImageFilters::startPanel(const char* title)
 {
     ovImage* image = processingImage();
-    if (!image || image->originalMat().empty() || refusesHeldPixels(image, title))
+    // A panel previews on the image itself: a locked template is not opened in one.
+    if (!image || image->originalMat().empty() || ovTemplateLock::refuse(image) || refusesHeldPixels(image, title))
         return;
     // A panel still open is cancelled first, so its preview never becomes the next source.
     if (m_dialog->isVisible())
@@ -333,7 +334,8 @@ void ovRibbon_ImageFilters::slotImageFilteringFinished(int iret)
         // An empty result (nothing computed) or one equal to the source acts as Cancel: no step
         // and no script line for a filter that changed nothing.
         const bool changed = !result.empty() && !sameMat(result, source);
-        if (iret == QDialog::Accepted && changed)
+        // Locked while the panel was open: the template gets its pixels back.
+        if (iret == QDialog::Accepted && changed && !ovTemplateLock::refuse(image))
         {
             image->setOriginalMat(result, false);
             pushFilterStep(source, result, tr(panel->title().toLatin1().constData()),
@@ -348,7 +350,7 @@ void ovRibbon_ImageFilters::slotImageFilteringFinished(int iret)
 void ovRibbon_ImageFilters::directStep(const char* name, int operation)
 {
     ovImage* image = processingImage();
-    if (!image || image->originalMat().empty() || refusesHeldPixels(image, name))
+    if (!image || image->originalMat().empty() || ovTemplateLock::refuse(image) || refusesHeldPixels(image, name))
         return;
     if (m_dialog->isVisible())
         m_dialog->reject();
@@ -384,6 +386,8 @@ void ovRibbon_ImageFilters::slotUndo()
     if (!m_stack.canUndo())
         return;
     const auto* command = static_cast<const ovIFUndoCommand*>(m_stack.command(m_stack.index() - 1));
+    if (command && ovTemplateLock::refuse(command->image()))
+        return;
     m_stack.undo();
     updateButtons();
     if (command && command->changesScript())
@@ -395,6 +399,8 @@ void ovRibbon_ImageFilters::slotRedo()
     if (!m_stack.canRedo())
         return;
     const auto* command = static_cast<const ovIFUndoCommand*>(m_stack.command(m_stack.index()));
+    if (command && ovTemplateLock::refuse(command->image()))
+        return;
     m_stack.redo();
     updateButtons();
     if (command && command->changesScript())

@@ -1,13 +1,15 @@
 #include "filters/ovWidget_ImageProcessing.h"
 
+#include "core/ovCore_TemplateLock.h"
+
+#include "base/ovLog.h"
+#include "base/ovStyles.h"
 #include "core/ovCore_ImageManager.h"
 #include "filters/ovFilterManager.h"
 #include "filters/ovHelperTools.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "platform/ovTrace.h"
-#include "base/ovLog.h"
-#include "base/ovStyles.h"
 #include "views/ovCore_DisplayFramework.h"
 
 #include <QCoreApplication>
@@ -219,6 +221,9 @@ void ovWidget_ImageProcessing::slotSwitchFilter(bool)
 void ovWidget_ImageProcessing::openFilterOf(ovFilterButton* button)
 {
     if (!m_image || !button)
+        return;
+    // A locked template keeps its pixels in memory as its file holds them.
+    if (ovTemplateLock::refuse(m_image))
         return;
     if (m_image->holdsUndrawnPixels())
     {

@@ -405,6 +405,20 @@ void ovImage::setRegistration(const cv::Mat& matrix, bool valid)
     m_registrationValid = valid;
 }
 
+void ovImage::keepOriginal(const cv::Mat& pixels)
+{
+    if (pixels.empty())
+        return;
+    m_keptOriginal = pixels;
+    m_movedFromOriginal = false;
+}
+
+void ovImage::dropKeptOriginal()
+{
+    m_keptOriginal.release();
+    m_movedFromOriginal = false;
+}
+
 void ovImage::markAsTemplate()
 {
     m_kind = KindTemplate;

@@ -200,6 +200,22 @@ public:
     cv::Mat& originalMat() { return m_original; }
     const cv::Mat& originalMat() const { return m_original; }
     void setOriginalMat(const cv::Mat& pixels, bool resetWindow);
+
+    // --- the original the pixels were derived from
+    // The pixels the image was read or made with, kept while the pixels it holds are derived from
+    // them (a template's script, a filter, an alignment): template and scene writers store these,
+    // every script run starts from them, Revert gives them back. Empty while the pixels held are
+    // the original ones.
+    const cv::Mat& keptOriginal() const { return m_keptOriginal; }
+    bool hasKeptOriginal() const { return !m_keptOriginal.empty(); }
+    // Keeps `pixels` (shared, never written) as the original; an empty matrix keeps nothing.
+    void keepOriginal(const cv::Mat& pixels);
+    // The pixels held are the original again (or will be read again from the file).
+    void dropKeptOriginal();
+    // The pixels held lie in another frame than the kept original: an accepted alignment moved
+    // them, so tools drawn on them lie elsewhere on the original. False while nothing is kept.
+    bool isMovedFromOriginal() const { return m_movedFromOriginal; }
+    void setMovedFromOriginal(bool moved) { m_movedFromOriginal = moved && hasKeptOriginal(); }
     cv::Mat& mat8();
     // The 8-bit copy for code that writes into it: one that shares the pixels' buffer is copied
     // first, so the pixels and what is shown stay as they are.
@@ -344,6 +360,8 @@ private:
     cv::Mat m_display;
     cv::Mat m_registration;
     bool m_registrationValid = false;
+    cv::Mat m_keptOriginal;
+    bool m_movedFromOriginal = false;
     QString m_caliSource = QStringLiteral("pixels");
     QString m_caliTarget = QStringLiteral("pixels");
     double m_caliSourceValue = 0.0;

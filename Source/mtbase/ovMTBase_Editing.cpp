@@ -2,6 +2,7 @@
 // (with grid snapping), rotation by the handle, arrow keys and the geometry operations that
 // panels call.
 
+#include "core/ovCore_TemplateLock.h"
 #include "mtbase/ovMTBase.h"
 
 #include "base/ovLog.h"
@@ -75,7 +76,7 @@ bool isAdministrator()
 // A tool on a template may be changed only with administrator rights.
 bool templateLocked(const ovMTBase* tool)
 {
-    return tool->imageKind() == 1 && !isAdministrator();
+    return ovTemplateLock::isLocked(tool->image());
 }
 } // namespace
 

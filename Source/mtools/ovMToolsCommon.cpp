@@ -1,4 +1,5 @@
 #include "mtools/ovMToolsCommon.h"
+#include "core/ovCore_TemplateLock.h"
 
 #include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
@@ -79,7 +80,7 @@ QRectF drawingArea(const QGraphicsItem* tool)
 
 bool templateLocked(const ovMTBase* tool)
 {
-    return tool && tool->image() && tool->image()->isTemplate() && !ovUserDatabase::instance()->isAdministrator();
+    return tool && ovTemplateLock::isLocked(tool->image());
 }
 
 bool circleThroughPoints(const QPointF& a, const QPointF& b, const QPointF& c, QPointF* centre, double* radius)

@@ -94,6 +94,10 @@
             <source>[UDP] The template library is built: its %1 templates are listed.</source>
             <translation>[UDP] テンプレートライブラリの構築が完了しました: %1 個のテンプレートが一覧にあります。</translation>
         </message>
+    <message>
+            <source>[UDP] Refused: %1 is a template, which a request does not change.</source>
+            <translation>[UDP] 拒否: %1 はテンプレートであり、要求では変更されません。</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -7106,6 +7110,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>The void result image could not be written: %1</source>
             <translation>ボイド結果画像を書き込めませんでした: %1</translation>
+        </message>
+    <message>
+            <source>The void result image was not written: %1 lies inside the template folder.</source>
+            <translation>ボイド結果画像は書き込まれませんでした: %1 はテンプレートフォルダー内にあります。</translation>
         </message>
     </context>
     <context>

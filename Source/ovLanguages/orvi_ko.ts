@@ -94,6 +94,10 @@
             <source>[UDP] The template library is built: its %1 templates are listed.</source>
             <translation>[UDP] 템플릿 라이브러리 구성이 끝났습니다: 템플릿 %1개가 나열됩니다.</translation>
         </message>
+    <message>
+            <source>[UDP] Refused: %1 is a template, which a request does not change.</source>
+            <translation>[UDP] 거부됨: %1은(는) 템플릿이며 요청으로 변경할 수 없습니다.</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -7106,6 +7110,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>The void result image could not be written: %1</source>
             <translation>보이드 결과 이미지를 쓸 수 없습니다: %1</translation>
+        </message>
+    <message>
+            <source>The void result image was not written: %1 lies inside the template folder.</source>
+            <translation>보이드 결과 이미지를 쓰지 않았습니다: %1은(는) 템플릿 폴더 안에 있습니다.</translation>
         </message>
     </context>
     <context>

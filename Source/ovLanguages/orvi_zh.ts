@@ -94,6 +94,10 @@
             <source>[UDP] The template library is built: its %1 templates are listed.</source>
             <translation>[UDP] 模板库已建立：已列出其 %1 个模板。</translation>
         </message>
+    <message>
+            <source>[UDP] Refused: %1 is a template, which a request does not change.</source>
+            <translation>[UDP] 已拒绝：%1 是模板，请求不会更改模板。</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -7106,6 +7110,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>The void result image could not be written: %1</source>
             <translation>无法写入空洞结果图像：%1</translation>
+        </message>
+    <message>
+            <source>The void result image was not written: %1 lies inside the template folder.</source>
+            <translation>未写入空洞结果图像：%1 位于模板文件夹内。</translation>
         </message>
     </context>
     <context>

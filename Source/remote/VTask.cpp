@@ -5,6 +5,7 @@
 #include "board/engine/ovbRobot.h"
 #include "core/ovCore_ImageLookup.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_OutsideWrites.h"
 #include "core/ovCore_PictureShowing.h"
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
@@ -186,26 +187,10 @@ QString spellingFault(const QString& path, bool singleDotsToo)
 
 bool VTask::isSafeOutputPath(const QString& path, QString* why)
 {
-    auto refuse = [why](const QString& reason) {
-        if (why)
-            *why = reason;
-        return false;
-    };
-    if (const QString fault = spellingFault(path, false); !fault.isEmpty())
-        return refuse(fault);
-    const QFileInfo target(path);
-    if (target.fileName().isEmpty())
-        return refuse(QStringLiteral("names no file"));
-    if (!QFileInfo(target.absolutePath()).isDir())
-        return refuse(QStringLiteral("its folder does not exist"));
-    // A linked folder would lead the write anywhere its owner points it.
-    if (QFileInfo(target.absolutePath()).canonicalFilePath() != QDir::cleanPath(target.absolutePath()))
-        return refuse(QStringLiteral("its folder is reached through a symbolic link"));
-    if (target.isSymLink())
-        return refuse(QStringLiteral("is a symbolic link"));
-    if (target.exists() && !target.isFile())
-        return refuse(QStringLiteral("is not a file"));
-    return true;
+    const QString refusal = ovOutsideWrites::refusal(path);
+    if (why)
+        *why = refusal;
+    return refusal.isEmpty();
 }
 
 bool VTask::isSafeFolder(const QString& path, QString* why)
@@ -236,6 +221,18 @@ QString VTask::verdictOf(const ovImage* image)
     if (status == kStatusAlignmentError)
         return settings->value(QStringLiteral("OVSETTING_UDP_AlignementError"), QStringLiteral("NG")).toString();
     return QStringLiteral("NG");
+}
+
+bool VTask::refusesTemplate(const ovImage* image)
+{
+    if (!image || !image->isTemplate())
+        return false;
+    // A request works on boards: a template changes only through its editor, so none is judged,
+    // calibrated or given a verdict by a line, and none of its files is written.
+    ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Refused: %1 is a template, which a request does not change."))
+                   .arg(image->name()),
+               2);
+    return true;
 }
 
 bool VTask::templateLoaded(const QString& name)
@@ -560,6 +557,8 @@ void VTask::inspect()
         return answer(ErrParameter);
     if (fields.size() == 2 && templateUnreadable(fields.at(1)))
         return answer(ErrNoTemplate);
+    if (refusesTemplate(ovNewestImageByName(*manager(), fields.at(0))))
+        return answer(Failure);
     const bool done = manager()->inspectImage(fields.at(0), fields.size() == 2 ? fields.at(1) : QString());
     answer(done ? Success : Failure);
 }
@@ -594,6 +593,8 @@ void VTask::calibrate()
     ovImage* image = ovNewestImageByName(*manager(), fields.at(0));
     if (!image)
         return answer(ErrNoImage);
+    if (refusesTemplate(image))
+        return answer(Failure);
     double size = 0.0;
     if (!positiveNumber(fields.at(1), &size))
         return answer(ErrParameter);
@@ -857,6 +858,8 @@ void VTask::feedback()
         image = m->findImageByNameOrKey(fields.at(0));
     if (!image)
         return answer(ErrNoImage);
+    if (refusesTemplate(image))
+        return answer(Failure);
     const QString verdict = fields.at(1);
     const bool good = verdict.compare(QLatin1String("GOOD"), Qt::CaseInsensitive) == 0;
     const bool ng = !good && verdict.compare(QLatin1String("NG"), Qt::CaseInsensitive) == 0;
@@ -865,8 +868,9 @@ void VTask::feedback()
         ovLog::log(
             trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Feedback %1 for %2 is neither GOOD nor NG: nothing changed."))
                 .arg(verdict, image->name()),
-            1);
-        return answer(Success);
+            2);
+        // Nothing changed: the line is told, not answered as if its verdict was taken.
+        return answer(ErrParameter);
     }
     const auto& hooks = ovCore_ImageManager::handOffs();
     if (hooks.setManualGoodOrNG)

@@ -38,14 +38,16 @@ public:
     void resume();
 
     // An output file named by a request: an absolute path without "..", in an existing folder
-    // reached through no symbolic link, that is not a symbolic link itself. Anything else could
-    // make the program write over another file.
+    // reached through no symbolic link, that is not a symbolic link itself, and not inside the
+    // template folder. Anything else could make the program write over another file.
     static bool isSafeOutputPath(const QString& path, QString* why = nullptr);
     // A folder named by a request that the program keeps and writes into: an absolute path
     // without "." or ".." parts, an existing folder reached through no symbolic link.
     static bool isSafeFolder(const QString& path, QString* why = nullptr);
     // The verdict text for a newly inspected image from its inspection status.
     static QString verdictOf(const ovImage* image);
+    // True, with the reason logged, when a request names a template where it changes a board.
+    static bool refusesTemplate(const ovImage* image);
 
 private:
     void run();

@@ -4,8 +4,9 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "core/ovCore_ImageManager.h"
 #include "base/ovUserDatabase.h"
+#include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplateLock.h"
 #include "image/ovImage.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
@@ -18,7 +19,8 @@ bool isAdministrator()
 
 bool isLockedTemplate(const ovImage* image)
 {
-    return image && image->isTemplate() && !isAdministrator();
+    // The one lock every change of a template checks.
+    return ovTemplateLock::isLocked(image);
 }
 
 QList<ovMTBase*> selectedTools()

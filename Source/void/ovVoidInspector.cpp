@@ -5,6 +5,7 @@
 #include "board/engine/ovPin.h"
 #include "board/engine/ovbRobot.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_OutsideWrites.h"
 #include "image/ovImage.h"
 #include "image/ovVoid.h"
 #include "mtbase/ovMTBase.h"
@@ -730,6 +731,14 @@ void ovVoidInspector::writeBinaryImage()
     if (path.isEmpty())
     {
         ovLog::log(tr("The void result image was not written: the image has no file."), 2);
+        return;
+    }
+    if (ovOutsideWrites::isInsideTemplateFolder(path))
+    {
+        // Beside a picture of the template folder it would take the place of a template's files.
+        ovLog::log(tr("The void result image was not written: %1 lies inside the template folder.")
+                       .arg(QDir::toNativeSeparators(path)),
+                   2);
         return;
     }
     m_binaryImagePath = path;

@@ -472,14 +472,16 @@ void tst_udpserver::feedback_data()
     QTest::addColumn<int>("newStatus");
     QTest::addColumn<bool>("newNg");
     QTest::addColumn<int>("recorded"); // what the statistics receive; 0 nothing
-    QTest::newRow("NG board set GOOD") << 0 << true << "GOOD" << 8 << false << 8;
-    QTest::newRow("lower-case good") << 0 << true << "good" << 8 << false << 8;
-    QTest::newRow("manually NG set GOOD") << 16 << true << "GOOD" << 0 << false << 8;
-    QTest::newRow("alignment error set GOOD") << 2 << true << "GOOD" << 0 << false << 8;
-    QTest::newRow("GOOD board set NG") << 0 << false << "NG" << 16 << true << 16;
-    QTest::newRow("manually GOOD set NG") << 8 << false << "Ng" << 0 << true << 16;
-    QTest::newRow("no object stays, set NG") << 1 << false << "NG" << 1 << true << 16;
-    QTest::newRow("OK changes nothing") << 0 << true << "OK" << 0 << true << 0;
+    QTest::addColumn<int>("answer");
+    QTest::newRow("NG board set GOOD") << 0 << true << "GOOD" << 8 << false << 8 << 0;
+    QTest::newRow("lower-case good") << 0 << true << "good" << 8 << false << 8 << 0;
+    QTest::newRow("manually NG set GOOD") << 16 << true << "GOOD" << 0 << false << 8 << 0;
+    QTest::newRow("alignment error set GOOD") << 2 << true << "GOOD" << 0 << false << 8 << 0;
+    QTest::newRow("GOOD board set NG") << 0 << false << "NG" << 16 << true << 16 << 0;
+    QTest::newRow("manually GOOD set NG") << 8 << false << "Ng" << 0 << true << 16 << 0;
+    QTest::newRow("no object stays, set NG") << 1 << false << "NG" << 1 << true << 16 << 0;
+    // Neither verdict: nothing changes, and the line is not told its verdict was taken.
+    QTest::newRow("OK changes nothing") << 0 << true << "OK" << 0 << true << 0 << int(ovRemote::ErrParameter);
 }
 
 void tst_udpserver::feedback()
@@ -490,6 +492,7 @@ void tst_udpserver::feedback()
     QFETCH(int, newStatus);
     QFETCH(bool, newNg);
     QFETCH(int, recorded);
+    QFETCH(int, answer);
     QCOMPARE(request(ovRemote::AddImage, image(QStringLiteral("fb.png"))).result, quint16(0));
     ovImage* board = ovCore_ImageManager::instance()->findImageByName(QStringLiteral("fb.png"));
     board->setStatusFlags(status);
@@ -500,7 +503,7 @@ void tst_udpserver::feedback()
         if (image == board)
             seen = judgement;
     };
-    QCOMPARE(request(ovRemote::Feedback, QStringLiteral("fb.png;") + verdict).result, quint16(0));
+    QCOMPARE(request(ovRemote::Feedback, QStringLiteral("fb.png;") + verdict).result, quint16(answer));
     QCOMPARE(board->statusFlags(), newStatus);
     QCOMPARE(board->isNG(), newNg);
     QCOMPARE(seen, recorded);

@@ -9,7 +9,6 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "core/ovCore_TemplateFile.h"
-#include "image/ovKeptOriginal.h"
 #include "image/ovPixmapItem_Image.h"
 
 using namespace tplTest;
@@ -569,7 +568,7 @@ private slots:
                 QVERIFY2(letGo->originalMat().empty(), qPrintable(letGo->name()));
                 QVERIFY(letGo->mat8().empty());
                 QVERIFY(letGo->displayBuffer().empty());
-                QVERIFY(!ovKeptOriginal::isKept(letGo));
+                QVERIFY(!letGo->hasKeptOriginal());
                 QVERIFY(letGo->existingPixmapItem() == nullptr || letGo->existingPixmapItem()->pixmap().isNull());
                 QCOMPARE(ovCore_ImageManager::templateHeldBytes(letGo), qint64(0));
                 // Nor its tools: they are read again from its file with the pixels.

@@ -1,7 +1,9 @@
-// A scripted template's original pixels in the main window: whichever road makes, copies, writes
-// or changes a template whose alignment script inverts and smooths its picture, the picture file
-// holds the original pixels, and the line gets the same verdict and robot list from this ORVI as
-// from a second ORVI started on the same template folder (what a restart makes of the files).
+// A template is changed only by its editor, in the main window: whichever road makes, copies,
+// writes or changes a template whose alignment script inverts and smooths its picture, the
+// picture file holds the original pixels, and the line gets the same verdict and robot list from
+// this ORVI as from a second ORVI started on the same template folder (what a restart makes of
+// the files); a locked template keeps its pixels and tools in memory; no request writes a file of
+// the template folder.
 #include "ovRemoteLine.h"
 #include "ovSecondOrvi.h"
 #include "ovTestSupport.h"
@@ -16,7 +18,7 @@
 #include "docks/ovDock_Templates.h"
 #include "docks/ovTreeView_Templates.h"
 #include "image/ovImage.h"
-#include "image/ovKeptOriginal.h"
+#include "mtbase/ovMTBase.h"
 #include "platform/ovRemoteProtocol.h"
 #include "ribbons/ovRibbon_PCBInspection.h"
 #include "shell/ovMainWindow.h"
@@ -24,12 +26,15 @@
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QDomDocument>
 #include <QFile>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTreeView>
 
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <functional>
 
@@ -114,6 +119,72 @@ struct Verdict
     QString verdict;
     QString robots;
 };
+
+// Every file of a folder, below it too, with its bytes.
+QMap<QString, QByteArray> folderBytes(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+    {
+        QFile file(it.next());
+        files.insert(file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+    }
+    return files;
+}
+
+// Where two snapshots of a folder differ, for the failure message.
+QString changedFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after)
+{
+    QStringList changed;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (before.value(it.key(), QByteArray("<none>")) != it.value())
+            changed << it.key();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (!after.contains(it.key()))
+            changed << it.key() + QStringLiteral(" (gone)");
+    return changed.join(QStringLiteral(", "));
+}
+
+// The tools of an image as a comparable text: kind, name and where their points lie.
+QString toolsText(ovImage* image)
+{
+    QStringList tools;
+    for (ovMTBase* tool : image->measurementTools())
+    {
+        const QRectF at = tool->pointsRectInParent();
+        tools << QStringLiteral("%1 %2 %3,%4 %5x%6")
+                     .arg(tool->typeName(), tool->name())
+                     .arg(at.x())
+                     .arg(at.y())
+                     .arg(at.width())
+                     .arg(at.height());
+    }
+    return tools.join(QLatin1Char('\n'));
+}
+
+// A board of the tutorial moved by a few pixels, which an aligned template moves back.
+QString writeShiftedBoard(const QString& folder, const QString& name)
+{
+    const cv::Mat board = readPicture(tutorialFile(QStringLiteral("board_good.png")));
+    const cv::Mat shift = (cv::Mat_<double>(2, 3) << 1, 0, 6, 0, 1, 4);
+    cv::Mat moved;
+    cv::warpAffine(board, moved, shift, board.size(), cv::INTER_NEAREST, cv::BORDER_REPLICATE);
+    return road::writePicture(folder, name, moved);
+}
+
+// Presses the OK button of a filter's panel left open (a change that should have been refused).
+void acceptOpenPanels()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+    {
+        auto* dialog = qobject_cast<QDialog*>(top);
+        auto* buttons = dialog && dialog->isVisible() ? dialog->findChild<QDialogButtonBox*>() : nullptr;
+        if (buttons && buttons->button(QDialogButtonBox::Ok))
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    }
+}
 } // namespace
 
 class tst_templateoriginal : public QObject
@@ -122,6 +193,9 @@ class tst_templateoriginal : public QObject
 private slots:
     void initTestCase();
     void everyRoadStoresTheOriginal();
+    void writersStoreTheBoardAsRead();
+    void lockedTemplateKeepsItsPixelsAndTools();
+    void requestsNeverWriteTemplateFiles();
     void revertWithoutAFileKeepsWhatItCannotUndo();
 
 private:
@@ -141,7 +215,9 @@ private:
     void openRowMenu(const QString& name);
     QStringList templateNames() const;
     QString newTemplateAfter(const QStringList& before) const;
-    Verdict judge(ovTest::RemoteLine& line, const QString& templateName, const QString& tag);
+    Verdict judge(ovTest::RemoteLine& line, const QString& templateName, const QString& tag,
+                  const QString& boardFile = QString());
+    bool setRights(bool administrator);
 
     ovMainWindow* m_window = nullptr;
     ovRibbon_PCBInspection* m_tab = nullptr;
@@ -165,6 +241,15 @@ void tst_templateoriginal::initTestCase()
     m_outside = ovTest::makeTempFolder(QStringLiteral("elsewhere"));
     for (const char* name : {"Scripted", "Reverted", "Settled", "ReplaceEight", "ReplaceSixteen"})
         QVERIFY(writeTemplate(m_folder, QLatin1String(name), kScript, true));
+    // Judged with a board, then made a template of and saved as a scene.
+    for (const char* script : {"Invert", "Smooth 5 1"})
+    {
+        const QString tag = QString::fromLatin1(script).section(' ', 0, 0);
+        QVERIFY(writeTemplate(m_folder, "Board" + tag + "Unaligned", QLatin1String(script), false));
+        QVERIFY(writeTemplate(m_folder, "Board" + tag + "Aligned", QLatin1String(script), true));
+    }
+    // Locked: no script, so its pixels in memory are its file's.
+    QVERIFY(writeTemplate(m_folder, QStringLiteral("Locked"), QString(), true));
     QVERIFY(writeTemplate(m_folder, QStringLiteral("ScriptedUnaligned"), kScript, false));
     // Taken over by an import of the same name.
     QVERIFY(writeTemplate(m_folder, QStringLiteral("ImportedOver"), QString(), true));
@@ -258,12 +343,19 @@ QString tst_templateoriginal::newTemplateAfter(const QStringList& before) const
     return QString();
 }
 
-// 101 with a board of its own file name, then 204 for that board.
-Verdict tst_templateoriginal::judge(ovTest::RemoteLine& line, const QString& templateName, const QString& tag)
+bool tst_templateoriginal::setRights(bool administrator)
+{
+    return ovUserDatabase::instance()->isAdministrator() == administrator || clickLock();
+}
+
+// 101 with a board of its own file name (a copy of the tutorial's good board, or of the file
+// given), then 204 for that board.
+Verdict tst_templateoriginal::judge(ovTest::RemoteLine& line, const QString& templateName, const QString& tag,
+                                    const QString& boardFile)
 {
     const QString board = QDir(ovTest::makeTempFolder(QStringLiteral("boards"))).filePath("board_" + tag + ".png");
     Verdict verdict;
-    if (!QFile::copy(tutorialFile(QStringLiteral("board_good.png")), board))
+    if (!QFile::copy(boardFile.isEmpty() ? tutorialFile(QStringLiteral("board_good.png")) : boardFile, board))
         return verdict;
     line.dropReplies();
     const ovRemote::Reply judged =
@@ -494,6 +586,255 @@ void tst_templateoriginal::everyRoadStoresTheOriginal()
     }
 }
 
+// New Template From Current and Save Scene of a board a scripted template judged, unaligned,
+// aligned where it lay and aligned after it was moved: both files hold the board's file as it is,
+// and the new template judges the same board as its template did, here and after a restart.
+void tst_templateoriginal::writersStoreTheBoardAsRead()
+{
+    QVERIFY(setRights(true));
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QString boards = ovTest::makeTempFolder(QStringLiteral("asread"));
+    const QString good = tutorialFile(QStringLiteral("board_good.png"));
+    const QString shifted = writeShiftedBoard(boards, QStringLiteral("shifted.png"));
+    QVERIFY(!shifted.isEmpty());
+    struct Row
+    {
+        const char* name;
+        QString templ;
+        QString board;
+        bool moved;
+    };
+    const QList<Row> rows = {
+        {"Invert, unaligned", QStringLiteral("BoardInvertUnaligned"), good, false},
+        {"Smooth, unaligned", QStringLiteral("BoardSmoothUnaligned"), good, false},
+        {"Invert, aligned where it lay", QStringLiteral("BoardInvertAligned"), good, false},
+        {"Smooth, aligned where it lay", QStringLiteral("BoardSmoothAligned"), good, false},
+        {"Invert, aligned and moved", QStringLiteral("BoardInvertAligned"), shifted, true},
+        {"Smooth, aligned and moved", QStringLiteral("BoardSmoothAligned"), shifted, true},
+    };
+    struct Made
+    {
+        QString row;
+        QString templ;
+        QString board;
+        Verdict here;
+    };
+    QList<Made> made;
+    int tag = 0;
+    for (const Row& row : rows)
+    {
+        ++tag;
+        const QString name = QStringLiteral("asread%1").arg(tag);
+        const QString board = QDir(boards).filePath(name + QStringLiteral(".png"));
+        QVERIFY(QFile::copy(row.board, board));
+        const cv::Mat asRead = readPicture(board);
+        m_line.dropReplies();
+        const ovRemote::Reply judged =
+            m_line.request(ovRemote::AddImageWithTemplate, board + QLatin1Char(';') + row.templ, 120000);
+        QVERIFY2(judged.result == 0, row.name);
+        const Verdict byTemplate{judged.result, judged.text.section(';', 1),
+                                 m_line.request(ovRemote::GetRoiList, QFileInfo(board).fileName(), 120000).text};
+        QVERIFY(road::pickImage(name));
+        ovImage* shown = manager->processingImage();
+        QVERIFY2(shown && !shown->isTemplate(), row.name);
+        // The row holds what it names: the script changed the pixels, and the alignment moved them
+        // or found them where they lay.
+        QVERIFY2(!ovTest::sameMat(shown->originalMat(), asRead), row.name);
+        QVERIFY2(shown->isMovedFromOriginal() == row.moved, row.name);
+
+        const QStringList before = templateNames();
+        answerInTurn({menuEntry(QStringLiteral("New Template From Current"))});
+        openRowMenu(row.templ);
+        QVERIFY2(QTest::qWaitFor([&] { return !newTemplateAfter(before).isEmpty(); }, 20000), row.name);
+        const QString templ = newTemplateAfter(before);
+        QVERIFY2(ovTest::sameMat(readPicture(picturePathOf(m_folder, templ)), asRead), row.name);
+        // The script that made the pixels its tools were drawn on goes with the original.
+        QCOMPARE(infoAttribute(ovCore_TemplateFile::xmlPath(m_folder, templ), "DPN_REM_Alignment_Script"),
+                 manager->usableTemplate(row.templ)->property("REM_Alignment_Script").toString());
+
+        QVERIFY(road::pickImage(name));
+        const QString scene = QDir(m_outside).filePath(name + QStringLiteral("_Scene.xml"));
+        answerInTurn({fileTyped(scene)});
+        manager->slotSaveCurrentScene();
+        QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(scene); }, 20000), row.name);
+        QVERIFY2(ovTest::sameMat(readPicture(picturePathOf(m_outside, name + QStringLiteral("_Scene"))), asRead),
+                 row.name);
+
+        const Verdict here = judge(m_line, templ, QStringLiteral("asread_again%1").arg(tag), row.board);
+        QVERIFY2(here.result == 0, row.name);
+        QVERIFY2(here.verdict == byTemplate.verdict && here.robots == byTemplate.robots,
+                 qPrintable(QStringLiteral("%1: %2 %3\nagainst %4 %5")
+                                .arg(row.name, here.verdict, here.robots, byTemplate.verdict, byTemplate.robots)));
+        made.append({QLatin1String(row.name), templ, row.board, here});
+    }
+
+    ovTest::SecondOrvi second(m_folder, QStringLiteral(ORVI_BINARY));
+    QVERIFY(second.waitUntilReady());
+    for (const Made& entry : qAsConst(made))
+    {
+        const QString board =
+            QDir(ovTest::makeTempFolder(QStringLiteral("second"))).filePath("again_" + entry.templ + ".png");
+        QVERIFY(QFile::copy(entry.board, board));
+        const ovRemote::Reply judged = second.request(ovRemote::AddImageWithTemplate, board + ';' + entry.templ);
+        const QString robots = second.request(ovRemote::GetRoiList, QFileInfo(board).fileName()).text;
+        const QString where = QStringLiteral("%1 (%2)").arg(entry.row, entry.templ);
+        QCOMPARE(judged.result, entry.here.result);
+        QVERIFY2(judged.text.section(';', 1) == entry.here.verdict,
+                 qPrintable(where + ": " + judged.text + " against " + entry.here.verdict));
+        QVERIFY2(robots == entry.here.robots, qPrintable(where + ":\n" + robots + "\nagainst\n" + entry.here.robots));
+    }
+}
+
+// Without the rights, filters, a turn, a robot dragged and a robot deleted on a template shown in
+// the window are refused and say why: its pixels and tools stay as its file holds them, and the
+// line's verdict with it stays the same.
+void tst_templateoriginal::lockedTemplateKeepsItsPixelsAndTools()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    QVERIFY(setRights(false));
+    const QString name = QStringLiteral("Locked");
+    const Verdict before = judge(m_line, name, QStringLiteral("locked_before"));
+    QCOMPARE(before.result, quint16(0));
+    QVERIFY(showTemplate(name));
+    ovImage* templ = manager->processingImage();
+    QVERIFY(templ && templ->name() == name);
+    const cv::Mat pixels = templ->originalMat().clone();
+    const QString tools = toolsText(templ);
+    QVERIFY(!templ->measurementTools().isEmpty());
+    QVERIFY(road::showDock(QStringLiteral("cb_showFilters"), QStringLiteral("ovDock_ImageFilters")));
+
+    // A robot of the template, in the middle of the picture's pixels.
+    const auto robotCentre = [templ] {
+        for (ovMTBase* tool : templ->measurementTools())
+            if (tool->isInspectionRobot() && tool->typeName() != QLatin1String("KardoAlignment"))
+                return tool->pointsRectInParent().center();
+        return QPointF(-1, -1);
+    };
+    const QList<QPair<const char*, std::function<void()>>> changes = {
+        {"Invert", [] { QTest::mouseClick(road::named<QToolButton>(QStringLiteral("tb_invert")), Qt::LeftButton); }},
+        {"Gaussian",
+         [] {
+             QTest::mouseClick(road::named<QToolButton>(QStringLiteral("tb_gaussian")), Qt::LeftButton);
+             acceptOpenPanels();
+         }},
+        {"Rotate clockwise",
+         [] { QTest::mouseClick(road::named<QToolButton>(QStringLiteral("tb_rotateCW")), Qt::LeftButton); }},
+        {"Flip", [] { QTest::mouseClick(road::named<QToolButton>(QStringLiteral("tb_flipver")), Qt::LeftButton); }},
+        {"Drag a robot",
+         [robotCentre] {
+             const QPointF at = robotCentre();
+             road::dragOnImage(road::mainView(), at, at + QPointF(25, 15));
+         }},
+        {"Delete a robot",
+         [robotCentre] {
+             ovGraphicsView* view = road::mainView();
+             road::clickOnImage(view, robotCentre());
+             QTest::keyClick(view->viewport(), Qt::Key_Delete);
+             QApplication::processEvents();
+         }},
+    };
+    int tag = 0;
+    for (const auto& change : changes)
+    {
+        QVERIFY2(manager->processingImage() == templ, change.first);
+        QVERIFY2(robotCentre().x() >= 0, change.first);
+        ovMainWindow::instance()->statusBar()->clearMessage();
+        change.second();
+        QVERIFY2(ovTest::sameMat(templ->originalMat(), pixels), change.first);
+        QVERIFY2(toolsText(templ) == tools, change.first);
+        if (QLatin1String(change.first) != QLatin1String("Drag a robot"))
+            QVERIFY2(road::statusText().contains(QStringLiteral("Template is Locked")),
+                     qPrintable(QStringLiteral("%1: %2").arg(change.first, road::statusText())));
+        const Verdict after = judge(m_line, name, QStringLiteral("locked_after%1").arg(++tag));
+        QVERIFY2(after.result == before.result && after.verdict == before.verdict && after.robots == before.robots,
+                 qPrintable(QStringLiteral("%1: %2 %3 against %4 %5")
+                                .arg(change.first, after.verdict, after.robots, before.verdict, before.robots)));
+        QVERIFY(showTemplate(name));
+    }
+    QVERIFY(setRights(true));
+}
+
+// Requests that write files, and requests that would change a template named by its ID, aimed at
+// the template folder, a template's picture, its XML file and the library's index, with and
+// without the rights: each is refused, and every file of the folder stays byte for byte.
+void tst_templateoriginal::requestsNeverWriteTemplateFiles()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QString name = QStringLiteral("Locked");
+    ovImage* templ = manager->usableTemplate(name);
+    QVERIFY(templ);
+    const QString id = templ->id();
+    const QString board = QDir(ovTest::makeTempFolder(QStringLiteral("writes"))).filePath("writes_board.png");
+    QVERIFY(QFile::copy(tutorialFile(QStringLiteral("board_good.png")), board));
+    QCOMPARE(m_line.request(ovRemote::AddImage, board, 120000).result, quint16(0));
+    const QString boardName = QFileInfo(board).fileName();
+    const QDir folder(m_folder);
+    // The template folder reached through a link elsewhere.
+    const QString linked = QDir(ovTest::makeTempFolder(QStringLiteral("linked"))).filePath("templates");
+    QVERIFY(QFile::link(m_folder, linked));
+    const QString report = QDir(m_outside).filePath(QStringLiteral("source.csv"));
+    QCOMPARE(m_line.request(ovRemote::GenerateReport, boardName + QLatin1Char(';') + report, 120000).result,
+             quint16(0));
+
+    struct Row
+    {
+        const char* name;
+        quint16 command;
+        QString payload;
+    };
+    const QList<Row> rows = {
+        {"110 over a template's picture", ovRemote::CaptureImage, boardName + ';' + folder.filePath("Locked.bmp")},
+        {"110 over a template's XML", ovRemote::CaptureImage, boardName + ';' + folder.filePath("Locked.xml")},
+        {"110 a new picture in the folder", ovRemote::CaptureImage, boardName + ';' + folder.filePath("new.png")},
+        {"110 of the template itself", ovRemote::CaptureImage, id + ';' + folder.filePath("Locked.bmp")},
+        {"110 through a link to the folder", ovRemote::CaptureImage,
+         boardName + ';' + QDir(linked).filePath("Locked.bmp")},
+        {"109 a report in the folder", ovRemote::GenerateReport, boardName + ';' + folder.filePath("report.csv")},
+        {"109 over the index", ovRemote::GenerateReport, "all;" + folder.filePath("TemplateManagement.csv")},
+        {"113 a workbook in the folder", ovRemote::IntegrateReport, folder.filePath("merged.xls") + ';' + report},
+        {"210 of a template's picture", ovRemote::InspectRois, folder.filePath("Locked.bmp") + ";Locked"},
+        {"210 of another template's picture", ovRemote::InspectRois, folder.filePath("Scripted.bmp") + ";Locked"},
+        {"104 of a template by its ID", ovRemote::InspectImage, id + ";Locked"},
+        {"104 of a template alone", ovRemote::InspectImage, id},
+        {"105 of a template", ovRemote::Calibration, id + ";0.5;0.5"},
+        {"900 NG for a template", ovRemote::Feedback, id + ";NG"},
+        {"900 GOOD for a template", ovRemote::Feedback, id + ";GOOD"},
+    };
+    for (const bool administrator : {false, true})
+    {
+        QVERIFY(setRights(administrator));
+        for (const Row& row : rows)
+        {
+            const QString where =
+                QStringLiteral("%1 (%2)").arg(QLatin1String(row.name), administrator ? "administrator" : "no rights");
+            const QMap<QString, QByteArray> before = folderBytes(m_folder);
+            const cv::Mat pixels = templ->originalMat().clone();
+            const int status = templ->statusFlags();
+            const bool ng = templ->isNG();
+            const QString calibration = QStringLiteral("%1 %2 %3")
+                                            .arg(templ->isCalibrated())
+                                            .arg(templ->caliTargetUnit())
+                                            .arg(templ->calibratedLength(1.0));
+            const ovRemote::Reply reply = m_line.request(row.command, row.payload, 120000);
+            QVERIFY2(reply.result != 0 && reply.result != 0xFFFF,
+                     qPrintable(QStringLiteral("%1: answered %2").arg(where).arg(reply.result)));
+            const QMap<QString, QByteArray> after = folderBytes(m_folder);
+            QVERIFY2(after == before, qPrintable(where + ": " + changedFiles(before, after)));
+            QVERIFY2(ovTest::sameMat(templ->originalMat(), pixels), qPrintable(where));
+            QVERIFY2(templ->statusFlags() == status && templ->isNG() == ng, qPrintable(where));
+            QVERIFY2(QStringLiteral("%1 %2 %3")
+                             .arg(templ->isCalibrated())
+                             .arg(templ->caliTargetUnit())
+                             .arg(templ->calibratedLength(1.0)) == calibration,
+                     qPrintable(where));
+        }
+    }
+    // The same requests aimed outside the folder are carried out.
+    const QString outside = QDir(m_outside).filePath(QStringLiteral("capture.png"));
+    QCOMPARE(m_line.request(ovRemote::CaptureImage, boardName + ';' + outside, 120000).result, quint16(0));
+    QVERIFY(QFileInfo(outside).isFile());
+}
+
 // Filters > Revert on an image that has no file behind it: the pixels it was made with come back
 // after a filter step; where none are kept, nothing is cleared and the status bar says why.
 void tst_templateoriginal::revertWithoutAFileKeepsWhatItCannotUndo()
@@ -518,7 +859,7 @@ void tst_templateoriginal::revertWithoutAFileKeepsWhatItCannotUndo()
     QTest::mouseClick(road::named<QToolButton>(QStringLiteral("tb_invert")), Qt::LeftButton);
     QTRY_VERIFY(undo->isEnabled());
     const cv::Mat inverted = image->originalMat().clone();
-    ovKeptOriginal::drop(image);
+    image->dropKeptOriginal();
     answerInTurn({boxButton(QMessageBox::Ok)});
     QTest::mouseClick(road::named<QToolButton>(QStringLiteral("tb_revert")), Qt::LeftButton);
     QTRY_VERIFY(road::statusText().contains(QStringLiteral("cannot be reverted")));

@@ -1,12 +1,13 @@
 #include "board/engine/ovPinEditor.h"
+#include "core/ovCore_TemplateLock.h"
 
+#include "base/ovLog.h"
+#include "base/ovUserDatabase.h"
 #include "board/engine/ovPin.h"
 #include "board/engine/ovbRobot.h"
-#include "base/ovUserDatabase.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
-#include "base/ovLog.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -282,10 +283,7 @@ Qt::ItemFlags ovPinItemModel::flags(const QModelIndex& index) const
 bool ovPinItemModel::editsLocked() const
 {
     // The pins of a template are its references: only an administrator changes them.
-    if (!m_robot || m_robot->imageKind() != 1 || ovUserDatabase::instance()->isAdministrator())
-        return false;
-    ovLog::log(QStringLiteral("Template is Locked."), 2);
-    return true;
+    return m_robot && ovTemplateLock::refuse(m_robot->image());
 }
 
 bool ovPinItemModel::applyEdit(ovPin* pin, const QString& column, const QVariant& value)

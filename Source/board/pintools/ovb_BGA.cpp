@@ -3,15 +3,16 @@
 // in ovb_BGA_*.cpp.
 
 #include "board/pintools/ovb_BGA.h"
+#include "core/ovCore_TemplateLock.h"
 #include "mtbase/ovStoredNumber.h"
 
+#include "base/ovLog.h"
+#include "base/ovUserDatabase.h"
 #include "board/engine/ovPin.h"
 #include "board/engine/ovPinManager.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "core/ovCore_ImageManager.h"
-#include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
-#include "base/ovLog.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -106,10 +107,7 @@ QRectF ovb_BGA::inspectionRect(const cv::Mat& image) const
 
 bool ovb_BGA::templateChangeAllowed() const
 {
-    if (imageKind() != ovImage::KindTemplate || ovUserDatabase::instance()->isAdministrator())
-        return true;
-    ovLog::log(QStringLiteral("Template is Locked."), 2);
-    return false;
+    return !ovTemplateLock::refuse(image());
 }
 
 void ovb_BGA::rebuildPins()
@@ -169,7 +167,7 @@ void ovb_BGA::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 
     // Any corner, the top-left one included, changes the rectangle the pins were built in.
     const int h = pickedIndex();
-    const bool lockedTemplate = imageKind() == ovImage::KindTemplate && !ovUserDatabase::instance()->isAdministrator();
+    const bool lockedTemplate = ovTemplateLock::isLocked(image());
     if (h >= 0 && h <= 3 && isFinished() && !lockedTemplate)
     {
         rebuildPins();
@@ -277,7 +275,7 @@ void ovb_BGA::setPinEditing(bool on)
         for (ovPin* pin : pinList())
             pin->setProperty("PINEDIT", 0);
     }
-    else if (imageKind() != ovImage::KindTemplate || ovUserDatabase::instance()->isAdministrator())
+    else if (!ovTemplateLock::isLocked(image()))
     {
         // Stores the new numbers in the template file (the manager refuses a locked template).
         ovCore_ImageManager::instance()->slotUpdateTemplateFile(this);

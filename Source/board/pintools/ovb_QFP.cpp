@@ -3,16 +3,17 @@
 // ovb_QFP_Editing.cpp.
 
 #include "board/pintools/ovb_QFP.h"
+#include "core/ovCore_TemplateLock.h"
 #include "mtbase/ovStoredNumber.h"
 
+#include "base/ovLog.h"
+#include "base/ovUserDatabase.h"
 #include "board/chiptools/ovbParameterReader.h"
 #include "board/engine/ovbInspection.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pintools/ovPin_old.h"
-#include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
 #include "mtools/ovMT_Rectangle.h"
-#include "base/ovLog.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 
@@ -254,10 +255,7 @@ void ovb_QFP::emitUpdateInspectionImage()
 
 bool ovb_QFP::leadChangeAllowed() const
 {
-    if (imageKind() != ovImage::KindTemplate || ovUserDatabase::instance()->isAdministrator())
-        return true;
-    ovLog::log(QStringLiteral("Template is Locked."), 2);
-    return false;
+    return !ovTemplateLock::refuse(image());
 }
 
 void ovb_QFP::setCursorShape(Qt::CursorShape shape) const
