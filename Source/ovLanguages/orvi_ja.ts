@@ -1868,6 +1868,10 @@
             <translation>計測ツール</translation>
         </message>
         <message>
+            <source>Measurement Tools (in %1)</source>
+            <translation>計測ツール (%1)</translation>
+        </message>
+        <message>
             <source>Export Setting</source>
             <translation>エクスポート設定</translation>
         </message>

@@ -1868,6 +1868,10 @@
             <translation>측정 도구</translation>
         </message>
         <message>
+            <source>Measurement Tools (in %1)</source>
+            <translation>측정 도구 (%1)</translation>
+        </message>
+        <message>
             <source>Export Setting</source>
             <translation>내보내기 설정</translation>
         </message>

@@ -1868,6 +1868,10 @@
             <translation>测量工具</translation>
         </message>
         <message>
+            <source>Measurement Tools (in %1)</source>
+            <translation>测量工具 (%1)</translation>
+        </message>
+        <message>
             <source>Export Setting</source>
             <translation>导出设置</translation>
         </message>
