@@ -18,7 +18,10 @@ disagreement as a FINDING (the exit status is then 1):
   and the word on the image tells the image's verdict;
 - the replies: a board 203 calls GOOD has no robot that 204 lists with a defect (203 and 204
   are asked twice in a row and compared only when both pairs are alike, so the board did not
-  change between them), and 101 and 203 tell the same verdict.
+  change between them), 101 and 203 tell the same verdict, and a 104 about a board 203 knows
+  did not fail (compared whether or not 204 answers). The word on the image is read in every
+  language of the translations (Source/ovLanguages/*.ts), as a switch of language during the
+  walk stamps its own word.
 
 Every step is written to <out>/walk-<seed>.log with its time, so a failure replays with the
 same --seed (the remote-control requests follow their own generator of the same seed).
@@ -39,6 +42,7 @@ Exit status: 0 when the time ran out without a report, 1 with a sanitizer report
 
 import argparse
 import glob
+import xml.etree.ElementTree as ElementTree
 import os
 import random
 import re
@@ -54,6 +58,38 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TUTORIAL = os.path.join(HERE, "..", "Source", "ribbons", "tutorials", "pcb")
+
+TRANSLATIONS = os.path.join(HERE, "..", "Source", "ovLanguages")
+
+# The verdict words ORVI writes on a judged image, in English; the other languages' words are
+# read from the translations.
+BANNER_CONTEXT = "ovSceneProcessingBase"
+BANNER_VERDICTS = {"GOOD": "GOOD", "NG": "NG"}
+
+
+def banner_words(folder=TRANSLATIONS):
+    """The verdict each banner word tells, in every language of the translations: the English
+    words and each finished translation of them in the banner's context (a language switched
+    during the walk stamps its own word)."""
+    words = dict(BANNER_VERDICTS)
+    for path in sorted(glob.glob(os.path.join(folder, "*.ts"))):
+        try:
+            root = ElementTree.parse(path).getroot()
+        except (OSError, ElementTree.ParseError):
+            continue
+        for context in root.iter("context"):
+            if context.findtext("name") != BANNER_CONTEXT:
+                continue
+            for message in context.iter("message"):
+                source = message.findtext("source")
+                translation = message.find("translation")
+                if source not in BANNER_VERDICTS or translation is None or not translation.text:
+                    continue
+                if translation.get("type") in ("unfinished", "vanished", "obsolete"):
+                    continue
+                words[translation.text.strip()] = BANNER_VERDICTS[source]
+    return words
+
 
 # Screen size of the display the walk starts itself; ORVI is maximised on it.
 SCREEN_W, SCREEN_H = 1600, 1000
@@ -177,6 +213,15 @@ class RemoteLine(threading.Thread):
         if not said_first or said_first[0] != 0:
             return
         said = said_first[1]
+        # A 104 about a board that is loaded (203 tells its verdict) and a template the line
+        # holds has nothing to fail on, whatever 204 answers next: unless the window was judging
+        # that board meanwhile, its failure is a finding.
+        if command == 104 and first and first[0] != 0:
+            judged_meanwhile = self.records and self.records.judged(name) > judged_before
+            if judged_meanwhile:
+                self.log("%s: 104 failed (%d) while the window judged the board" % (name, first[0]))
+            else:
+                self.findings("%s: 104 answered failure %d, 203 right after %s" % (name, first[0], said))
         # The window may judge the board again between the reply and 203 (an Inspect of the
         # walk's, a robot drawn by hand): 203 then tells that later verdict, which the trace has
         # checked on its own.
@@ -231,9 +276,8 @@ class RecordsTrace:
 
     PATTERN = re.compile(r"\[records\] (.*) tools=(\d+) robots=(\d+) unfinished=(\d+) rows=(\S+) "
                          r"verdict=(\w+) status=(\d+) banner=(.*)$")
-    WORDS = {"GOOD": "GOOD", "NG": "NG"}
-
-    def __init__(self, path, log, findings):
+    def __init__(self, path, log, findings, words=None):
+        self.words = words if words is not None else banner_words()
         self.path = path
         self.log = log
         self.findings = findings
@@ -287,9 +331,9 @@ class RecordsTrace:
         if rows != "-" and int(rows) != int(tools):
             self.findings("%s: the robot table shows %s rows for %s tools" % (name, rows, tools))
         banner = banner.strip()
-        if banner in self.WORDS and self.WORDS[banner] != verdict:
+        if banner in self.words and self.words[banner] != verdict:
             self.findings("%s: the image reads %s, its verdict is %s" % (name, banner, verdict))
-        if banner and banner != "-" and banner not in self.WORDS and verdict != "NG" and status == "0":
+        if banner and banner != "-" and banner not in self.words and verdict != "NG" and status == "0":
             self.findings("%s: the image reads %r with the verdict %s" % (name, banner, verdict))
 
 

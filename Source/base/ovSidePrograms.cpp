@@ -1,4 +1,5 @@
 #include "base/ovSidePrograms.h"
+#include "platform/ovParentWatch.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,6 +36,10 @@ bool realStart(const QString& program, const QStringList& arguments, QObject* pa
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setProgram(program);
     process->setArguments(arguments);
+    // The companion watches this process and ends with it (the update checker does).
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(ovParentWatch::variableName(), QString::number(QCoreApplication::applicationPid()));
+    process->setProcessEnvironment(environment);
     // A companion without an owner is kept (not killed) while it runs; every companion is freed once
     // it has finished.
     if (!parent)

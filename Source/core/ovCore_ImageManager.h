@@ -329,6 +329,10 @@ public:
     // `read` false, the files not yet read listed unread (read when shown), none shown.
     using ImportDone = std::function<void(const QList<ovImage*>& images, bool read)>;
     void importImageFilesAside(const QStringList& files, bool announceOnly, bool loadAsNew, ImportDone done);
+    // A user's opening of one picture file (a double-click in the image library): the image of
+    // the file loaded already is shown, else the file is imported; a large picture is read and
+    // drawn beside the window either way.
+    void openImageFileAside(const QString& path);
     ovImage* loadVImage(const QString& path, bool loadAsNew);
     ovImage* newImageFromMat(const cv::Mat& mat, const QString& name, const QString& path);
     ovImage* newImageFromQImage(const QImage& image, const QString& name);

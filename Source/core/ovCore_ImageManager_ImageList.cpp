@@ -2,6 +2,7 @@
 // the list (next, previous and the slide show, which may keep to good or to NG images).
 
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_PictureShowing.h"
 
 #include <QTimer>
 
@@ -117,9 +118,14 @@ void ovCore_ImageManager::slotNextVImage()
     if (n == 0)
         return;
     int s = 0;
-    if (m_processingImage)
+    // Counted from the image being shown when one is still being read or drawn: the key pressed
+    // again goes on from there.
+    ovImage* current = ovCore_PictureShowing::instance()->showingImage();
+    if (!current)
+        current = m_processingImage;
+    if (current)
     {
-        const int i = m_images.mid(0, n - 1).indexOf(m_processingImage);
+        const int i = m_images.mid(0, n - 1).indexOf(current);
         s = i >= 0 ? i + 1 : n - 1;
     }
     clearImageSelection();
@@ -146,7 +152,8 @@ void ovCore_ImageManager::slotNextVImage()
     }
     ovImage* image = m_images[s];
     image->setSelected(true);
-    setProcessingImage(image, true);
+    // A large picture is read and drawn beside the window, as a click in the list does.
+    ovCore_PictureShowing::instance()->show(image);
     if (s == n - 1 && m_slideShowTimer->isActive())
         slotPlayPause();
 }
@@ -157,11 +164,14 @@ void ovCore_ImageManager::slotPreviousVImage()
     if (n == 0)
         return;
     int s = n - 1;
-    if (m_processingImage)
+    ovImage* current = ovCore_PictureShowing::instance()->showingImage();
+    if (!current)
+        current = m_processingImage;
+    if (current)
     {
         int i = -1;
         for (int k = n - 1; k >= 1; --k)
-            if (m_images[k] == m_processingImage)
+            if (m_images[k] == current)
             {
                 i = k;
                 break;
@@ -190,5 +200,5 @@ void ovCore_ImageManager::slotPreviousVImage()
     }
     ovImage* image = m_images[s];
     image->setSelected(true);
-    setProcessingImage(image, true);
+    ovCore_PictureShowing::instance()->show(image);
 }

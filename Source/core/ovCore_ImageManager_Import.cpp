@@ -443,6 +443,23 @@ void ovCore_ImageManager::importImageFilesAside(const QStringList& files, bool a
     readInTurn(turn);
 }
 
+void ovCore_ImageManager::openImageFileAside(const QString& path)
+{
+    // The newest image of the file, as an import finds it: one whose file changed since is read
+    // again as a new image.
+    for (int i = m_images.size() - 1; i >= 0; --i)
+    {
+        ovImage* image = m_images.at(i);
+        if (image->fullPath() != path)
+            continue;
+        if (ovImageFileStamp::changedSinceRead(image))
+            break;
+        ovCore_PictureShowing::instance()->show(image);
+        return;
+    }
+    importImageFilesAside({path}, false, false, ImportDone());
+}
+
 void ovCore_ImageManager::readInTurn(const std::shared_ptr<ImportTurn>& turn)
 {
     const QScopedValueRollback<bool> remote(m_remoteTaskRunning, m_remoteTaskRunning || turn->remote);

@@ -3,12 +3,14 @@
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "image/ovImageRendering.h"
+#include "image/ovMemoryManager.h"
 #include "image/ovPixmapItem_Image.h"
 
 #include <QFutureInterface>
 #include <QFutureWatcher>
 #include <QThreadPool>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -44,10 +46,15 @@ struct Made
     ovImage::FileRead read;
     // Or a look at the file only: nothing is read into the image, nothing drawn.
     std::function<void()> look;
+    // Set when the showing is given up: what is not done yet is not done at all.
+    std::shared_ptr<std::atomic<bool>> givenUp;
+    bool isGivenUp() const { return givenUp && givenUp->load(); }
 };
 
 Made make(Made job)
 {
+    if (job.isGivenUp())
+        return job;
     if (job.look)
     {
         job.look();
@@ -56,6 +63,12 @@ Made make(Made job)
     if (!job.path.isEmpty())
     {
         job.read = ovImage::readFileForImage(job.path, job.allowance);
+        // A decoder cannot be stopped within a file; a showing given up meanwhile is not drawn.
+        if (job.isGivenUp())
+        {
+            job.read = ovImage::FileRead();
+            return job;
+        }
         if (job.read.pixels.empty() || !ovImage::isDrawnType(job.read.pixels.type()))
             return job;
         job.pixels = job.read.pixels;
@@ -119,13 +132,17 @@ bool install(ovImage* image, const Made& made)
     return image->isDisplayReady();
 }
 // Makes the job on the pool's thread; the watcher hears when it is made.
-void launch(QThreadPool& pool, QFutureWatcher<Made>& watcher, const Made& job)
+void launch(QThreadPool& pool, QFutureWatcher<Made>& watcher, Made job, std::shared_ptr<std::atomic<bool>>& givenUp)
 {
+    givenUp = std::make_shared<std::atomic<bool>>(false);
+    job.givenUp = givenUp;
     auto promise = std::make_shared<QFutureInterface<Made>>();
     promise->reportStarted();
     watcher.setFuture(promise->future());
     pool.start([promise, job]() {
-        promise->reportResult(make(job));
+        // A showing given up while it waited in the queue costs nothing: the next one starts.
+        if (!job.isGivenUp())
+            promise->reportResult(make(job));
         promise->reportFinished();
     });
 }
@@ -137,6 +154,12 @@ struct ovCore_PictureShowing::Work
     QFutureWatcher<Made> watcher;
     QPointer<ovImage> image;
     bool active = false;
+    // The showing's flag, set when it is given up.
+    std::shared_ptr<std::atomic<bool>> givenUp;
+    // The image show() is showing (not one read for an import or looked at).
+    QPointer<ovImage> shown;
+    // The program is ending: nothing more is given to the thread.
+    bool stopped = false;
     // A file being read: what follows once it is read (or given up).
     std::function<void(bool)> afterRead;
     // The histogram counted with the last picture made, for the pixels it was made of.
@@ -180,10 +203,32 @@ void ovCore_PictureShowing::show(ovImage* image)
     m_work->countedImage = nullptr;
     m_work->countedPixels = nullptr;
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    // A listed picture not read yet (a file loaded with others, or let go for memory) is read
+    // beside the window as well, and shown once read; a picture the memory left refuses is
+    // refused as the window's own read refuses it, with one box.
+    if (image && !image->isTemplate() && manager->allImages().contains(image) && isReadAside(image))
+    {
+        const ovCore_ImageManager::MemoryRefusalBox refusals(manager);
+        QPointer<ovImage> target = image;
+        const bool aside = readAside(image, ovMemoryManager::allowanceBytes(), [target](bool read) {
+            ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+            if (read && target && manager->allImages().contains(target))
+                manager->setProcessingImage(target, true);
+        });
+        if (aside)
+        {
+            if (m_work->active)
+                m_work->shown = image;
+            else
+                emit sigShowingFinished(image);
+            return;
+        }
+    }
     // Only an image shown before is drawn here: it has its display window; a new one gets its
     // window from its pixels the usual way.
-    const bool aside = image && !manager->isDisplayHidden() && !image->isTemplate() && !image->isDisplayReady() &&
-                       !image->originalMat().empty() && ovImage::isDrawnType(image->originalMat().type()) &&
+    const bool aside = image && !m_work->stopped && !manager->isDisplayHidden() && !image->isTemplate() &&
+                       !image->isDisplayReady() && !image->originalMat().empty() &&
+                       ovImage::isDrawnType(image->originalMat().type()) &&
                        !(image->displayMin() == 0.0 && image->displayMax() == 0.0) && image->existingPixmapItem() &&
                        qint64(image->originalMat().total()) >= kAsideFromPixels &&
                        manager->logMemoryUsage(QString(), -1) < kRenderLimitMB;
@@ -201,16 +246,18 @@ void ovCore_PictureShowing::show(ovImage* image)
     job.lookup = image->windowLookup();
     job.windowFromData = job.lookup.empty();
     m_work->image = image;
+    m_work->shown = image;
     m_work->active = true;
-    launch(m_work->pool, m_work->watcher, job);
+    launch(m_work->pool, m_work->watcher, job, m_work->givenUp);
     emit sigShowingStarted(image);
 }
 
 bool ovCore_PictureShowing::isReadAside(ovImage* image)
 {
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    return image && !manager->isDisplayHidden() && !image->isTemplate() && !image->fullPath().isEmpty() &&
-           image->originalMat().empty() && !image->isDisplayReady() && image->fileHeader().isValid() &&
+    return image && !instance()->m_work->stopped && !manager->isDisplayHidden() && !image->isTemplate() &&
+           !image->fullPath().isEmpty() && image->originalMat().empty() && !image->isDisplayReady() &&
+           image->fileHeader().isValid() &&
            qint64(image->fileHeader().width) * image->fileHeader().height >= kAsideFromPixels &&
            manager->logMemoryUsage(QString(), -1) < kRenderLimitMB;
 }
@@ -235,7 +282,7 @@ bool ovCore_PictureShowing::readAside(ovImage* image, qint64 allowance, std::fun
     m_work->image = image;
     m_work->active = true;
     m_work->afterRead = std::move(afterRead);
-    launch(m_work->pool, m_work->watcher, job);
+    launch(m_work->pool, m_work->watcher, job, m_work->givenUp);
     emit sigShowingStarted(image);
     return true;
 }
@@ -250,7 +297,7 @@ bool ovCore_PictureShowing::lookAside(ovImage* image, std::function<void()> look
     m_work->image = image;
     m_work->active = true;
     m_work->afterRead = std::move(afterLook);
-    launch(m_work->pool, m_work->watcher, job);
+    launch(m_work->pool, m_work->watcher, job, m_work->givenUp);
     emit sigShowingStarted(image);
     return true;
 }
@@ -267,6 +314,22 @@ bool ovCore_PictureShowing::takeHistogram(const ovImage* image, ovGreyHistogram:
     return ours;
 }
 
+ovImage* ovCore_PictureShowing::showingImage() const
+{
+    return m_work->active ? m_work->shown.data() : nullptr;
+}
+
+void ovCore_PictureShowing::stop()
+{
+    giveUp();
+    m_work->stopped = true;
+    // What waits in the queue is dropped; a picture being read is waited for (a decoder cannot
+    // be stopped within a file), so that nothing of the program's is touched after it ends.
+    m_work->pool.clear();
+    emit sigWaitingForWorker();
+    m_work->pool.waitForDone();
+}
+
 void ovCore_PictureShowing::giveUp()
 {
     if (!m_work->active)
@@ -274,6 +337,9 @@ void ovCore_PictureShowing::giveUp()
     QPointer<ovImage> image = m_work->image;
     m_work->active = false;
     m_work->image = nullptr;
+    m_work->shown = nullptr;
+    if (m_work->givenUp)
+        m_work->givenUp->store(true);
     // The picture being drawn is let go as soon as it is done: no one will show it.
     m_work->watcher.setFuture(QFuture<Made>());
     // A file being read stays unread: it is read again when it is shown.
@@ -300,6 +366,7 @@ void ovCore_PictureShowing::slotMade()
     QPointer<ovImage> image = m_work->image;
     m_work->active = false;
     m_work->image = nullptr;
+    m_work->shown = nullptr;
     const std::function<void(bool)> afterRead = std::move(m_work->afterRead);
     m_work->afterRead = nullptr;
     if (afterRead)

@@ -14,7 +14,8 @@ class QThreadPool;
 // before it can be shown (its pixels in memory, its picture let go since it was last shown) has
 // the picture drawn on a worker thread, and becomes the image manager's processing image once it
 // is ready; the window keeps answering meanwhile. One showing at a time: showing any image by
-// other means gives up the one in progress.
+// other means gives up the one in progress, whose work waiting in the queue is dropped and whose
+// picture, if being read, is not drawn, so the next showing follows at once.
 class ovCore_PictureShowing : public QObject
 {
     Q_OBJECT
@@ -45,8 +46,15 @@ public:
     // with its picture beside the window; false when none was counted for these pixels. Taken
     // once: it is let go with the next showing.
     bool takeHistogram(const ovImage* image, ovGreyHistogram::Result& counted);
-    // Gives up the showing in progress, if any (its picture is let go unseen).
+    // The image show() is showing now, null when none is under way: the one the image list's
+    // next and previous count from.
+    ovImage* showingImage() const;
+    // Gives up the showing in progress, if any: what was not read or drawn yet for it is not
+    // read or drawn at all, and its picture is let go unseen.
     void giveUp();
+    // At the program's end: gives up the showing, drops what waits for the thread and waits for
+    // the picture being read; from then on every showing is done at once, on the caller's thread.
+    void stop();
     // The thread that draws the pictures.
     QThreadPool* pool();
 
@@ -54,6 +62,8 @@ signals:
     void sigShowingStarted(ovImage* image);
     // The image asked for, or null when it was removed meanwhile.
     void sigShowingFinished(ovImage* image);
+    // stop() waits for the picture thread from here.
+    void sigWaitingForWorker();
 
 private:
     ovCore_PictureShowing();

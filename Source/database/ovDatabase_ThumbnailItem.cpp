@@ -462,7 +462,8 @@ void ovDatabase_ThumbnailItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* e
     const QString path = m_record->fullPath;
     if (m_record->type == 0)
     {
-        manager->importImageFiles(QStringList{path}, false, false);
+        // A large picture is read and drawn beside the window, which keeps answering.
+        manager->openImageFileAside(path);
     }
     else if (m_record->type == 1)
     {

@@ -17,6 +17,8 @@
 
 namespace {
 const char* const kTitle = QT_TRANSLATE_NOOP("ovDock_MTReport", "Measurement Tools");
+// One text with the image's name as its argument: a language puts the name where it belongs.
+const char* const kTitleOfImage = QT_TRANSLATE_NOOP("ovDock_MTReport", "Measurement Tools (in %1)");
 const char* const kExportSetting = QT_TRANSLATE_NOOP("ovDock_MTReport", "Export Setting");
 constexpr Qt::Alignment kCellAlignment = Qt::AlignHCenter | Qt::AlignVCenter; // 132
 
@@ -308,7 +310,7 @@ void ovDock_MTReport::slotMTSelectedFromOutside(ovMTBase* tool)
 void ovDock_MTReport::setImageTitle()
 {
     if (m_image)
-        setWindowTitle(tr(kTitle) + QStringLiteral(" (in ") + m_image->name() + QStringLiteral(")"));
+        setWindowTitle(tr(kTitleOfImage).arg(m_image->name()));
     else
         setWindowTitle(tr(kTitle));
 }

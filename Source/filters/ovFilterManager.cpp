@@ -28,6 +28,32 @@ void ovFilterButton::setName(const QString& name)
 {
     m_name = name;
     setText(name);
+    retranslate();
+}
+
+void ovFilterButton::setTranslationContext(const QByteArray& context)
+{
+    m_context = context;
+    retranslate();
+}
+
+QString ovFilterButton::translatedName() const
+{
+    if (m_context.isEmpty())
+        return m_name;
+    return QCoreApplication::translate(m_context.constData(), m_name.toLatin1().constData());
+}
+
+void ovFilterButton::retranslate()
+{
+    setAccessibleName(translatedName());
+}
+
+void ovFilterButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QToolButton::changeEvent(event);
 }
 
 // --- command base
@@ -131,10 +157,10 @@ void ovFilter_ParaBase::setButtonToolTip(const QString& tip)
     m_button->setToolTip(tip);
 }
 
-void ovFilter_ParaBase::setAccessibleName(const QString& name)
+void ovFilter_ParaBase::setTranslationContext(const QByteArray& context)
 {
-    QWidget::setAccessibleName(name);
-    m_button->setAccessibleName(name);
+    m_button->setTranslationContext(context);
+    setAccessibleName(m_button->translatedName());
 }
 
 void ovFilter_ParaBase::setGroup(int group)
@@ -199,6 +225,8 @@ void ovFilter_ParaBase::slotParametersChanged()
 
 void ovFilter_ParaBase::changeEvent(QEvent* event)
 {
+    if (event->type() == QEvent::LanguageChange)
+        setAccessibleName(m_button->translatedName());
     QWidget::changeEvent(event);
 }
 

@@ -30,9 +30,21 @@ public:
     QString name() const { return m_name; }
     int group() const { return m_group; }
     void setGroup(int group) { m_group = group; }
+    // The context the name is translated in (the panel's class name, "ovFilter_ParaGaussian").
+    void setTranslationContext(const QByteArray& context);
+    QByteArray translationContext() const { return m_context; }
+    // The name in the interface language: the caption under the button and what a screen reader
+    // announces (the accessible name, kept in step at a switch of language).
+    QString translatedName() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
+    void retranslate();
+
     QString m_name;
+    QByteArray m_context;
     int m_group = 0;
 };
 
@@ -98,7 +110,9 @@ public:
     void setName(const QString& name);
     QString name() const;
     void setButtonToolTip(const QString& tip);
-    void setAccessibleName(const QString& name);
+    // The translation context of the panel's texts; the panel and its button are announced by
+    // the translated name.
+    void setTranslationContext(const QByteArray& context);
     void setGroup(int group);
     int group() const { return m_group; }
     ovFilterButton* button() const { return m_button; }

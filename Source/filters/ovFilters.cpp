@@ -88,7 +88,7 @@ void describe(ovFilter_ParaBase* panel, const char* className, const QString& na
     panel->setObjectName(QLatin1String(className));
     panel->setName(name);
     panel->setButtonToolTip(tip);
-    panel->setAccessibleName(QLatin1String(className));
+    panel->setTranslationContext(QByteArray(className));
     panel->setGroup(group);
 }
 } // namespace ovFiltersPrivate

@@ -122,8 +122,7 @@ void ovWidget_ImageProcessing::buildPage(QWidget* container, int group)
     {
         grid->addWidget(button, row, column);
         auto* caption = new QLabel;
-        caption->setText(QCoreApplication::translate(button->accessibleName().toLatin1().constData(),
-                                                     button->name().toLatin1().constData()));
+        caption->setText(button->translatedName());
         caption->setFont(QFont(QStringLiteral("Arial"), 6));
         caption->setFixedHeight(14);
         caption->setAlignment(Qt::AlignCenter);
@@ -158,8 +157,7 @@ void ovWidget_ImageProcessing::retranslate()
         btn_undo->setText(tr("Undo"));
     }
     for (auto it = m_labels.constBegin(); it != m_labels.constEnd(); ++it)
-        it.key()->setText(QCoreApplication::translate(it.value()->accessibleName().toLatin1().constData(),
-                                                      it.value()->name().toLatin1().constData()));
+        it.key()->setText(it.value()->translatedName());
 }
 
 void ovWidget_ImageProcessing::changeEvent(QEvent* event)

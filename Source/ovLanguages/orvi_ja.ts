@@ -1931,7 +1931,11 @@
             <source>MT Info</source>
             <translation>MT 情報</translation>
         </message>
-    </context>
+    <message>
+            <source>Measurement Tools (in %1)</source>
+            <translation>計測ツール (%1)</translation>
+        </message>
+        </context>
     <context>
         <name>ovDock_MTUsage</name>
         <message>

@@ -1931,7 +1931,11 @@
             <source>MT Info</source>
             <translation>MT 信息</translation>
         </message>
-    </context>
+    <message>
+            <source>Measurement Tools (in %1)</source>
+            <translation>测量工具 (%1)</translation>
+        </message>
+        </context>
     <context>
         <name>ovDock_MTUsage</name>
         <message>

@@ -28,6 +28,15 @@ ovUpdateChecker::ovUpdateChecker(QObject* parent) : QObject(parent)
 {
     m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     removeOldInstallers(kInstallerKeepSecs);
+    // A server may keep a check alive for ever by sending a byte now and then: the whole check
+    // has its time, after which the reply in flight is given up and the check ends.
+    m_checkTimer = new QTimer(this);
+    m_checkTimer->setSingleShot(true);
+    connect(m_checkTimer, &QTimer::timeout, this, [this]() {
+        m_checkExpired = true;
+        if (m_description)
+            m_description->abort();
+    });
 }
 
 QString ovUpdateChecker::installersFolder()
@@ -99,7 +108,16 @@ void ovUpdateChecker::check(const QString& application, int major, int minor, in
     m_offered = false;
     m_anyAnswered = false;
     m_warning.clear();
+    m_checkExpired = false;
+    m_checkTimer->start(m_checkTimeLimitMs);
     fetchDescription(0);
+}
+
+void ovUpdateChecker::endCheck(bool offered, const QString& message)
+{
+    m_checkTimer->stop();
+    m_description = nullptr;
+    emit sigChecked(offered, message);
 }
 
 void ovUpdateChecker::fetchDescription(int index)
@@ -108,11 +126,12 @@ void ovUpdateChecker::fetchDescription(int index)
     {
         if (index > 0 && !m_anyAnswered)
             emit sigCheckUnreachable(siteHost());
-        emit sigChecked(false, m_warning.isEmpty() ? QStringLiteral("[AutoUpdater]: Check update finished[ false ]")
-                                                   : m_warning);
+        endCheck(false,
+                 m_warning.isEmpty() ? QStringLiteral("[AutoUpdater]: Check update finished[ false ]") : m_warning);
         return;
     }
     QNetworkReply* reply = get(m_descriptionUrls.at(index));
+    m_description = reply;
     // The description is taken in small reads and counted as it comes: one larger than the
     // limit is cut off there, before the rest is read (a declared length says so at once).
     reply->setReadBufferSize(kDescriptionReadBytes);
@@ -123,8 +142,8 @@ void ovUpdateChecker::fetchDescription(int index)
         bool timedOut = false;
     };
     auto transfer = std::make_shared<Transfer>();
-    // A server that takes the request and never answers would keep the check waiting for ever:
-    // after this long without a byte the address counts as not answering.
+    // A server that takes the request and never answers, or answers a byte at a time, would keep
+    // the check waiting: the address has this long for the whole description.
     auto* timer = new QTimer(reply);
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, reply, [reply, transfer]() {
@@ -143,10 +162,9 @@ void ovUpdateChecker::fetchDescription(int index)
         if (known && declared > kMaxDescriptionBytes)
             refuseTooLarge();
     });
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, transfer, timer, refuseTooLarge]() {
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, transfer, refuseTooLarge]() {
         if (transfer->tooLarge)
             return;
-        timer->start();
         transfer->body += reply->read(kMaxDescriptionBytes + 1 - transfer->body.size());
         if (transfer->body.size() > kMaxDescriptionBytes)
             refuseTooLarge();
@@ -155,6 +173,14 @@ void ovUpdateChecker::fetchDescription(int index)
         timer->stop();
         reply->deleteLater();
         const QUrl url = m_descriptionUrls.at(index);
+        if (m_checkExpired)
+        {
+            m_warning =
+                QStringLiteral("[AutoUpdater]: The update check did not end within %1 ms.").arg(m_checkTimeLimitMs);
+            emit sigCheckUnreachable(siteHost());
+            endCheck(false, m_warning);
+            return;
+        }
         if (transfer->tooLarge)
         {
             m_anyAnswered = true;
@@ -189,7 +215,8 @@ void ovUpdateChecker::fetchDescription(int index)
         QString warning;
         const bool parsed = ovParseUpdateDescription(transfer->body, m_application, m_offer, warning);
         m_offered = parsed && ovIsOfferUsable(m_offer, m_version[0], m_version[1], m_version[2]);
-        emit sigChecked(m_offered, parsed ? QString() : warning);
+        // A warning of a description that was still read (another root) is passed on to be logged.
+        endCheck(m_offered, warning);
     });
 }
 

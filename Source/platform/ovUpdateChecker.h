@@ -12,6 +12,7 @@
 #include <memory>
 
 class QNetworkReply;
+class QTimer;
 
 // Fetches the update description, decides whether an update is offered, and downloads the
 // installer into a private folder, keeping it only when its SHA-256 is the published one.
@@ -28,10 +29,15 @@ public:
     void setDownloadBases(const QList<QUrl>& bases) { m_downloadBases = bases; }
     // Trusted certificate authorities in place of the system's (tests, private update servers).
     void setCaCertificates(const QList<QSslCertificate>& certificates) { m_caCertificates = certificates; }
-    // How long an address may stay silent (no answer, or no further byte of the description)
-    // before it counts as not answering; a check where no address answered ends as unreachable.
+    // How long one address may take for the whole description, however it trickles in; past it
+    // the address counts as not answering, and a check where no address answered ends as
+    // unreachable.
     static constexpr int kDefaultTimeoutMs = 30000;
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    // How long a whole check may take over all its addresses; past it the check ends as one that
+    // reached no server (sigCheckUnreachable, then sigChecked(false)).
+    static constexpr int kDefaultCheckTimeLimitMs = 60000;
+    void setCheckTimeLimitMs(int ms) { m_checkTimeLimitMs = ms; }
 
     void check(const QString& application, int major, int minor, int build);
     const ovUpdateOffer& offer() const { return m_offer; }
@@ -64,6 +70,7 @@ private:
     void fetchDescription(int index);
     void fetchInstaller(int index);
     QString siteHost() const;
+    void endCheck(bool offered, const QString& message);
 
     QNetworkAccessManager m_network;
     QList<QUrl> m_descriptionUrls;
@@ -75,6 +82,10 @@ private:
     bool m_offered = false;
     bool m_anyAnswered = false;
     int m_timeoutMs = kDefaultTimeoutMs;
+    int m_checkTimeLimitMs = kDefaultCheckTimeLimitMs;
+    QTimer* m_checkTimer = nullptr;
+    bool m_checkExpired = false;
+    QPointer<QNetworkReply> m_description;
     QString m_warning;
     QPointer<QNetworkReply> m_download;
     QString m_downloaded;

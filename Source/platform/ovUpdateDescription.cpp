@@ -89,11 +89,10 @@ bool ovParseUpdateDescription(const QByteArray& xml, const QString& application,
         const QStringRef name = reader.name();
         if (depth == 1)
         {
+            // Another root is said and read all the same: the application's element still names
+            // what is offered, and the installer is still taken only with its published SHA-256.
             if (name != QLatin1String("ORVI"))
-            {
                 warning = QStringLiteral("[AutoUpdater]: Root tag name error. Not ORVI");
-                return false;
-            }
             continue;
         }
         if (depth == 2 && name == application)

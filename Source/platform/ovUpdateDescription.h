@@ -17,8 +17,8 @@ struct ovUpdateOffer
     QByteArray sha256; // the installer's SHA-256, lower-case hex; empty when none is published
 };
 
-// Parses the description; false (with `warning`) for malformed XML or another root, the offer then
-// holds what was read before the fault.
+// Parses the description; false (with `warning`) for malformed XML, the offer then holding what
+// was read before the fault. A root other than "ORVI" is read as well: true, with the warning to log.
 bool ovParseUpdateDescription(const QByteArray& xml, const QString& application, ovUpdateOffer& offer,
                               QString& warning);
 

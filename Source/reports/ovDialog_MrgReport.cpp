@@ -1,8 +1,8 @@
 #include "reports/ovDialog_MrgReport.h"
 
-#include "reports/ovThread_ReportIntegrator.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
+#include "reports/ovThread_ReportIntegrator.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -152,6 +152,14 @@ ovDialog_MrgReport::~ovDialog_MrgReport()
     m_worker->wait();
     delete m_worker;
     delete m_loadMenu;
+}
+
+void ovDialog_MrgReport::changeEvent(QEvent* event)
+{
+    // The dialog is kept between showings: a live switch of language reaches it here.
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 void ovDialog_MrgReport::retranslateUi()

@@ -47,6 +47,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void addFiles(const QString& kind, const QStringList& paths);

@@ -21,6 +21,9 @@
 #include "views/ovCore_DisplayFramework.h"
 
 namespace {
+// The tutorial list's group a button opens.
+const char* const kTutorialGroup = "ovTutorialGroup";
+
 QString& folderOverride()
 {
     static QString folder;
@@ -206,7 +209,10 @@ void ovRibbon_Tutorials::loadTutorials()
         if (name.contains(QLatin1String("Void Inspection")) || name.contains(QLatin1String("BGA Detection")))
             continue;
         auto* button = new QCommandLinkButton(name, frame);
-        button->setAccessibleDescription(group);
+        // The list's key stays out of what a screen reader announces: the button is named by
+        // the tutorial's name in the interface language.
+        button->setProperty(kTutorialGroup, group);
+        button->setAccessibleName(name);
         // The group's key is the list's own; the pointer names the tutorial in the interface
         // language, whole where the ribbon is too narrow for the button's text.
         button->setToolTip(name);
@@ -247,7 +253,7 @@ void ovRibbon_Tutorials::slotLoadTutorials()
     auto* button = qobject_cast<QWidget*>(sender());
     if (!m_list || !button)
         return;
-    m_list->beginGroup(button->accessibleDescription());
+    m_list->beginGroup(button->property(kTutorialGroup).toString());
     const QString folder = folderInside(tutorialsFolder(), m_list->value(QStringLiteral("Dir")).toString());
     const QStringList names = m_list->value(QStringLiteral("Files")).toStringList();
     const QString templateFile = m_list->value(QStringLiteral("Template")).toString();
@@ -266,7 +272,7 @@ void ovRibbon_Tutorials::slotLoadTutorials()
     }
     // One guide page in the list at a time: the page of the tutorial opened now takes the place
     // of another tutorial's, which would otherwise stand in the list under the same name.
-    const QString ownGroup = button->accessibleDescription();
+    const QString ownGroup = button->property(kTutorialGroup).toString();
     QSet<QString> otherGuides = guidePages(ownGroup);
     otherGuides.remove(QFileInfo(QDir(folder).filePath(names.value(0))).canonicalFilePath());
     for (ovImage* image : manager->allImages())

@@ -10,6 +10,7 @@
 #include "base/ovStyles.h"
 #include "board/panels/ovbStatus.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_PictureShowing.h"
 #include "core/ovCore_SceneManagement.h"
 #include "core/ovCore_ViewshotCache.h"
 #include "database/ovDatabase_MainUI.h"
@@ -418,6 +419,8 @@ void ovMainWindow::closeEvent(QCloseEvent* event)
     }
     if (m_quitFromKey)
         ovCore_ImageManager::instance()->prepareQuit();
+    // The picture thread is stopped and waited for before the views and images it draws for go.
+    ovCore_PictureShowing::instance()->stop();
     tellUnwritten();
 
     if (ovCore_DisplayFramework::exists())

@@ -103,6 +103,7 @@ private:
     void switchToStartScene();
     void connectImageManager();
     void togglePanel(QWidget* panel, QWidget* other);
+    void setMTDockShown(QDockWidget* dock, bool shown);
     void saveFrameState();
     void tellUnwritten();
     void runCommandOptions(const QList<QPair<QString, QString>>& options);
@@ -140,6 +141,8 @@ private:
         QPointer<QDockWidget> dock;
     };
     QList<DockEntry> m_docks;
+    // The measurement tools dock was shown when a report or print panel took the work area.
+    bool m_mtDockBeforePanel = false;
     QPointer<ovDock_Templates> m_templatesDock;
     QPointer<ovDock_ImageFilters> m_filtersDock;
     QList<QList<QPair<QString, QString>>> m_pendingCommands;

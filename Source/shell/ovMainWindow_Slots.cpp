@@ -123,6 +123,14 @@ void ovMainWindow::slotReportImages()
     togglePanel(m_reportPanel, m_printPanel);
 }
 
+void ovMainWindow::setMTDockShown(QDockWidget* dock, bool shown)
+{
+    if (ovCore_DisplayFramework::exists())
+        ovCore_DisplayFramework::instance()->setDockPanelVisible(dock->objectName(), shown);
+    else
+        dock->setVisible(shown);
+}
+
 void ovMainWindow::togglePanel(QWidget* panel, QWidget* other)
 {
     if (!panel)
@@ -139,12 +147,21 @@ void ovMainWindow::togglePanel(QWidget* panel, QWidget* other)
             return;
         if (ovImage* image = manager->processingImage())
             setProperty("BeforePrintingImageName", image->name());
-        if (other && other->isVisible())
+        // From the other panel straight to this one, the dock was hidden by the other already.
+        const bool fromOther = other && other->isVisible();
+        if (fromOther)
             other->hide();
         // The measurement tools dock goes first: the panel is then shared out the room it keeps,
         // not first squeezed to a strip above the dock.
+        // Hidden through the display framework, so VIEW's "MT Info" follows; it comes back with
+        // the work area when it was shown before.
         if (reportDock)
-            reportDock->hide();
+        {
+            if (!fromOther)
+                m_mtDockBeforePanel =
+                    reportDock->isVisible() || m_settings->value(QStringLiteral("REM_View_MTs")).toBool();
+            setMTDockShown(reportDock, false);
+        }
         m_workSplitter->hide();
         m_mainSplitter->addWidget(panel);
         // Never left a strip by the splitter: the panel keeps at least the height it asks.
@@ -157,8 +174,9 @@ void ovMainWindow::togglePanel(QWidget* panel, QWidget* other)
     m_mainSplitter->addWidget(m_workSplitter);
     m_workSplitter->show();
     QCoreApplication::processEvents();
-    if (reportDock && m_settings->value(QStringLiteral("REM_View_MTs")).toBool())
-        reportDock->show();
+    if (reportDock && m_mtDockBeforePanel)
+        setMTDockShown(reportDock, true);
+    m_mtDockBeforePanel = false;
     if (ovImage* image = manager->findImageByName(property("BeforePrintingImageName").toString()))
         if (ovCore_DisplayFramework::exists())
             ovCore_DisplayFramework::instance()->mainView()->showImage(image);

@@ -1,8 +1,11 @@
 #include "platform/ovFileSizeSignal.h"
+#include "platform/ovParentWatch.h"
 #include "platform/ovTrace.h"
+#include "platform/ovUpdateChecker.h"
 #include "updater/ovAutoUpdater.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QTimer>
 
 int main(int argc, char* argv[])
@@ -13,7 +16,16 @@ int main(int argc, char* argv[])
     qCDebug(ovTrace) << "ORVI Updater Startup";
     if (argc != 5)
         return 0;
+    // A check never outlives the ORVI that started it: a server that keeps it waiting, or an
+    // offer nobody answers, ends with that ORVI.
+    if (!ovParentWatch::endWithParent())
+        return 0;
     const QStringList args = app.arguments();
+    QSettings settings(QStringLiteral("KELM"), QStringLiteral("ovAutoUpdater"));
+    bool limited = false;
+    const int limitMs = settings.value(QStringLiteral("CheckTimeLimitMs")).toInt(&limited);
+    if (limited && limitMs > 0)
+        dialog.checker()->setCheckTimeLimitMs(limitMs);
     // Checked from the event loop: a check that ends at once (no server set) then quits the loop
     // instead of calling exit before the loop runs, which left the program waiting for ever.
     QTimer::singleShot(0, &dialog, [&dialog, args] {

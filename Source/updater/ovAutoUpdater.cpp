@@ -1,6 +1,7 @@
 #include "updater/ovAutoUpdater.h"
 #include "platform/ovSaveFile.h"
 
+#include "platform/ovParentWatch.h"
 #include "platform/ovTrace.h"
 #include "platform/ovUpdateChecker.h"
 
@@ -201,7 +202,9 @@ void ovAutoUpdater::slotFileDownloaded(const QString& path)
 void ovAutoUpdater::installAndEnd(const QString& path)
 {
     // Only the ORVI that started this checker is asked to end; the installer was verified against
-    // the published SHA-256 when it was downloaded.
+    // the published SHA-256 when it was downloaded. This program outlives that ORVI on purpose,
+    // to open the installer.
+    ovParentWatch::outliveParent();
     ovEndOrviProcess(qint64(::getppid()));
     openInstaller(path);
 }

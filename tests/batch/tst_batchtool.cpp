@@ -27,6 +27,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -110,6 +111,8 @@ private slots:
     void stopGivesIncomplete();
     void picturesThatCannotBeJudgedNeverMatch_data();
     void picturesThatCannotBeJudgedNeverMatch();
+    void recordRatesAddUpToTheWhole_data();
+    void recordRatesAddUpToTheWhole();
     void longRunHoldsBoundedMemory();
     void autoConfAssignsOnWorkers();
     void removeConfigForgetsTheFile();
@@ -449,9 +452,89 @@ void tst_batchtool::picturesThatCannotBeJudgedNeverMatch()
     const ovbBatch::Counters& c = dlg.counters();
     QCOMPARE(c.total.value("KardoBGA"), 1);
     QCOMPARE(c.total.value("KardoRectangle"), 1);
+    // Rejected whole, as a line is told: the chip expected Good is overkill, the one expected NG
+    // is what the board was judged; the counts add up to the whole.
     QCOMPARE(c.matched.value("KardoBGA"), 0);
-    QCOMPARE(c.matched.value("KardoRectangle"), 0);
+    QCOMPARE(c.overkill.value("KardoBGA"), 1);
+    QCOMPARE(c.matched.value("KardoRectangle"), 1);
+    QCOMPARE(c.overkill.value("KardoRectangle"), 0);
+    QCOMPARE(c.underkill.value("KardoRectangle"), 0);
     QCOMPARE(c.expectedNg.value("KardoRectangle"), 1);
+}
+
+void tst_batchtool::recordRatesAddUpToTheWhole_data()
+{
+    QTest::addColumn<QString>("missingLandExpected");
+    QTest::addColumn<bool>("chipLeftOut");
+    QTest::addColumn<QList<int>>("bga");  // matched, total, expected NG, overkill, underkill
+    QTest::addColumn<QList<int>>("land"); // the same for the lands
+    // board00 good, board01 without land R2#4, board02 of another size than its template
+    // (judged NG as an alignment error), every chip expected Good unless the row says.
+    QTest::newRow("missing land expected NG")
+        << "NG" << false << QList<int>{2, 3, 0, 1, 0} << QList<int>{8, 12, 1, 4, 0};
+    QTest::newRow("missing land expected Good")
+        << "Good" << false << QList<int>{2, 3, 0, 1, 0} << QList<int>{7, 12, 0, 5, 0};
+    // A robot of the template the configuration holds no chip for: expected Good.
+    QTest::newRow("a robot without its chip")
+        << "NG" << true << QList<int>{2, 3, 0, 1, 0} << QList<int>{8, 12, 1, 4, 0};
+}
+
+// A folder with a board that cannot be aligned, a board with a land missing and a good board: the
+// record counts every robot once, as matched, overkill or underkill, and the report's rates of
+// every type add up to 100 %.
+void tst_batchtool::recordRatesAddUpToTheWhole()
+{
+    QFETCH(QString, missingLandExpected);
+    QFETCH(bool, chipLeftOut);
+    QFETCH(QList<int>, bga);
+    QFETCH(QList<int>, land);
+    const QString folder = makeFolder(3);
+    QVERIFY(!folder.isEmpty());
+    QVERIFY(cv::imwrite(QDir(folder).filePath(QStringLiteral("board02.png")).toStdString(),
+                        pcbTest::templateView(m_layout)(cv::Rect(0, 0, 200, 200))));
+    ovbDialog_BatchTool dlg;
+    dlg.selectFolder(folder);
+    dlg.createConfiguration(false);
+    selectRows(dlg, dlg.imageSelectionModel(), {0, 1, 2});
+    dlg.slotApplyTemplate(QStringLiteral("BoardT"));
+    {
+        QSettings& zoo = *dlg.configuration();
+        zoo.setValue(QStringLiteral("board01.png/Chip_R2#4"), "KardoRectangle;" + missingLandExpected + ";Unknown");
+        if (chipLeftOut)
+            zoo.remove(QStringLiteral("board00.png/Chip_R1"));
+        zoo.sync();
+    }
+    QSignalSpy finished(&dlg, &ovbDialog_BatchTool::sigRunFinished);
+    dlg.slotInspectCurrentDir();
+    QVERIFY(finished.wait(120000));
+    QCOMPARE(cell(dlg.images(), 2, 2), QStringLiteral("NotMatch"));
+
+    dlg.recordFile()->sync();
+    QSettings records(dlg.recordFile()->fileName(), QSettings::IniFormat);
+    const QString group = ovbBatch::recordGroup(folder) + QLatin1Char('/');
+    auto fields = [](const QList<int>& counts) {
+        QStringList texts;
+        for (int n : counts)
+            texts << QString::number(n);
+        return texts.join(QLatin1Char(';'));
+    };
+    QCOMPARE(records.value(group + QStringLiteral("KardoBGA")).toString(), fields(bga));
+    QCOMPARE(records.value(group + QStringLiteral("KardoRectangle")).toString(), fields(land));
+    for (const QList<int>& counts : {bga, land})
+        QCOMPARE(counts.at(0) + counts.at(3) + counts.at(4), counts.at(1));
+
+    // What the status shows: per type accuracy, overkill and underkill, which make 100 %.
+    const QString report = dlg.reportText();
+    const QRegularExpression rates(QStringLiteral("accuracy=\\s*([0-9.]+)%\\n\\s*overkill=\\s*([0-9.]+)%, "
+                                                  "underkill=\\s*([0-9.]+)%"));
+    int types = 0;
+    for (auto it = rates.globalMatch(report); it.hasNext(); ++types)
+    {
+        const QRegularExpressionMatch m = it.next();
+        const double sum = m.captured(1).toDouble() + m.captured(2).toDouble() + m.captured(3).toDouble();
+        QVERIFY2(qAbs(sum - 100.0) < 0.02, qPrintable(report));
+    }
+    QCOMPARE(types, 2);
 }
 
 void tst_batchtool::longRunHoldsBoundedMemory()

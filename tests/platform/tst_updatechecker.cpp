@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -83,6 +84,36 @@ protected:
     }
 };
 
+// Takes the request and answers a byte at a time, one every `intervalMs`, never ending: a check
+// that waits only for silence waits for ever.
+class DrippingServer : public QTcpServer
+{
+public:
+    int intervalMs = 100;
+    int connections = 0;
+
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        ++connections;
+        auto* socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(handle);
+        auto* drip = new QTimer(socket);
+        auto sent = std::make_shared<int>(0);
+        const QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n<ORVI><ORVI-Kardo><ChangeLogs>";
+        connect(drip, &QTimer::timeout, socket, [socket, sent, answer]() {
+            socket->write(*sent < answer.size() ? answer.mid(*sent, 1) : QByteArray("x"));
+            ++*sent;
+        });
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, drip, this]() {
+            socket->readAll();
+            if (!drip->isActive())
+                drip->start(intervalMs);
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+};
+
 QByteArray description(const QByteArray& file, const QByteArray& hash)
 {
     return "<ORVI><ORVI-Kardo><Publish>1</Publish><AppVersion>2.8.1</AppVersion><ChangeLogs>notes</ChangeLogs>"
@@ -104,6 +135,8 @@ private slots:
     void stopsReadingAnOversizedDescription_data();
     void stopsReadingAnOversizedDescription();
     void silentServerTimesOut();
+    void drippingServerEndsTheCheck_data();
+    void drippingServerEndsTheCheck();
 
 private:
     void serve(TinyHttpServer& server, ovUpdateChecker& checker)
@@ -316,6 +349,46 @@ void tst_UpdateChecker::silentServerTimesOut()
     QVERIFY(!checked.first().first().toBool());
     QCOMPARE(unreachable.size(), 1);
     QCOMPARE(unreachable.first().first().toString(), QStringLiteral("localhost"));
+}
+
+void tst_UpdateChecker::drippingServerEndsTheCheck_data()
+{
+    QTest::addColumn<int>("addressMs");
+    QTest::addColumn<int>("checkMs");
+    QTest::addColumn<int>("addressesAsked");
+    // Each bound is far longer than the time between two bytes: a bound started again at every
+    // byte never ends.
+    QTest::newRow("the whole check's bound") << 24 * 3600 * 1000 << 1500 << 1;
+    QTest::newRow("each address's bound") << 800 << 24 * 3600 * 1000 << 2;
+}
+
+// A server that sends a byte every little while keeps neither an address nor the check alive:
+// the check ends within its bounds as one that reached no server, which sends the user to the
+// product's web site.
+void tst_UpdateChecker::drippingServerEndsTheCheck()
+{
+    QFETCH(int, addressMs);
+    QFETCH(int, checkMs);
+    QFETCH(int, addressesAsked);
+    DrippingServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    ovUpdateChecker checker;
+    checker.setTimeoutMs(addressMs);
+    checker.setCheckTimeLimitMs(checkMs);
+    checker.setDescriptionUrls(
+        {QUrl(QStringLiteral("http://127.0.0.1:%1/orvi/updates/autoupdate.xml").arg(server.serverPort())),
+         QUrl(QStringLiteral("http://localhost:%1/updates/autoupdate.xml").arg(server.serverPort()))});
+    QSignalSpy unreachable(&checker, &ovUpdateChecker::sigCheckUnreachable);
+    QSignalSpy checked(&checker, &ovUpdateChecker::sigChecked);
+    checker.check(QStringLiteral("ORVI-Kardo"), 2, 7, 900);
+    QTRY_COMPARE_WITH_TIMEOUT(checked.size(), 1, 120000);
+    QVERIFY(!checked.first().first().toBool());
+    QCOMPARE(unreachable.size(), 1);
+    QCOMPARE(unreachable.first().first().toString(), QStringLiteral("localhost"));
+    QCOMPARE(server.connections, addressesAsked);
+    // Ended once: nothing more comes of the reply given up.
+    QTest::qWait(300);
+    QCOMPARE(checked.size(), 1);
 }
 
 OV_TEST_MAIN(tst_UpdateChecker)

@@ -12,6 +12,8 @@ class tst_UpdateDescription : public QObject
     Q_OBJECT
 private slots:
     void readsTheApplicationsElement();
+    void readsAnotherRootAfterSayingSo_data();
+    void readsAnotherRootAfterSayingSo();
     void refusesMalformedDescriptions_data();
     void refusesMalformedDescriptions();
     void offersOnlyNewerPublishedVersions_data();
@@ -40,6 +42,7 @@ void tst_UpdateDescription::readsTheApplicationsElement()
     ovUpdateOffer offer;
     QString warning;
     QVERIFY(ovParseUpdateDescription(description("2.8.100"), QStringLiteral("ORVI-Kardo"), offer, warning));
+    QCOMPARE(warning, QString());
     QVERIFY(offer.found);
     QCOMPARE(offer.publish, 1);
     QCOMPARE(offer.major, 2);
@@ -55,12 +58,42 @@ void tst_UpdateDescription::readsTheApplicationsElement()
     QCOMPARE(offer.major, 9);
 }
 
+void tst_UpdateDescription::readsAnotherRootAfterSayingSo_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("offered");
+    const QByteArray inside = "<ORVI-Kardo><Publish>1</Publish><AppVersion>2.8.1</AppVersion><Filename>ORVI.run"
+                              "</Filename><SHA256>" +
+                              kHash + "</SHA256></ORVI-Kardo>";
+    QTest::newRow("other root, newer version") << "<Updates>" + inside + "</Updates>" << true;
+    QTest::newRow("root in other case") << "<orvi>" + inside + "</orvi>" << true;
+    QTest::newRow("other root, no hash")
+        << QByteArray("<Updates><ORVI-Kardo><Publish>1</Publish><AppVersion>3.0.0</AppVersion><Filename>ORVI.run"
+                      "</Filename></ORVI-Kardo></Updates>")
+        << false;
+    // The application's element is a child of the root, whatever the root is called.
+    QTest::newRow("other root, element deeper") << "<Updates><Group>" + inside + "</Group></Updates>" << false;
+    QTest::newRow("other root, empty") << QByteArray("<Updates/>") << false;
+}
+
+// A description under another root is said in the log and read all the same; what is offered is
+// still held to a newer published version and a SHA-256 the download must carry.
+void tst_UpdateDescription::readsAnotherRootAfterSayingSo()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, offered);
+    ovUpdateOffer offer;
+    QString warning;
+    QVERIFY(ovParseUpdateDescription(xml, QStringLiteral("ORVI-Kardo"), offer, warning));
+    QCOMPARE(warning, QStringLiteral("[AutoUpdater]: Root tag name error. Not ORVI"));
+    QCOMPARE(ovIsOfferUsable(offer, 2, 7, 500), offered);
+}
+
 void tst_UpdateDescription::refusesMalformedDescriptions_data()
 {
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<QString>("warning");
     QTest::newRow("not XML") << QByteArray("<ORVI><a>") << "[AutoUpdater]: XML file error";
-    QTest::newRow("other root") << QByteArray("<Updates/>") << "[AutoUpdater]: Root tag name error. Not ORVI";
     QTest::newRow("entities") << QByteArray("<!DOCTYPE ORVI [<!ENTITY a \"aaaa\">]><ORVI>&a;</ORVI>")
                               << "[AutoUpdater]: XML file error";
     QTest::newRow("deep") << "<ORVI>" + QByteArray("<a>").repeated(100) << "[AutoUpdater]: XML file error";

@@ -18,8 +18,10 @@
 #include "database/ovDatabase_View.h"
 #include "docks/ovDock_MTUsage.h"
 #include "docks/ovTemplateSettings.h"
+#include "filters/ovFilterManager.h"
 #include "image/ovImage.h"
 #include "reports/ovWidget_ImageReport.h"
+#include "ribbons/ovRibbon_Tutorials.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
 #include "void/ovvDialog_VoidDefinition.h"
@@ -27,6 +29,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCommandLinkButton>
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -326,6 +329,35 @@ void tst_languageswitch::noTextOfTheOldLanguage()
     check(QStringLiteral("report panel"), shownTexts(report));
     check(QStringLiteral("template folder"), shownTexts(&folders));
     check(QStringLiteral("void definition"), shownTexts(&voids));
+    // The measurement tools dock names its image in one text of the new language.
+    auto* tools = m_window->findChild<QDockWidget*>(QStringLiteral("ovDock_MTReport"));
+    QVERIFY(tools && manager->processingImage());
+    QCOMPARE(tools->windowTitle(), QCoreApplication::translate("ovDock_MTReport", "Measurement Tools (in %1)")
+                                       .arg(manager->processingImage()->name()));
+    // What a screen reader announces: the image filters by their names and the tutorials by
+    // theirs, in the new language, never by a name of the code or a key of the list.
+    const QList<ovFilterButton*> filters = m_window->findChildren<ovFilterButton*>();
+    QVERIFY(!filters.isEmpty());
+    for (ovFilterButton* button : filters)
+    {
+        const QString expected = QCoreApplication::translate(button->translationContext().constData(),
+                                                             button->name().toLatin1().constData());
+        if (button->accessibleName() != expected || button->accessibleName().startsWith(QLatin1String("ovFilter")))
+            left << QStringLiteral("filter button | %1 announced as \"%2\", not \"%3\"")
+                        .arg(button->name(), button->accessibleName(), expected);
+        check(QStringLiteral("filter button"), {QStringLiteral("accessible: ") + button->accessibleName()});
+    }
+    QWidget* tutorials = m_window->findChild<ovRibbon_Tutorials*>();
+    QVERIFY(tutorials);
+    const QList<QCommandLinkButton*> guides = tutorials->findChildren<QCommandLinkButton*>();
+    QVERIFY(!guides.isEmpty());
+    for (QCommandLinkButton* guide : guides)
+    {
+        if (guide->accessibleName() != guide->text() || !guide->accessibleDescription().isEmpty())
+            left << QStringLiteral("tutorial button | \"%1\" announced as \"%2\" (%3)")
+                        .arg(guide->text(), guide->accessibleName(), guide->accessibleDescription());
+        check(QStringLiteral("tutorial button"), {QStringLiteral("accessible: ") + guide->accessibleName()});
+    }
     if (ringShown)
         check(QStringLiteral("ring report"), {ringPanel->reportText()});
     // The report cover's texts the panel wrote itself read as the panel writes them now.
@@ -342,6 +374,35 @@ void tst_languageswitch::noTextOfTheOldLanguage()
     QVERIFY(openTab(file));
     QTest::mouseClick(reportButton, Qt::LeftButton);
     QTRY_VERIFY(!report->isVisible());
+    // FILE > Export > Integrate Report, made at the start and opened after the change: its
+    // title, buttons and columns in the new language.
+    QString integratorTitle;
+    QStringList integratorTexts;
+    road::whenShown(
+        [&](QWidget* shown) {
+            if (!shown->inherits("ovDialog_MrgReport"))
+                return false;
+            integratorTitle = shown->windowTitle();
+            integratorTexts = shownTexts(shown);
+            qobject_cast<QDialog*>(shown)->reject();
+            return true;
+        },
+        30000);
+    road::pickFromMenu(file->findChild<QToolButton*>(QStringLiteral("tb_exportExcel")),
+                       QCoreApplication::translate("ovRibbon_File", "Integrate Report"));
+    QTRY_VERIFY(!integratorTitle.isEmpty());
+    QCOMPARE(integratorTitle, QCoreApplication::translate("ovDialog_MrgReport", "Report integrator"));
+    check(QStringLiteral("report integrator"), integratorTexts);
+    for (const char* text : {"Load", "Save", "Up", "Down", "Remove", "Clear", "File", "Error"})
+    {
+        const QString translated = QCoreApplication::translate("ovDialog_MrgReport", text);
+        bool seen = false;
+        for (const QString& shown : qAsConst(integratorTexts))
+            seen = seen || shown.endsWith(QStringLiteral(": ") + translated);
+        if (!seen)
+            left << QStringLiteral("report integrator | no \"%1\" among %2")
+                        .arg(translated, integratorTexts.join(QStringLiteral(", ")));
+    }
     // The library in place of the images, with its group header counting the boards.
     auto* logo = ribbon->findChild<QToolButton*>(QStringLiteral("tb_menu"));
     auto* library = m_window->findChild<ovDatabase_MainUI*>();

@@ -307,7 +307,10 @@ void tst_languagewindow::koreanTabsAndRibbons()
     const QHash<QString, QString> titles = dockTitles();
     QCOMPARE(titles.value("images"), QStringLiteral("이미지 [T2|G0|N0]"));
     QVERIFY2(titles.value("templates").startsWith(QStringLiteral("템플릿 /")), qPrintable(titles.value("templates")));
-    QVERIFY2(titles.value("measurements").contains(QLatin1String(" (in board_")),
+    // The image's name in a Korean title, no English word around it.
+    QVERIFY2(titles.value("measurements").contains(QLatin1String("board_")) &&
+                 !titles.value("measurements").contains(QLatin1String(" (in ")) &&
+                 titles.value("measurements").startsWith(QStringLiteral("측정 도구")),
              qPrintable(titles.value("measurements")));
 }
 

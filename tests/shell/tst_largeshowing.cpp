@@ -74,9 +74,14 @@ private slots:
     void preparedGreyIsTheShownPictures();
     void pictureLetGoLeavesCopiesWhole_data();
     void pictureLetGoLeavesCopiesWhole();
+    void givenUpShowingIsNotDrawn_data();
+    void givenUpShowingIsNotDrawn();
+    // Ends the window: kept last.
+    void quitWhileAReadIsHeld();
 
 private:
     ovImage* addPicture(const QString& name, int side, int type);
+    QList<ovImage*> listUnread(const QStringList& names);
     ovMTBase* addMaskTool(ovImage* image);
     void holdDrawing();
     bool windowKeepsTurning();
@@ -87,6 +92,8 @@ private:
     ovTest::PictureGate m_gate;
     QTimer m_tick;
     int m_ticks = 0;
+    QTemporaryDir m_files;
+    bool m_quit = false;
 };
 
 void tst_largeshowing::initTestCase()
@@ -131,6 +138,8 @@ void tst_largeshowing::releaseThread()
 void tst_largeshowing::cleanup()
 {
     releaseThread();
+    if (m_quit)
+        return;
     ovCore_ImageManager::instance()->slotRemoveAllVImages();
 }
 
@@ -472,6 +481,114 @@ void tst_largeshowing::pictureLetGoLeavesCopiesWhole()
     manager->setProcessingImage(first, true);
     QVERIFY(first->isDisplayReady());
     QCOMPARE(road::shownImageItem(road::mainView())->pixmap().toImage(), keptPixels);
+}
+
+// Large 16-bit picture files loaded together: the last is read and shown, the others listed
+// unread, read when they are shown. The images in the order of `names`, the last shown.
+QList<ovImage*> tst_largeshowing::listUnread(const QStringList& names)
+{
+    QStringList paths;
+    quint64 seed = 11;
+    for (const QString& name : names)
+        paths << ovTest::writePictureFile(m_files.path(), name + QStringLiteral(".tif"),
+                                          ovTest::largePixels(kSide, CV_16UC1, seed++));
+    const QList<ovImage*> loaded = ovCore_ImageManager::instance()->importImageFiles(paths);
+    if (loaded.size() != names.size())
+        return {};
+    for (int i = 0; i + 1 < loaded.size(); ++i)
+        if (!loaded.at(i)->originalMat().empty())
+            return {};
+    return loaded;
+}
+
+void tst_largeshowing::givenUpShowingIsNotDrawn_data()
+{
+    QTest::addColumn<bool>("byArrowKey");
+    QTest::newRow("image list clicks") << false;
+    QTest::newRow("arrow key in the image list") << true;
+}
+
+// A large picture listed but not read yet, shown from the image list, is read and drawn beside the
+// window; picking the next one meanwhile gives it up: it is never read nor drawn, and the next one
+// follows as soon as the thread is free, counted from the one being shown (not the one on screen).
+void tst_largeshowing::givenUpShowingIsNotDrawn()
+{
+    QFETCH(bool, byArrowKey);
+    QVERIFY(m_files.isValid());
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QList<ovImage*> images =
+        listUnread({QStringLiteral("unreadfirst"), QStringLiteral("unreadsecond"), QStringLiteral("unreadshown")});
+    QCOMPARE(images.size(), 3);
+    ovImage* first = images.at(0);
+    ovImage* second = images.at(1);
+    ovImage* shown = images.at(2);
+    QCOMPARE(manager->processingImage(), shown);
+
+    ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
+    holdDrawing();
+    QVERIFY(road::clickImageRow(QStringLiteral("unreadfirst")));
+    QTRY_VERIFY(showing->isShowing());
+    QCOMPARE(showing->showingImage(), first);
+    // The window answers while the file waits to be read; the picture on screen stays.
+    QVERIFY(windowKeepsTurning());
+    QCOMPARE(manager->processingImage(), shown);
+    QVERIFY(first->originalMat().empty());
+
+    if (byArrowKey)
+    {
+        auto* tree = road::named<QDockWidget>(QStringLiteral("ovDock_Images"))->findChild<QTreeWidget*>();
+        QVERIFY(tree);
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Down);
+    }
+    else
+        QVERIFY(road::clickImageRow(QStringLiteral("unreadsecond")));
+    QTRY_COMPARE(showing->showingImage(), second);
+    QVERIFY(windowKeepsTurning());
+    QCOMPARE(manager->processingImage(), shown);
+
+    releaseThread();
+    QTRY_VERIFY_WITH_TIMEOUT(!showing->isShowing(), 60000);
+    QTRY_COMPARE(manager->processingImage(), second);
+    QVERIFY(second->isDisplayReady());
+    QCOMPARE(second->originalMat().cols, kSide);
+    QCOMPARE(road::shownImageItem(road::mainView())->pixmap().width(), kSide);
+    // The one given up was neither read nor drawn.
+    QVERIFY(first->originalMat().empty());
+    QVERIFY(!first->isDisplayReady());
+}
+
+// ORVI closed while a picture is being read for the image list: the read is given up, the picture
+// thread is stopped and waited for before the window goes, and nothing is drawn afterwards.
+void tst_largeshowing::quitWhileAReadIsHeld()
+{
+    QVERIFY(m_files.isValid());
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QList<ovImage*> images = listUnread({QStringLiteral("quitunread"), QStringLiteral("quitshown")});
+    QCOMPARE(images.size(), 2);
+    QPointer<ovImage> unread = images.at(0);
+    ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
+    holdDrawing();
+    QVERIFY(road::clickImageRow(QStringLiteral("quitunread")));
+    QTRY_VERIFY(showing->isShowing());
+    QVERIFY(windowKeepsTurning());
+
+    // The held read ends once the window waits for it (a file being decoded cannot be stopped).
+    bool waited = false;
+    connect(showing, &ovCore_PictureShowing::sigWaitingForWorker, this, [this, &waited] {
+        waited = true;
+        m_gate.release();
+    });
+    m_quit = true;
+    QVERIFY(m_window->close());
+    QVERIFY(waited);
+    QVERIFY(!showing->isShowing());
+    QCOMPARE(showing->pool()->activeThreadCount(), 0);
+    QVERIFY(unread && unread->originalMat().empty());
+    QVERIFY(manager->processingImage() != unread);
+    // Nothing left for the event loop to draw into what has gone.
+    QTest::qWait(50);
+    QVERIFY(!showing->isShowing());
 }
 
 OV_TEST_MAIN(tst_largeshowing)

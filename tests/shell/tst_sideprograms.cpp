@@ -37,6 +37,7 @@ private slots:
     void cleanup();
     void updaterGetsFourArguments();
     void everyPressStartsAnother();
+    void updaterIsToldWhoStartedIt();
     void onlyTheProgramFolderCounts();
     void crashWritesReportAndStartsReporter();
 
@@ -62,6 +63,22 @@ void tst_sideprograms::updaterGetsFourArguments()
     QVERIFY(writeRecorder(m_programs + "/ovAutoUpdater", m_record));
     QVERIFY(ovSidePrograms::startUpdateChecker(1234));
     QTRY_COMPARE_WITH_TIMEOUT(readLines(m_record), QStringList({"ORVI-Kardo", "2", "7", "1234", "--"}), 30000);
+}
+
+// The checker ends with the ORVI that started it (it watches the process named here), and only
+// with that one.
+void tst_sideprograms::updaterIsToldWhoStartedIt()
+{
+    const QByteArray script = "#!/bin/sh\necho \"$ORVI_PARENT_PID\" > '" + QFile::encodeName(m_record) + "'\n";
+    QVERIFY(ovTest::writeFile(m_programs + "/ovAutoUpdater", script));
+    QVERIFY(QFile::setPermissions(m_programs + "/ovAutoUpdater",
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    qputenv("ORVI_PARENT_PID", "1");
+    const bool started = ovSidePrograms::startUpdateChecker(1);
+    qunsetenv("ORVI_PARENT_PID");
+    QVERIFY(started);
+    QTRY_COMPARE_WITH_TIMEOUT(readLines(m_record), QStringList({QString::number(QCoreApplication::applicationPid())}),
+                              30000);
 }
 
 void tst_sideprograms::everyPressStartsAnother()

@@ -16,6 +16,10 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
 namespace {
 // A local port nobody listens on: connections to it are refused at once.
 quint16 closedPort()
@@ -47,6 +51,45 @@ protected:
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 };
+
+// Answers the request a byte at a time and never ends, so a check waits as long as its bound lets it.
+class DrippingServer : public QTcpServer
+{
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        auto* socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(handle);
+        auto* drip = new QTimer(socket);
+        connect(drip, &QTimer::timeout, socket, [socket]() { socket->write(" "); });
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, drip]() {
+            socket->readAll();
+            if (!drip->isActive())
+            {
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n");
+                drip->start(200);
+            }
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+};
+
+// Ended: reaped here (once it is this test's; `status` then tells how), reaped already, or a
+// zombie still waiting for its parent.
+bool hasEnded(pid_t pid, int& status, bool& reaped)
+{
+    if (::waitpid(pid, &status, WNOHANG) == pid)
+    {
+        reaped = true;
+        return true;
+    }
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close > 0 && line.mid(close + 2, 1) == "Z";
+}
 
 struct SeenBox
 {
@@ -92,6 +135,8 @@ private slots:
     // unable to run in this process: kept after every test that needs one.
     void unreachableCheckSendsToTheWebSite();
     void quietStart();
+    void endsWithTheProgramThatStartedIt_data();
+    void endsWithTheProgramThatStartedIt();
 };
 
 void tst_autoupdater::showsItsPictures()
@@ -187,6 +232,72 @@ void tst_autoupdater::quietStart()
     QCOMPARE(updater.exitCode(), 0);
     QCOMPARE(QString::fromLocal8Bit(updater.readAllStandardError()), QString());
     QCOMPARE(QString::fromLocal8Bit(updater.readAllStandardOutput()), QString());
+}
+
+void tst_autoupdater::endsWithTheProgramThatStartedIt_data()
+{
+    QTest::addColumn<QString>("parentNamed");
+    QTest::addColumn<bool>("parentGoneFirst");
+    QTest::newRow("parent named") << "$$" << false;
+    QTest::newRow("parent found") << "" << false;
+    // The program named as parent is not the one it runs under: that one has gone already.
+    QTest::newRow("parent gone before the start") << QString::number(QCoreApplication::applicationPid()) << true;
+}
+
+// The check waits on a server that drips a byte now and then, far within its bound, when the
+// program that started it ends (as ORVI does at quit, or by a crash): the checker ends with it.
+void tst_autoupdater::endsWithTheProgramThatStartedIt()
+{
+    QFETCH(QString, parentNamed);
+    QFETCH(bool, parentGoneFirst);
+    // Orphans come to this test, which can then tell when they end.
+    QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    DrippingServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    {
+        // Where the program reads its settings (this test's own go to Qt's test folder).
+        QSettings settings(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/KELM/ovAutoUpdater.conf"),
+                           QSettings::IniFormat);
+        settings.setValue(
+            QStringLiteral("DescriptionUrls"),
+            QStringList{QStringLiteral("http://127.0.0.1:%1/updates/autoupdate.xml").arg(server.serverPort())});
+        settings.setValue(QStringLiteral("CheckTimeLimitMs"), 24 * 3600 * 1000);
+    }
+    // A stand-in for ORVI: starts the checker as ORVI does, tells its process ID and stays.
+    QProcess parent;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    environment.remove(QStringLiteral("ORVI_PARENT_PID"));
+    parent.setProcessEnvironment(environment);
+    const QString named = parentNamed.isEmpty() ? QString() : QStringLiteral("ORVI_PARENT_PID=") + parentNamed + " ";
+    parent.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"),
+                  named + QStringLiteral("\"$0\" ORVI-Kardo 2 7 900 & echo $!; exec sleep 100000"),
+                  QStringLiteral(UPDATER_BINARY)});
+    QVERIFY(parent.waitForStarted(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(parent.canReadLine(), 30000);
+    const pid_t checker = pid_t(parent.readLine().trimmed().toLongLong());
+    QVERIFY(checker > 1);
+    int status = 0;
+    bool reaped = false;
+    if (parentGoneFirst)
+    {
+        // It ends by itself, its parent still running.
+        QTRY_VERIFY_WITH_TIMEOUT(hasEnded(checker, status, reaped), 60000);
+        QCOMPARE(parent.state(), QProcess::Running);
+        QVERIFY(server.findChildren<QTcpSocket*>().isEmpty());
+        parent.kill();
+        QVERIFY(parent.waitForFinished(30000));
+        return;
+    }
+    // The checker has asked the server: it is waiting on the drip, with a day left of its bound.
+    QTRY_VERIFY_WITH_TIMEOUT(!server.findChildren<QTcpSocket*>().isEmpty(), 60000);
+    QVERIFY(!hasEnded(checker, status, reaped));
+    parent.kill();
+    QVERIFY(parent.waitForFinished(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(hasEnded(checker, status, reaped), 60000);
+    if (reaped)
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
 }
 
 OV_TEST_MAIN(tst_autoupdater)

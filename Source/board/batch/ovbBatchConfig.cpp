@@ -164,10 +164,28 @@ ImageJudgement judgeImage(const ovImage* image, QSettings& config, const QString
     else if (judged.isEmpty())
         out.failure = QStringLiteral("no robot");
 
+    const QString ng = QStringLiteral("NG");
+    const QString good = QStringLiteral("Good");
+    // Every chip counted falls into exactly one of matched, overkill and underkill, so the three
+    // rates of a record add up to the whole.
+    auto count = [&counters, &ng, &good](const QString& type, const QString& status, const QString& verdict) {
+        counters.total[type] += 1;
+        if (status == ng)
+            counters.expectedNg[type] += 1;
+        if (status == verdict)
+            counters.matched[type] += 1;
+        else if (verdict == ng)
+            counters.overkill[type] += 1;
+        else
+            counters.underkill[type] += 1;
+    };
+
     config.beginGroup(group);
     if (!out.failure.isEmpty())
     {
-        // Nothing was judged: the chips the user expects count, none of them as matched.
+        // A board that could not be judged (an alignment error, a picture not read) is rejected
+        // whole, as a line is told: each chip the user expects counts as judged NG. The image
+        // itself never matches.
         for (const QString& key : config.childKeys())
         {
             if (!key.startsWith(kChip))
@@ -175,10 +193,9 @@ ImageJudgement judgeImage(const ovImage* image, QSettings& config, const QString
             const QStringList fields = config.value(key).toString().split(QLatin1Char(';'));
             if (fields.size() != 3)
                 continue;
-            counters.total[fields.at(0)] += 1;
-            if (fields.at(1) == QLatin1String("NG"))
-                counters.expectedNg[fields.at(0)] += 1;
-            out.chips.append({key.mid(kChip.size()), fields.at(1), QString()});
+            const QString status = fields.at(1) == ng ? ng : good;
+            count(fields.at(0), status, ng);
+            out.chips.append({key.mid(kChip.size()), fields.at(1), ng});
         }
         config.endGroup();
         return out;
@@ -189,27 +206,25 @@ ImageJudgement judgeImage(const ovImage* image, QSettings& config, const QString
     for (const ovbRobot* robot : judged)
     {
         const QString type = robot->typeName();
-        counters.total[type] += 1;
         QString key = chipKey(robot, all);
         // Files written before chips carried the ID name them by the robot's name alone.
         if (!config.contains(key) && config.contains(kChip + robot->name()))
             key = kChip + robot->name();
         const QStringList fields = config.value(key).toString().split(QLatin1Char(';'));
+        const QString verdict = ovbBoardInspection::isRobotNG(robot) ? ng : good;
+        // A robot the configuration holds no chip for (one added to the template later) is
+        // expected Good, as every chip is when it is first written; it never turns the image
+        // to "NotMatch".
         if (fields.size() != 3)
+        {
+            count(type, good, verdict);
             continue;
-        const QString status = fields.at(1);
-        const QString verdict = ovbBoardInspection::isRobotNG(robot) ? QStringLiteral("NG") : QStringLiteral("Good");
-        if (status == QLatin1String("NG"))
-            counters.expectedNg[type] += 1;
-        if (status == verdict)
-            counters.matched[type] += 1;
-        else
+        }
+        const QString status = fields.at(1) == ng ? ng : good;
+        count(type, status, verdict);
+        if (status != verdict)
             out.match = false;
-        if (status == QLatin1String("NG") && verdict == QLatin1String("Good"))
-            counters.underkill[type] += 1;
-        if (status == QLatin1String("Good") && verdict == QLatin1String("NG"))
-            counters.overkill[type] += 1;
-        out.chips.append({key.mid(kChip.size()), status, verdict});
+        out.chips.append({key.mid(kChip.size()), fields.at(1), verdict});
     }
     config.endGroup();
     return out;

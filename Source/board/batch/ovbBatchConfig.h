@@ -65,7 +65,9 @@ struct ImageJudgement
 
 // Judges an inspected image (null when it could not be loaded) against its group of the
 // configuration and adds it to the counters. An image that is missing, carries a status bit,
-// or has no judged robot never matches: every chip of its group counts as not matched.
+// or has no judged robot never matches: it is rejected whole, every chip of its group counted as
+// judged NG. Every robot counted is matched, overkill or underkill; one without a chip is
+// expected Good.
 ImageJudgement judgeImage(const ovImage* image, QSettings& config, const QString& group, Counters& counters);
 
 // Record file: groups hold the folder with "\" for "/" (so one folder is one group); the

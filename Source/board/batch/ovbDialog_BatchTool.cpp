@@ -3,6 +3,7 @@
 // (ovbDialog_BatchTool_Assignment.cpp, _Views.cpp and _Runs.cpp).
 
 #include "board/batch/ovbDialog_BatchTool.h"
+#include "base/ovScreenFit.h"
 #include "board/batch/ovbDialog_BatchTool_p.h"
 
 #include "base/ovLog.h"
@@ -34,6 +35,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -494,6 +496,32 @@ void ovbDialog_BatchTool::setConfigStatus(const char* text)
 {
     m_configStatus = text;
     label_config->setText(tr(text));
+}
+
+void ovbDialog_BatchTool::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // As high as a small screen, the dialog put its lists' scroll bars and its size grip below
+    // the screen's edge under the title bar: the whole frame is kept on the screen.
+    if (!event->spontaneous())
+    {
+        ovFitWindowIntoScreen(this);
+        m_fitFramePending = true;
+        // Once more when the platform has placed the new window.
+        QTimer::singleShot(0, this, [this] { ovFitWindowIntoScreen(this); });
+    }
+}
+
+void ovbDialog_BatchTool::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    // The window manager frames the window after it is shown: its real title bar may be higher
+    // than the one reckoned with.
+    if (m_fitFramePending && event->spontaneous() && frameGeometry() != geometry())
+    {
+        m_fitFramePending = false;
+        ovFitWindowIntoScreen(this);
+    }
 }
 
 void ovbDialog_BatchTool::changeEvent(QEvent* event)

@@ -133,6 +133,8 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     enum RunKind
@@ -224,4 +226,6 @@ private:
     QTabWidget* tabWidget = nullptr;
     QTextEdit* te_statistical = nullptr;
     QTextEdit* text_comments = nullptr;
+    // Until the window manager has framed a new showing, the frame it gives is fitted again.
+    bool m_fitFramePending = false;
 };
