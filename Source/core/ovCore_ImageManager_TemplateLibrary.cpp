@@ -138,7 +138,10 @@ bool ovCore_ImageManager::readListedTemplate(ovImage* templ)
         templ->refreshDisplay();
         if (templ->originalMat().empty())
         {
-            ovLog::log(tr("Template %1 cannot be read; it is not used.").arg(templ->name()), 2);
+            ovLog::log(tr("Template %1 cannot be read; it is not used: %2")
+                           .arg(templ->name(), tr("The picture %1 of the template cannot be read: %2")
+                                                   .arg(templ->fullPath(), templ->displayProblem())),
+                       2);
             return false;
         }
         m_templatesLetGo.remove(templ);
@@ -158,7 +161,10 @@ bool ovCore_ImageManager::readListedTemplate(ovImage* templ)
     m_templateBeingRead = nullptr;
     if (!read)
     {
-        ovLog::log(tr("Template %1 cannot be read; it is not used.").arg(templ->name()), 2);
+        const QString why = lastTemplateReadFailure();
+        ovLog::log(why.isEmpty() ? tr("Template %1 cannot be read; it is not used.").arg(templ->name())
+                                 : tr("Template %1 cannot be read; it is not used: %2").arg(templ->name(), why),
+                   2);
         return false;
     }
     m_unreadTemplates.remove(templ);
