@@ -85,7 +85,6 @@ void ovbDialog_BatchTool::showUnreadablePreview(const QString& cause)
     QGraphicsTextItem* text = scene->addText(tr("This file cannot be read: %1").arg(cause));
     text->setDefaultTextColor(Qt::red);
     text->setTextWidth(200);
-    scene->setSceneRect(text->boundingRect());
 }
 
 void ovbDialog_BatchTool::markUnreadable(int row, const QString& cause)
