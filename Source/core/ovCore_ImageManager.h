@@ -220,6 +220,9 @@ public:
     // readTemplateFile into `into` (a template listed from that file) when it is given; null on
     // failure, `into` kept.
     ovImage* readTemplate(const QString& xmlPath, ovImage* into);
+    // Why the last readTemplate or readTemplateFile gave nothing, in the log's words; empty after
+    // one that read the template.
+    static QString lastTemplateReadFailure();
     // Rewrites the "Template_Info" attributes of the template's file in the template folder.
     // Reachable by name: dialogs that change a template's settings call it through the
     // meta-object system.
@@ -334,6 +337,33 @@ public:
     // drawn beside the window either way.
     void openImageFileAside(const QString& path);
     ovImage* loadVImage(const QString& path, bool loadAsNew);
+    // A picture file an import refused as unreadable (damaged, no regular file, missing): the log
+    // says so in the words every road uses, and the watches below learn the file and why.
+    void reportRefusedImage(const QString& path, const QString& cause);
+    // Why a file that is no regular file, or is missing, is not read; empty for a regular file.
+    static QString fileKindCause(const QString& path);
+    // Collects the files refused while it lives (of `files` only, when given), so that the window
+    // the user is looking at can say which files were not read and why, not only the status bar.
+    class RefusalWatch
+    {
+    public:
+        explicit RefusalWatch(ovCore_ImageManager* manager, const QStringList& files = QStringList());
+        ~RefusalWatch();
+        RefusalWatch(const RefusalWatch&) = delete;
+        RefusalWatch& operator=(const RefusalWatch&) = delete;
+        const QStringList& paths() const { return m_paths; }
+        const QStringList& causes() const { return m_causes; }
+        // Why the file was refused; empty when it was not.
+        QString causeOf(const QString& path) const;
+
+    private:
+        friend class ovCore_ImageManager;
+        void note(const QString& path, const QString& cause);
+        QPointer<ovCore_ImageManager> m_manager;
+        QSet<QString> m_files;
+        QStringList m_paths;
+        QStringList m_causes;
+    };
     ovImage* newImageFromMat(const cv::Mat& mat, const QString& name, const QString& path);
     ovImage* newImageFromQImage(const QImage& image, const QString& name);
     // The pixels of a picture file that is shown at once (a clipboard path, a download): read by
@@ -503,6 +533,9 @@ signals:
     // An image was asked to be shown and could not be (memory, unreadable pixels): the views keep
     // the processing image, which lists follow again.
     void sigImageNotShown(ovImage* image);
+    // An import the user began with a file dialog has ended: of the `fileCount` files chosen, those
+    // refused as unreadable, with why, in the order they were refused (empty lists when none was).
+    void sigImportEnded(int fileCount, const QStringList& refusedPaths, const QStringList& causes);
     void sigHide3DPlotting();
     void sigPreCloseORVI();
     // Asks the viewshot cache to delete its folder (emitted by prepareQuit before
@@ -592,6 +625,9 @@ private:
     QList<ovImage*> collectImports(const QStringList& files, bool loadAsNew, ovImage** alreadyLoaded);
     // An import reading its files in turn beside the window.
     struct ImportTurn;
+    // Tells the watches of a refused file, without a word in the log (the caller logs it).
+    void noteRefusedImage(const QString& path, const QString& cause);
+    QList<RefusalWatch*> m_refusalWatches;
     // The PCB tab's loading of a file (its pixels `read` already, or read by the tab), the image
     // marked "No Template" when there was none to judge it with.
     ovImage* loadWithTemplate(const QString& imagePath, const cv::Mat& read, bool templateFound);

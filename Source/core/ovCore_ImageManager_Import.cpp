@@ -178,6 +178,63 @@ QString ovCore_ImageManager::uuidForPath(const QString& path) const
     return QUuid::createUuid().toString();
 }
 
+void ovCore_ImageManager::reportRefusedImage(const QString& path, const QString& cause)
+{
+    ovLog::log(tr("Image not loaded [%1]: %2").arg(path, cause), 2);
+    noteRefusedImage(path, cause);
+}
+
+void ovCore_ImageManager::noteRefusedImage(const QString& path, const QString& cause)
+{
+    for (RefusalWatch* watch : qAsConst(m_refusalWatches))
+        watch->note(path, cause);
+}
+
+QString ovCore_ImageManager::fileKindCause(const QString& path)
+{
+    switch (ovRegularFile::check(path))
+    {
+    case ovRegularFile::Error::None:
+        return QString();
+    case ovRegularFile::Error::Missing:
+        return tr("the file does not exist");
+    case ovRegularFile::Error::NotRegular:
+        return tr("it is not a regular file (a pipe, a device or a folder)");
+    default:
+        return tr("the file cannot be opened for reading");
+    }
+}
+
+ovCore_ImageManager::RefusalWatch::RefusalWatch(ovCore_ImageManager* manager, const QStringList& files)
+    : m_manager(manager)
+{
+    for (const QString& file : files)
+        m_files.insert(file);
+    if (m_manager)
+        m_manager->m_refusalWatches.append(this);
+}
+
+ovCore_ImageManager::RefusalWatch::~RefusalWatch()
+{
+    if (m_manager)
+        m_manager->m_refusalWatches.removeAll(this);
+}
+
+void ovCore_ImageManager::RefusalWatch::note(const QString& path, const QString& cause)
+{
+    // A file refused twice on its way (its header, then its data) is told once, with the first cause.
+    if ((!m_files.isEmpty() && !m_files.contains(path)) || m_paths.contains(path))
+        return;
+    m_paths.append(path);
+    m_causes.append(cause);
+}
+
+QString ovCore_ImageManager::RefusalWatch::causeOf(const QString& path) const
+{
+    const int at = m_paths.indexOf(path);
+    return at < 0 ? QString() : m_causes.at(at);
+}
+
 void ovCore_ImageManager::registerImage(ovImage* image)
 {
     if (!image)
@@ -193,11 +250,13 @@ ovImage* ovCore_ImageManager::loadVImage(const QString& path, bool loadAsNew)
     if (kind == ovRegularFile::Error::Missing)
     {
         ovLog::log(QStringLiteral("File [%1] is not exist").arg(path), 2);
+        noteRefusedImage(path, fileKindCause(path));
         return nullptr;
     }
     if (kind == ovRegularFile::Error::NotRegular)
     {
         ovLog::log(ovRegularFile::message(path, kind), 2);
+        noteRefusedImage(path, fileKindCause(path));
         return nullptr;
     }
     const double m = logMemoryUsage(QString(), -1);
@@ -210,7 +269,7 @@ ovImage* ovCore_ImageManager::loadVImage(const QString& path, bool loadAsNew)
     // Nor is a damaged file listed: no decoder is given it, so it could never be shown either.
     if (header.isDamaged())
     {
-        ovLog::log(tr("Image not loaded [%1]: %2").arg(path, header.damage), 2);
+        reportRefusedImage(path, header.damage);
         delete image;
         return nullptr;
     }
@@ -315,6 +374,7 @@ QList<ovImage*> ovCore_ImageManager::collectImports(const QStringList& files, bo
         if (kind == ovRegularFile::Error::NotRegular)
         {
             ovLog::log(ovRegularFile::message(path, kind), 2);
+            noteRefusedImage(path, fileKindCause(path));
             continue;
         }
         // A scene (an image with its tools) named on the command line or in a list of files is
@@ -354,6 +414,8 @@ struct ovCore_ImageManager::ImportTurn
     int next = 0;
     QList<QPointer<ovImage>> listed;
     ImportDone done;
+    // The files of the import refused as unreadable, told to the window when it ends.
+    std::shared_ptr<RefusalWatch> refusals;
 };
 
 QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, bool announceOnly, bool loadAsNew)
@@ -488,7 +550,7 @@ void ovCore_ImageManager::readInTurn(const std::shared_ptr<ImportTurn>& turn)
                 return;
             if (!damage->isEmpty())
             {
-                ovLog::log(tr("Image not loaded [%1]: %2").arg(image->fullPath(), *damage), 2);
+                reportRefusedImage(image->fullPath(), *damage);
                 discardImage(image);
                 return;
             }
@@ -573,7 +635,11 @@ void ovCore_ImageManager::finishTurn(const std::shared_ptr<ImportTurn>& turn, bo
     else if (lastRead && turn->alreadyLoaded)
         setProcessingImage(turn->alreadyLoaded, true);
     if (turn->byDialog)
+    {
         m_peers->showImageLoadingAssistant(folder);
+        if (turn->refusals)
+            emit sigImportEnded(turn->files.size(), turn->refusals->paths(), turn->refusals->causes());
+    }
     const auto done = std::move(turn->done);
     turn->done = nullptr;
     if (done)
@@ -637,6 +703,7 @@ void ovCore_ImageManager::slotImportImages(QString defaultPath)
     turn->files = files;
     turn->recent = recentBefore(m_settings, m_images.size());
     turn->byDialog = true;
+    turn->refusals = std::make_shared<RefusalWatch>(this, files);
     for (const QString& file : files)
     {
         if (ovImage* image = loadVImage(file, false))
@@ -673,7 +740,7 @@ void ovCore_ImageManager::dropDamagedFiles(QList<ovImage*>& loaded, bool lastIsS
             kept.append(image);
             continue;
         }
-        ovLog::log(tr("Image not loaded [%1]: %2").arg(image->fullPath(), damage), 2);
+        reportRefusedImage(image->fullPath(), damage);
         discardImage(image);
     }
     loaded = kept;
@@ -696,7 +763,7 @@ void ovCore_ImageManager::dropUnshowableTail(QList<ovImage*>& loaded)
             if (problem.isEmpty())
                 return;
         }
-        ovLog::log(tr("Image not loaded [%1]: %2").arg(image->fullPath(), problem), 2);
+        reportRefusedImage(image->fullPath(), problem);
         loaded.removeLast();
         discardImage(image);
     }
@@ -754,13 +821,17 @@ ovImage* ovCore_ImageManager::loadRawImage(const QString& path)
     case ovRawFile::Ok:
         break;
     case ovRawFile::CannotOpen:
-    case ovRawFile::ReadError:
+    case ovRawFile::ReadError: {
         ovLog::log(QStringLiteral("File Open Error"), 0);
+        const QString cause = fileKindCause(path);
+        noteRefusedImage(path, cause.isEmpty() ? tr("the file cannot be opened for reading") : cause);
         return nullptr;
+    }
     case ovRawFile::SizeMismatch:
     case ovRawFile::BadDimensions:
     default:
         m_peers->warningBox(tr("Image Loading Error"), tr("Image resolution and File size doesn't Match"));
+        noteRefusedImage(path, tr("Image resolution and File size doesn't Match"));
         return nullptr;
     }
     if (dialog)
@@ -795,7 +866,7 @@ ovImage* ovCore_ImageManager::loadDicomImage(const QString& path)
         if (status != ovDicomFile::Ok)
         {
             // In the words every other picture is refused with.
-            ovLog::log(tr("Image not loaded [%1]: %2").arg(path, ovDicomFile::refusal(status)), 2);
+            reportRefusedImage(path, ovDicomFile::refusal(status));
             return nullptr;
         }
         const QFileInfo info(path);

@@ -35,9 +35,13 @@ bool hasTemplateRights()
     return ovUserDatabase::instance()->userLevel() != USER_LEVEL_NONE;
 }
 
+// The last reader failure, so that the message saying a template is not used can say why.
+QString g_lastReadFailure;
+
 // A reader failure: in the log, so the user learns why nothing opened.
 void readFailure(const QString& text)
 {
+    g_lastReadFailure = text;
     ovLog::log(text, 2);
 }
 
@@ -178,7 +182,12 @@ QString ovCore_TemplateReading::picture(const QFileInfo& xml, QString type)
     const QString path = ovCore_TemplateFile::picturePath(xml.absolutePath(), xml.completeBaseName(), type);
     if (QFileInfo(path).isFile())
         return path;
-    readFailure(QStringLiteral("image file [%1] does not exist").arg(path));
+    // A pipe or a folder under the picture's name is no missing picture: the user is told what is there.
+    const ovRegularFile::Error kind = ovRegularFile::check(path);
+    if (kind == ovRegularFile::Error::NotRegular)
+        readFailure(ovRegularFile::message(path, kind));
+    else
+        readFailure(QStringLiteral("image file [%1] does not exist").arg(path));
     return QString();
 }
 
@@ -187,8 +196,14 @@ ovImage* ovCore_ImageManager::readTemplateFile(const QString& xmlPath)
     return readTemplate(xmlPath, nullptr);
 }
 
+QString ovCore_ImageManager::lastTemplateReadFailure()
+{
+    return g_lastReadFailure;
+}
+
 ovImage* ovCore_ImageManager::readTemplate(const QString& xmlPath, ovImage* into)
 {
+    g_lastReadFailure.clear();
     const QFileInfo info(xmlPath);
     QFile file;
     if (!ovCore_TemplateReading::open(info, file))
@@ -241,7 +256,8 @@ ovImage* ovCore_ImageManager::readTemplate(const QString& xmlPath, ovImage* into
     image->refreshDisplay();
     if (image->originalMat().empty())
     {
-        readFailure(QStringLiteral("image file [%1] cannot be read").arg(picture));
+        // In the reader's own words, as File > Load tells them.
+        readFailure(tr("The picture %1 of the template cannot be read: %2").arg(picture, image->displayProblem()));
         if (image != into)
             delete image;
         return nullptr;

@@ -139,7 +139,10 @@ bool ovCore_ImageManager::readListedTemplate(ovImage* templ)
     m_templateBeingRead = nullptr;
     if (!read)
     {
-        ovLog::log(tr("Template %1 cannot be read; it is not used.").arg(templ->name()), 2);
+        const QString why = lastTemplateReadFailure();
+        ovLog::log(why.isEmpty() ? tr("Template %1 cannot be read; it is not used.").arg(templ->name())
+                                 : tr("Template %1 cannot be read; it is not used: %2").arg(templ->name(), why),
+                   2);
         return false;
     }
     m_unreadTemplates.remove(templ);

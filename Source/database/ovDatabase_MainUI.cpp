@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -14,6 +15,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "base/ovSettings.h"
 #include "base/ovStyles.h"
@@ -66,6 +69,8 @@ ovDatabase_MainUI::ovDatabase_MainUI(QWidget* parent) : QWidget(parent)
     connect(m_view, &ovDatabase_View::sigMenuClicked, this, &ovDatabase_MainUI::sigMenuClicked);
     connect(m_view, &ovDatabase_View::sigRemoveFromLibrary, this, &ovDatabase_MainUI::slotRemoveFromLibrary);
     connect(tb_importImages, &QToolButton::clicked, this, &ovDatabase_MainUI::slotImportImages);
+    connect(ovCore_ImageManager::instance(), &ovCore_ImageManager::sigImportEnded, this,
+            &ovDatabase_MainUI::slotImportEnded);
     for (QToolButton* b : qAsConst(m_modeButtons))
         connect(b, &QToolButton::clicked, this, &ovDatabase_MainUI::slotButtonClicked);
     connect(lw_last, &QListWidget::itemClicked, this, &ovDatabase_MainUI::slotListClicked);
@@ -513,6 +518,40 @@ void ovDatabase_MainUI::showEvent(QShowEvent* event)
     {
         emit sigShowImages(static_cast<SHOWIMAGES>(m_currentShow));
     }
+}
+
+QString ovDatabase_MainUI::refusalSummary(int fileCount, const QStringList& paths, const QStringList& causes)
+{
+    const int refused = int(std::min(paths.size(), causes.size()));
+    if (refused <= 0)
+        return QString();
+    QStringList lines;
+    lines << (fileCount <= 1 && refused == 1 ? tr("This file could not be read and was not imported:")
+                                             : tr("%1 of the %2 files chosen could not be read and were not imported:")
+                                                   .arg(refused)
+                                                   .arg(std::max(fileCount, refused)));
+    // A few lines the user can read; the whole list is in the details and the log.
+    const int shown = refused > kSummaryLines ? kSummaryLines - 1 : refused;
+    for (int i = 0; i < shown; ++i)
+        lines << tr("%1: %2").arg(QFileInfo(paths.at(i)).fileName(), causes.at(i));
+    if (shown < refused)
+        lines << tr("and %1 more").arg(refused - shown);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ovDatabase_MainUI::slotImportEnded(int fileCount, const QStringList& paths, const QStringList& causes)
+{
+    // The library covers the main window's status bar: what was refused is said here, where the
+    // user is looking, once the import is over.
+    if (paths.isEmpty() || !isVisible())
+        return;
+    QMessageBox box(QMessageBox::Warning, tr("Images not imported"), refusalSummary(fileCount, paths, causes),
+                    QMessageBox::Ok, this);
+    QStringList details;
+    for (int i = 0; i < paths.size() && i < causes.size(); ++i)
+        details << tr("%1: %2").arg(paths.at(i), causes.at(i));
+    box.setDetailedText(details.join(QLatin1Char('\n')));
+    box.exec();
 }
 
 void ovDatabase_MainUI::slotImportImages()

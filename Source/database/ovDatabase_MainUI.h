@@ -77,6 +77,14 @@ public slots:
     void slotProgressStart();
     void slotSetProgress(double p);
     void slotProgressDone();
+    // The end of an import begun with a file dialog: while the library is shown, a box lists the
+    // files refused as unreadable with why (the first few, then how many more).
+    void slotImportEnded(int fileCount, const QStringList& paths, const QStringList& causes);
+
+public:
+    // The text of that box; the lines past kSummaryLines are counted, not listed.
+    static QString refusalSummary(int fileCount, const QStringList& paths, const QStringList& causes);
+    static constexpr int kSummaryLines = 10;
 
 protected:
     void showEvent(QShowEvent* event) override;

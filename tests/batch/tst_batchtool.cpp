@@ -3,10 +3,17 @@
 // 16-bit template), a folder run on workers (verdicts, Match column, counters), the record file
 // and its accuracy report, Stop, pictures that cannot be judged, and the memory a long run holds.
 #include "batchFixture.h"
+#include "ovFifoWatch.h"
 #include "ovFileSizeLimit.h"
+#include "ovLogCatcher.h"
 #include "ovTestSupport.h"
 
 #include <QFileSystemModel>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QLabel>
 #include <QTreeView>
 
 #include "base/ovLog.h"
@@ -114,6 +121,8 @@ private slots:
     void recordRatesAddUpToTheWhole_data();
     void recordRatesAddUpToTheWhole();
     void longRunHoldsBoundedMemory();
+    void unreadablePicturesSayWhy_data();
+    void unreadablePicturesSayWhy();
     void autoConfAssignsOnWorkers();
     void removeConfigForgetsTheFile();
     void saveNames_data();
@@ -535,6 +544,139 @@ void tst_batchtool::recordRatesAddUpToTheWhole()
         QVERIFY2(qAbs(sum - 100.0) < 0.02, qPrintable(report));
     }
     QCOMPARE(types, 2);
+}
+
+void tst_batchtool::unreadablePicturesSayWhy_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    // What the user must read about the file: the reader's cause, not only that it failed.
+    QTest::addColumn<QString>("cause");
+    const QByteArray png = ovTest::encoded(".png", pcbTest::boardView(m_layout, 1.0, cv::Point2d(4.0, -3.0)));
+    const QByteArray bmp = ovTest::encoded(".bmp", pcbTest::boardView(m_layout, 1.0, cv::Point2d(4.0, -3.0)));
+    QTest::newRow("cut PNG") << "board01.png" << png.left(png.size() * 6 / 10) << "the file is damaged";
+    QTest::newRow("truncated BMP") << "board01.bmp" << bmp.left(bmp.size() / 2) << "the file is damaged";
+    for (const ovTest::DamagedPicture& damaged : ovTest::damagedPictures())
+        if (damaged.name.startsWith(QLatin1String("grey-")) || damaged.name.endsWith(QLatin1String(".png")) ||
+            damaged.name == QLatin1String("short-strip-16.tif"))
+            QTest::newRow(qPrintable(damaged.name))
+                << QStringLiteral("board01.") + QFileInfo(damaged.name).suffix() << damaged.bytes
+                << QStringLiteral("the file is damaged: ") + damaged.reason;
+    QTest::newRow("FIFO") << "board01.png" << QByteArray("fifo") << "not a regular file";
+    QTest::newRow("missing") << "board01.png" << QByteArray() << "does not exist";
+}
+
+// A damaged file chosen in the batch table after a sound one: the preview shows no picture under
+// the damaged file's name but says it cannot be read and why; the table marks the row with the
+// cause. A run over a table where the file was never chosen finds it unreadable and marks it the
+// same way, and counts it as NotMatch.
+void tst_batchtool::unreadablePicturesSayWhy()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, cause);
+    const QString folder = makeFolder(1);
+    const QString path = QDir(folder).filePath(name);
+    std::unique_ptr<FifoWatch> fifo;
+    if (bytes == "fifo")
+    {
+        fifo = std::make_unique<FifoWatch>(path);
+        QVERIFY(fifo->isMade());
+    }
+    else if (!bytes.isEmpty())
+        QVERIFY(ovTest::writeFile(path, bytes));
+    {
+        QSettings zoo(QDir(folder).filePath(QStringLiteral("zoo.ini")), QSettings::IniFormat);
+        for (const QString& picture : {QStringLiteral("board00.png"), name})
+        {
+            zoo.beginGroup(picture);
+            zoo.setValue(QStringLiteral("Template"), QStringLiteral("BoardT"));
+            zoo.setValue(QStringLiteral("Chip_U1"), QStringLiteral("KardoBGA;Good;Unknown"));
+            zoo.endGroup();
+        }
+    }
+    const auto rowOf = [](ovbDialog_BatchTool& dlg, const QString& picture) {
+        const QList<QStandardItem*> found = dlg.images()->findItems(picture, Qt::MatchExactly, 0);
+        return found.size() == 1 ? found.first()->row() : -1;
+    };
+    const auto previewText = [](ovbDialog_BatchTool& dlg) {
+        QString text;
+        for (QGraphicsItem* item : dlg.findChild<QGraphicsView*>(QStringLiteral("gv_image"))->scene()->items())
+            if (auto* shown = dynamic_cast<QGraphicsTextItem*>(item))
+                text += shown->toPlainText();
+        return text;
+    };
+    const auto previewPictures = [](ovbDialog_BatchTool& dlg) {
+        int pictures = 0;
+        for (QGraphicsItem* item : dlg.findChild<QGraphicsView*>(QStringLiteral("gv_image"))->scene()->items())
+            pictures += dynamic_cast<QGraphicsPixmapItem*>(item) != nullptr;
+        return pictures;
+    };
+    {
+        ovbDialog_BatchTool dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.selectFolder(folder);
+        QCOMPARE(dlg.images()->rowCount(), 2);
+        auto* table = dlg.findChild<QTableView*>(QStringLiteral("tv_image"));
+        QVERIFY(table);
+        const int sound = rowOf(dlg, QStringLiteral("board00.png"));
+        const int damaged = rowOf(dlg, name);
+        QVERIFY(sound >= 0 && damaged >= 0);
+        const auto click = [&](int row) {
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              table->visualRect(dlg.images()->index(row, 0)).center());
+        };
+        click(sound);
+        QCOMPARE(previewPictures(dlg), 1);
+        QVERIFY(dlg.images()->item(sound, 0)->toolTip().isEmpty());
+
+        click(damaged);
+        QCOMPARE(dlg.findChild<QLabel*>(QStringLiteral("label_image"))->text(), name);
+        // No earlier picture under the new name; the preview says why there is none.
+        QCOMPARE(previewPictures(dlg), 0);
+        const QString said = previewText(dlg);
+        QVERIFY2(said.startsWith(QStringLiteral("This file cannot be read: ")), qPrintable(said));
+        QVERIFY2(said.contains(cause), qPrintable(said));
+        QStandardItem* mark = dlg.images()->item(damaged, 0);
+        QVERIFY2(mark->toolTip().contains(cause), qPrintable(mark->toolTip()));
+        QVERIFY(!mark->icon().isNull());
+        QVERIFY(dlg.images()->item(sound, 0)->icon().isNull());
+
+        // Back to the sound one: its picture again.
+        click(sound);
+        QCOMPARE(previewPictures(dlg), 1);
+        QVERIFY(previewText(dlg).isEmpty());
+    }
+    if (fifo)
+        QCOMPARE(fifo->readersSeen(), 0);
+
+    // A run finds what the table did not know yet.
+    ovbDialog_BatchTool dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.selectFolder(folder);
+    const int damaged = rowOf(dlg, name);
+    QVERIFY(damaged >= 0);
+    QVERIFY(dlg.images()->item(damaged, 0)->toolTip().isEmpty());
+    // Both rows chosen at once (no preview), then "Inspect" of the chosen pictures.
+    selectRows(dlg, dlg.imageSelectionModel(), {0, 1});
+    ovLogCatcher log;
+    QSignalSpy finished(&dlg, &ovbDialog_BatchTool::sigRunFinished);
+    auto* inspect = dlg.findChild<QPushButton*>(QStringLiteral("btn_inspectImage"));
+    QVERIFY(inspect);
+    QTest::mouseClick(inspect, Qt::LeftButton);
+    QVERIFY(finished.wait(120000));
+    QStandardItem* mark = dlg.images()->item(damaged, 0);
+    QVERIFY2(mark->toolTip().contains(cause), qPrintable(mark->toolTip()));
+    QVERIFY(!mark->icon().isNull());
+    QCOMPARE(cell(dlg.images(), damaged, 2), QStringLiteral("NotMatch"));
+    QVERIFY2(dlg.images()->item(damaged, 2)->toolTip().contains(cause),
+             qPrintable(dlg.images()->item(damaged, 2)->toolTip()));
+    QVERIFY2(log.hasPrefix(QStringLiteral("Batch: image not loaded [%1]: ").arg(path), 2),
+             qPrintable(log.texts.join(QLatin1Char('\n'))));
+    if (fifo)
+        QCOMPARE(fifo->readersSeen(), 0);
 }
 
 void tst_batchtool::longRunHoldsBoundedMemory()

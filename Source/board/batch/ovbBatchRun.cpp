@@ -1,9 +1,9 @@
 #include "board/batch/ovbBatchRun.h"
 
+#include "base/ovLog.h"
 #include "board/pcb/ovbBoardInspection.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
-#include "base/ovLog.h"
 
 #include <QFileInfo>
 #include <QFutureInterface>
@@ -17,6 +17,7 @@ struct ovbBatchRun::Loaded
 {
     int index = -1;
     cv::Mat pixels;
+    QString cause;
     QFutureInterface<void> future;
 };
 
@@ -37,11 +38,23 @@ ovbBatchRun::~ovbBatchRun()
     m_board->waitForFinished();
 }
 
-cv::Mat ovbBatchRun::readGreyPicture(const QString& path)
+cv::Mat ovbBatchRun::readGreyPicture(const QString& path, QString* cause)
 {
-    ovImage probe(path);
-    if (!probe.reloadFromFile())
+    // A pipe, a folder or nothing at the name is never opened, and says so.
+    const QString kind = ovCore_ImageManager::fileKindCause(path);
+    if (!kind.isEmpty())
+    {
+        if (cause)
+            *cause = kind;
         return cv::Mat();
+    }
+    ovImage probe(path);
+    if (!probe.reloadFromFile() || probe.originalMat().empty())
+    {
+        if (cause)
+            *cause = probe.displayProblem();
+        return cv::Mat();
+    }
     const cv::Mat& pixels = probe.originalMat();
     cv::Mat out;
     try
@@ -112,7 +125,7 @@ void ovbBatchRun::preload(int index)
     m_loading = loaded;
     m_watcher.setFuture(loaded->future.future());
     QThreadPool::globalInstance()->start([loaded, path] {
-        loaded->pixels = readGreyPicture(path);
+        loaded->pixels = readGreyPicture(path, &loaded->cause);
         loaded->future.reportFinished();
     });
 }
@@ -130,6 +143,7 @@ void ovbBatchRun::beginCurrent()
     m_loading.reset();
     const Job job = m_jobs.at(m_current);
     cv::Mat pixels = loaded ? loaded->pixels : cv::Mat();
+    QString cause = loaded ? loaded->cause : QString();
     // The next picture is read while this one is judged.
     preload(m_current + 1);
 
@@ -142,7 +156,10 @@ void ovbBatchRun::beginCurrent()
     }
     if (!image)
     {
-        ovLog::log(tr("Batch: image not loaded [%1]").arg(job.path), 2);
+        if (cause.isEmpty())
+            cause = ovImage::tr("its pixels cannot be read");
+        ovLog::log(tr("Batch: image not loaded [%1]: %2").arg(job.path, cause), 2);
+        emit sigImageNotRead(job.row, cause);
         emit sigImageStarted(job.row, nullptr);
         finishCurrent(nullptr);
         return;

@@ -42,10 +42,13 @@ public:
     // Whether pictures of earlier jobs are removed from the image manager when the next one is
     // shown (on by default; the last one stays loaded).
     void setFreeJudgedImages(bool free) { m_freeJudged = free; }
-    // Reads a picture as the board road does: 8 or 16 bits, colour made grey; empty when unreadable.
-    static cv::Mat readGreyPicture(const QString& path);
+    // Reads a picture as the board road does: 8 or 16 bits, colour made grey; empty when
+    // unreadable, with the reader's cause in `cause` when given.
+    static cv::Mat readGreyPicture(const QString& path, QString* cause = nullptr);
 
 signals:
+    // The picture of the row cannot be read, and why (followed by sigImageStarted with null).
+    void sigImageNotRead(int row, const QString& cause);
     void sigImageStarted(int row, ovImage* image);
     void sigRobotProgress(int done, int total);
     // `image` is null when the picture could not be loaded; milliseconds of loading and judging.

@@ -59,6 +59,10 @@ class ovbDialog_BatchTool : public QDialog
 {
     Q_OBJECT
 public:
+    // Item data of an image row's first cell: why its file cannot be read (none when it can, or
+    // is not known yet).
+    static constexpr int UnreadableRole = Qt::UserRole + 40;
+
     explicit ovbDialog_BatchTool(QWidget* parent = nullptr);
     ~ovbDialog_BatchTool() override;
 
@@ -157,6 +161,13 @@ private:
     bool startFolderRun();
     void startNextFolder();
     void showPreview(ovImage* image);
+    // The preview says that the file cannot be read, and why, instead of any picture.
+    void showUnreadablePreview(const QString& cause);
+    // A row whose file cannot be read carries a warning mark with why in its tool tip, until it
+    // is read.
+    void markUnreadable(int row, const QString& cause);
+    void clearUnreadable(int row);
+    void slotRunImageNotRead(int row, const QString& cause);
     void slotRunImageStarted(int row, ovImage* image);
     void slotRunImageDone(int row, ovImage* image, const ovbBatch::ImageJudgement& judgement, qint64 ms);
     void slotRunFinished(bool complete);

@@ -155,18 +155,33 @@ void ovbDialog_BatchTool::slotStopInspection()
     m_run->stop();
 }
 
+void ovbDialog_BatchTool::slotRunImageNotRead(int row, const QString& cause)
+{
+    markUnreadable(row, cause);
+}
+
 void ovbDialog_BatchTool::slotRunImageStarted(int row, ovImage* image)
 {
     tv_image->selectRow(row);
     tv_image->scrollTo(imageIndex(row, 0));
-    showPreview(image);
+    const QString unreadable = imageIndex(row, 0).data(UnreadableRole).toString();
+    if (image)
+        clearUnreadable(row);
+    if (!image && !unreadable.isEmpty())
+        showUnreadablePreview(unreadable);
+    else
+        showPreview(image);
 }
 
-void ovbDialog_BatchTool::slotRunImageDone(int row, ovImage*, const ovbBatch::ImageJudgement& judgement, qint64 ms)
+void ovbDialog_BatchTool::slotRunImageDone(int row, ovImage* image, const ovbBatch::ImageJudgement& judgement,
+                                           qint64 ms)
 {
     logInfo(tr("Total inspection time: %1 ms").arg(ms), 1);
+    // A file that cannot be read counts as NotMatch for the reader's cause.
+    const QString unreadable = image ? QString() : imageIndex(row, 0).data(UnreadableRole).toString();
     if (!judgement.failure.isEmpty())
-        logInfo(tr("Batch: %1 counts as NotMatch (%2)").arg(imageIndex(row, 0).data().toString(), judgement.failure),
+        logInfo(tr("Batch: %1 counts as NotMatch (%2)")
+                    .arg(imageIndex(row, 0).data().toString(), unreadable.isEmpty() ? judgement.failure : unreadable),
                 1);
     setCell(imageModel, row, 2, judgement.match ? QStringLiteral("Match") : QStringLiteral("NotMatch"));
     setCell(imageModel, row, 4, QStringLiteral("%1ms").arg(ms));

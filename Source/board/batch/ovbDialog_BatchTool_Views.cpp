@@ -20,12 +20,14 @@
 #include <QFileSystemModel>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
@@ -75,6 +77,43 @@ void ovbDialog_BatchTool::showPreview(ovImage* image)
     scene->addPixmap(image->pixmap().scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
+void ovbDialog_BatchTool::showUnreadablePreview(const QString& cause)
+{
+    QGraphicsScene* scene = gv_image->scene();
+    scene->clear();
+    // Where the picture would be: no earlier picture stays under the new file's name.
+    QGraphicsTextItem* text = scene->addText(tr("This file cannot be read: %1").arg(cause));
+    text->setDefaultTextColor(Qt::red);
+    text->setTextWidth(200);
+}
+
+void ovbDialog_BatchTool::markUnreadable(int row, const QString& cause)
+{
+    QStandardItem* item = imageModel->item(row, 0);
+    if (!item)
+        return;
+    const QString tip = tr("This file cannot be read: %1").arg(cause);
+    item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    item->setForeground(QBrush(Qt::red));
+    item->setToolTip(tip);
+    item->setData(cause, UnreadableRole);
+    if (QStandardItem* match = imageModel->item(row, 2))
+        match->setToolTip(tip);
+}
+
+void ovbDialog_BatchTool::clearUnreadable(int row)
+{
+    QStandardItem* item = imageModel->item(row, 0);
+    if (!item || item->data(UnreadableRole).isNull())
+        return;
+    item->setIcon(QIcon());
+    item->setData(QVariant(), Qt::ForegroundRole);
+    item->setToolTip(QString());
+    item->setData(QVariant(), UnreadableRole);
+    if (QStandardItem* match = imageModel->item(row, 2))
+        match->setToolTip(QString());
+}
+
 void ovbDialog_BatchTool::slotImageSelectionChanged(const QItemSelection&, const QItemSelection&)
 {
     if (!selectionSync || !config)
@@ -110,11 +149,32 @@ void ovbDialog_BatchTool::slotImageSelectionChanged(const QItemSelection&, const
             manager->setProcessingImage(found, true);
             showPreview(found);
         }
-        else if (selectedDirRowCount() == 1 && QFileInfo(path).isFile())
+        else if (selectedDirRowCount() == 1)
         {
-            const QList<ovImage*> imported = manager->importImageFiles({path}, false, true);
-            if (imported.size() == 1)
-                showPreview(imported.first());
+            // Nothing is opened at a name that holds no regular file; what is read and refused
+            // says why in the preview and in the table, not only in the main window's status bar.
+            QString cause = ovCore_ImageManager::fileKindCause(path);
+            if (cause.isEmpty())
+            {
+                const ovCore_ImageManager::RefusalWatch refused(manager, {path});
+                const QList<ovImage*> imported = manager->importImageFiles({path}, false, true);
+                if (imported.size() == 1)
+                {
+                    clearUnreadable(row);
+                    showPreview(imported.first());
+                }
+                cause = refused.causeOf(path);
+                if (imported.isEmpty() && cause.isEmpty())
+                {
+                    // Refused for memory: the box said so, and the file itself may be sound.
+                    showPreview(nullptr);
+                }
+            }
+            if (!cause.isEmpty())
+            {
+                markUnreadable(row, cause);
+                showUnreadablePreview(cause);
+            }
         }
     }
     loadImageChips(imageName);
