@@ -96,7 +96,6 @@ private:
 
     QSettings m_store;
     QList<std::function<QString()>> m_startNotices;
-    QTimer* m_retry = nullptr;
     bool m_saveScheduled = false;
     bool m_unsaved = false;
     bool m_onDisk = false; // the file was there (read at start or saved since)
