@@ -16,7 +16,7 @@ constexpr quint32 kItem = 0xFFFEE000u;
 constexpr quint32 kItemEnd = 0xFFFEE00Du;
 constexpr quint32 kSequenceEnd = 0xFFFEE0DDu;
 constexpr quint32 kPixelData = 0x7FE00010u;
-constexpr qint64 kBlock = 65536;
+constexpr qint64 kBlock = 16384;
 
 struct Encoding
 {

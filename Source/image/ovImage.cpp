@@ -80,8 +80,13 @@ cv::Mat decodeFile(const QString& path, qint64 maxPixelBytes, QString* damage)
 {
     // Only a regular file is read, and the reader gets the very file that was checked: a pipe at
     // the name would block it for good.
+    QFile opened;
+    if (!ovRegularFile::open(opened, path))
+        return cv::Mat();
+    // Read through the same descriptor without read-ahead: the decoders take the whole file in
+    // one read, and nothing of it is read twice.
     QFile file;
-    if (!ovRegularFile::open(file, path))
+    if (!file.open(opened.handle(), QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         return cv::Mat();
     // DICOM is known by what the file holds, whatever its name, and read by DCMTK with its checks
     // alone: no other decoder is ever given it, by name or from memory.
@@ -218,6 +223,8 @@ double convertLength(double b, const QString& from, const QString& to)
         return b * std::pow(10.0, diff);
     return b / std::pow(10.0, -diff);
 }
+// Reads the header of an image's file unless it was read for the file as it is now.
+void readHeaderOnce(QObject* image, const QString& path, ovImageHeader& header);
 } // namespace
 
 // --- construction
@@ -257,7 +264,7 @@ ovImage::ovImage(const QString& path) : QObject(nullptr)
     if (!path.isEmpty())
     {
         ovImageFileStamp::note(this);
-        m_fileHeader = ovImageHeader::readFile(path);
+        readHeaderOnce(this, path, m_fileHeader);
     }
 }
 
@@ -352,6 +359,8 @@ void ovImage::setSourceFile(const QString& path)
 namespace {
 // Kept as a property of the image that no file of it carries (a leading "_").
 constexpr char kFileReadStamp[] = "_FileReadStamp";
+// The file's size and time when its header was read.
+constexpr char kHeaderStamp[] = "_HeaderStamp";
 
 QVariantList stampOf(const QString& path)
 {
@@ -359,6 +368,17 @@ QVariantList stampOf(const QString& path)
     if (!info.exists())
         return {qint64(-1), qint64(0)};
     return {info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+// The header of an image's file is read once for the file as it is: the stamp is taken before
+// the read, so a file replaced meanwhile differs from it and is read again the next time.
+void readHeaderOnce(QObject* image, const QString& path, ovImageHeader& header)
+{
+    const QVariantList stamp = stampOf(path);
+    if (header.isValid() && image->property(kHeaderStamp).toList() == stamp && stamp.at(0).toLongLong() >= 0)
+        return;
+    header = ovImageHeader::readFile(path);
+    image->setProperty(kHeaderStamp, stamp);
 }
 } // namespace
 
@@ -500,7 +520,7 @@ bool ovImage::startFileRead(qint64 allowance)
     ovImageFileStamp::note(this);
     // The claim of the header is weighed before anything is allocated: a small file may claim
     // a picture whose pixels and display copies would not fit below the guard.
-    m_fileHeader = ovImageHeader::readFile(m_fullPath);
+    readHeaderOnce(this, m_fullPath, m_fileHeader);
     if (m_fileHeader.isDamaged())
     {
         // What the decoder would allocate for it is not known: it is not decoded at all.

@@ -107,7 +107,10 @@ public:
         if (m_index >= m_block.size())
         {
             m_blockStart += m_block.size();
-            m_block = readAt(m_device, m_blockStart, 65536);
+            // Small blocks first: a header lies in the first few KB, and only a search through
+            // the whole file (for a JPEG's end) grows them.
+            m_blockSize = std::min<qint64>(m_blockSize * 2, 65536);
+            m_block = readAt(m_device, m_blockStart, m_blockSize);
             m_index = 0;
             if (m_block.isEmpty())
                 return -1;
@@ -170,6 +173,7 @@ private:
     qint64 m_blockStart;
     QByteArray m_block;
     int m_index = 0;
+    qint64 m_blockSize = 2048;
 };
 
 ovImageHeader png(QIODevice& device)
@@ -316,7 +320,10 @@ ovImageHeader jpeg(QIODevice& device)
             // The decoder fills the rows a cut file no longer holds with grey and only warns: a
             // board judged on them would be judged on pixels that are not there.
             in.skip(((lengthHigh << 8) | lengthLow) - 8); // the components' table
-            if (!jpegReachesItsEnd(in))
+            // A file that ends with the end marker reaches it (the decoder finds data missing
+            // before it, should an end marker have been put back after a cut): only a file
+            // ending otherwise is searched through for it, so the header reads a few bytes.
+            if (readAt(device, device.size() - 2, 2) != QByteArray("\xFF\xD9", 2) && !jpegReachesItsEnd(in))
                 return damaged(damagedCut());
             return make(width, height, components == 1 ? 1 : 3, 1);
         }
@@ -896,5 +903,11 @@ ovImageHeader ovImageHeader::readFile(const QString& path)
     QFile file;
     if (!ovRegularFile::open(file, path))
         return {};
-    return read(file);
+    // Headers are read a few bytes at a time, here and there: read through the same descriptor
+    // without read-ahead, what is read of the file is what the header takes, and the pixels are
+    // read once, by the decoder.
+    QFile unbuffered;
+    if (!unbuffered.open(file.handle(), QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+        return read(file);
+    return read(unbuffered);
 }

@@ -888,6 +888,54 @@ private slots:
         }
     }
 
+    // A picture is read from its file once: its header, weighed before, takes a few bytes, and
+    // the image read again while its file stays as it was does not read the header again. Counted
+    // by the kernel (bytes this process read, /proc/self/io).
+    void eachFileIsReadOnce_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        const cv::Mat grey = greyBoard(1200, 1600, CV_8UC1);
+        const cv::Mat grey16 = greyBoard(1200, 1600, CV_16UC1);
+        QTest::newRow("JPEG") << "a.jpg" << ovTest::encoded(".jpg", grey, {cv::IMWRITE_JPEG_QUALITY, 98});
+        QTest::newRow("8-bit PNG") << "a.png" << ovTest::encoded(".png", grey);
+        QTest::newRow("16-bit PNG") << "a.png" << ovTest::encoded(".png", grey16);
+        QTest::newRow("16-bit TIFF, LZW")
+            << "a.tif" << ovTest::encoded(".tif", grey16, {cv::IMWRITE_TIFF_COMPRESSION, 5});
+        QTest::newRow("16-bit DICOM") << "a.dcm" << dicomBytes(scratch(), grey16, EXS_LittleEndianExplicit);
+    }
+
+    void eachFileIsReadOnce()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QVERIFY(bytes.size() > 500000);
+        // A first read of a copy loads what the decoders load on first use (their libraries).
+        const QString first = path(QStringLiteral("first/") + name);
+        const QString file = path(QStringLiteral("once/") + name);
+        QVERIFY(ovTest::writeFile(first, bytes) && ovTest::writeFile(file, bytes));
+        QVERIFY(ovImage(first).reloadFromFile());
+        const auto bytesRead = [] {
+            QFile io(QStringLiteral("/proc/self/io"));
+            if (!io.open(QIODevice::ReadOnly))
+                return qint64(-1);
+            for (const QByteArray& line : io.readAll().split('\n'))
+                if (line.startsWith("rchar:"))
+                    return line.mid(6).trimmed().toLongLong();
+            return qint64(-1);
+        };
+        const qint64 before = bytesRead();
+        QVERIFY(before >= 0);
+        ovImage image(file);
+        QVERIFY(image.pixelSize().isValid());
+        QVERIFY(image.reloadFromFile());
+        QCOMPARE(image.originalMat().cols, 1600);
+        const qint64 read = bytesRead() - before;
+        // The file, and what its structure and a few reads of headers take beside it.
+        QVERIFY2(read < bytes.size() + 131072,
+                 qPrintable(QStringLiteral("%1 bytes read of a file of %2").arg(read).arg(bytes.size())));
+    }
+
     // What the user is told names the cause: cut short, compression not supported, damaged and
     // how (the library's own words follow in brackets).
     void refusalsNameTheCause_data()
