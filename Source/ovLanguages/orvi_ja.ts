@@ -3101,16 +3101,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>高度な変換</translation>
         </message>
         <message>
-            <source>Note: 
-       1. Wheel -&gt; Scale
-       2. Control + Wheel -&gt; Rotation
-       3. Middle button -&gt; Translation</source>
-            <translation>注意: 
-       1. ホイール -&gt; 拡大縮小
-       2. Control + ホイール -&gt; 回転
-       3. 中ボタン -&gt; 平行移動</translation>
-        </message>
-        <message>
             <source>Rotate Center X : </source>
             <translation>回転中心 X : </translation>
         </message>
@@ -3137,6 +3127,16 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>Reset</source>
             <translation>リセット</translation>
+        </message>
+        <message>
+            <source>Note: 
+   1. Wheel -&gt; Scale
+   2. Control + Wheel -&gt; Rotation
+   3. Middle button -&gt; Translation</source>
+            <translation>注意: 
+   1. ホイール -&gt; 拡大縮小
+   2. Control + ホイール -&gt; 回転
+   3. 中ボタン -&gt; 平行移動</translation>
         </message>
     </context>
     <context>

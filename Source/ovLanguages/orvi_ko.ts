@@ -3101,16 +3101,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>고급 변환</translation>
         </message>
         <message>
-            <source>Note: 
-       1. Wheel -&gt; Scale
-       2. Control + Wheel -&gt; Rotation
-       3. Middle button -&gt; Translation</source>
-            <translation>참고: 
-       1. 휠 -&gt; 확대/축소
-       2. Control + 휠 -&gt; 회전
-       3. 가운데 버튼 -&gt; 이동</translation>
-        </message>
-        <message>
             <source>Rotate Center X : </source>
             <translation>회전 중심 X : </translation>
         </message>
@@ -3137,6 +3127,16 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>Reset</source>
             <translation>초기화</translation>
+        </message>
+        <message>
+            <source>Note: 
+   1. Wheel -&gt; Scale
+   2. Control + Wheel -&gt; Rotation
+   3. Middle button -&gt; Translation</source>
+            <translation>참고: 
+   1. 휠 -&gt; 확대/축소
+   2. Control + 휠 -&gt; 회전
+   3. 가운데 버튼 -&gt; 이동</translation>
         </message>
     </context>
     <context>

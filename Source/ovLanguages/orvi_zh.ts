@@ -3101,16 +3101,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>高级变换</translation>
         </message>
         <message>
-            <source>Note: 
-       1. Wheel -&gt; Scale
-       2. Control + Wheel -&gt; Rotation
-       3. Middle button -&gt; Translation</source>
-            <translation>注意：
-       1. 滚轮 -&gt; 缩放
-       2. Control + 滚轮 -&gt; 旋转
-       3. 中键 -&gt; 平移</translation>
-        </message>
-        <message>
             <source>Rotate Center X : </source>
             <translation>旋转中心 X： </translation>
         </message>
@@ -3137,6 +3127,16 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>Reset</source>
             <translation>重置</translation>
+        </message>
+        <message>
+            <source>Note: 
+   1. Wheel -&gt; Scale
+   2. Control + Wheel -&gt; Rotation
+   3. Middle button -&gt; Translation</source>
+            <translation>注意：
+   1. 滚轮 -&gt; 缩放
+   2. Control + 滚轮 -&gt; 旋转
+   3. 中键 -&gt; 平移</translation>
         </message>
     </context>
     <context>
