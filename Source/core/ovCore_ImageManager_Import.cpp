@@ -585,12 +585,21 @@ void ovCore_ImageManager::importWithTemplateAside(const QString& imagePath, cons
     auto read = std::make_shared<ovImage::FileRead>();
     const bool remote = m_remoteTaskRunning;
     auto look = [read, imagePath, allowance] { *read = ovImage::readFileForImage(imagePath, allowance); };
-    auto after = [this, read, probe, imagePath, templateName, found, remote, done](bool looked) {
+    auto after = [this, read, probe, imagePath, templateName, remote, done](bool looked) {
         const QScopedValueRollback<bool> asRemote(m_remoteTaskRunning, m_remoteTaskRunning || remote);
-        // Picked up again with the template asked for: another may have been chosen meanwhile.
-        if (looked)
-            selectTemplate(templateName);
-        done(loadWithTemplate(imagePath, looked ? read->pixels : cv::Mat(), found));
+        // The world as it is after the read: the template may have been removed, or the folder
+        // switched, while the file was read. Asked again, and picked up again with the template
+        // asked for (another may have been chosen meanwhile).
+        const bool stillFound = usableTemplate(templateName) != nullptr;
+        selectTemplate(templateName);
+        // Given up (the user moved on): the file is not read here, on the window's thread, while
+        // the worker may still be decoding it; the request is told no board was added.
+        if (!looked)
+        {
+            ovLog::log(tr("Image %1 was not loaded: its reading was given up").arg(imagePath), 2);
+            return done(nullptr);
+        }
+        done(loadWithTemplate(imagePath, read->pixels, stillFound));
     };
     if (aside && ovCore_PictureShowing::instance()->lookAside(probe.get(), look, after))
         return;

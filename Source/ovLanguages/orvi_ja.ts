@@ -94,6 +94,10 @@
             <source>[UDP] The template library is built: its %1 templates are listed.</source>
             <translation>[UDP] テンプレートライブラリの構築が完了しました: %1 個のテンプレートが一覧にあります。</translation>
         </message>
+        <message>
+            <source>[UDP] %1 was added but not judged with template %2</source>
+            <translation>[UDP] %1 は追加されましたが、テンプレート %2 で判定されていません</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -818,6 +822,18 @@
         <message>
             <source>Template %1 keeps its new picture as %2, which holds its pixels as they are.</source>
             <translation>テンプレート %1 は新しい画像を、画素をそのまま保持できる %2 形式で保存します。</translation>
+        </message>
+        <message>
+            <source>Image %1 was not loaded: its reading was given up</source>
+            <translation>画像 %1 は読み込まれませんでした: 読み込みが中止されました</translation>
+        </message>
+        <message>
+            <source>Image %1 is not judged: its pixels cannot be read</source>
+            <translation>画像 %1 は判定されていません: ピクセルを読み込めません</translation>
+        </message>
+        <message>
+            <source>Image %1 is not judged: %2</source>
+            <translation>画像 %1 は判定されていません: %2</translation>
         </message>
     </context>
     <context>

@@ -94,6 +94,10 @@
             <source>[UDP] The template library is built: its %1 templates are listed.</source>
             <translation>[UDP] 템플릿 라이브러리 구성이 끝났습니다: 템플릿 %1개가 나열됩니다.</translation>
         </message>
+        <message>
+            <source>[UDP] %1 was added but not judged with template %2</source>
+            <translation>[UDP] %1이(가) 추가되었으나 템플릿 %2(으)로 판정되지 않았습니다</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -818,6 +822,18 @@
         <message>
             <source>Template %1 keeps its new picture as %2, which holds its pixels as they are.</source>
             <translation>템플릿 %1은(는) 새 그림을 픽셀 그대로 담을 수 있는 %2 형식으로 보관합니다.</translation>
+        </message>
+        <message>
+            <source>Image %1 was not loaded: its reading was given up</source>
+            <translation>이미지 %1을(를) 불러오지 않았습니다: 읽기가 취소되었습니다</translation>
+        </message>
+        <message>
+            <source>Image %1 is not judged: its pixels cannot be read</source>
+            <translation>이미지 %1은(는) 판정되지 않았습니다: 픽셀을 읽을 수 없습니다</translation>
+        </message>
+        <message>
+            <source>Image %1 is not judged: %2</source>
+            <translation>이미지 %1은(는) 판정되지 않았습니다: %2</translation>
         </message>
     </context>
     <context>

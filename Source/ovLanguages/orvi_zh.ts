@@ -94,6 +94,10 @@
             <source>[UDP] The template library is built: its %1 templates are listed.</source>
             <translation>[UDP] 模板库已建立：已列出其 %1 个模板。</translation>
         </message>
+        <message>
+            <source>[UDP] %1 was added but not judged with template %2</source>
+            <translation>[UDP] 已添加 %1，但未使用模板 %2 判定</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -818,6 +822,18 @@
         <message>
             <source>Template %1 keeps its new picture as %2, which holds its pixels as they are.</source>
             <translation>模板 %1 将新图片保存为 %2 格式，以原样保留其像素。</translation>
+        </message>
+        <message>
+            <source>Image %1 was not loaded: its reading was given up</source>
+            <translation>未加载图像 %1：其读取已被放弃</translation>
+        </message>
+        <message>
+            <source>Image %1 is not judged: its pixels cannot be read</source>
+            <translation>未判定图像 %1：无法读取其像素</translation>
+        </message>
+        <message>
+            <source>Image %1 is not judged: %2</source>
+            <translation>未判定图像 %1：%2</translation>
         </message>
     </context>
     <context>

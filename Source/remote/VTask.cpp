@@ -8,6 +8,7 @@
 #include "core/ovCore_PictureShowing.h"
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
+#include "image/ovImageFileStamp.h"
 #include "image/ovMemoryManager.h"
 #include "platform/ovRegularFile.h"
 #include "platform/ovSaveFile.h"
@@ -258,6 +259,18 @@ bool VTask::templateUnreadable(const QString& name)
     return true;
 }
 
+ovImage* VTask::loadedUnchanged(const QString& path)
+{
+    const QList<ovImage*> images = manager()->allImages();
+    for (int i = images.size() - 1; i >= 0; --i)
+    {
+        ovImage* image = images.at(i);
+        if (!image->isTemplate() && image->fullPath() == path)
+            return ovImageFileStamp::changedSinceRead(image) ? nullptr : image;
+    }
+    return nullptr;
+}
+
 ovImage* VTask::latestImageNamed(const QString& name)
 {
     ovImage* image = ovNewestImageByName(*manager(), name);
@@ -298,7 +311,10 @@ void VTask::importWithTemplate(const QString& path, const QString& templateName,
     const bool waited = !*came;
     carryOn(came, [m, got, found, waited, templateName, then] {
         ovImage* image = *got;
-        if (image && found)
+        // After a wait the template is asked for again: it may have been removed, or the folder
+        // switched, while the picture was read.
+        const bool present = waited ? templateLoaded(templateName) : found;
+        if (image && present)
         {
             // Chosen again after the wait: the window may have chosen another template meanwhile.
             if (waited)
@@ -309,7 +325,7 @@ void VTask::importWithTemplate(const QString& path, const QString& templateName,
                                .arg(image->name(), templateName),
                            2);
         }
-        if (image && !found)
+        if (image && !present)
         {
             // A board with no template to judge it is never GOOD: 203 and the records say NG, as 101 does.
             image->setStatusFlags(image->statusFlags() | ovImage::StatusNoTemplate);
@@ -475,6 +491,15 @@ void VTask::judged(ovImage* image, const QString& templateName, bool withVoids)
 {
     if (!image)
         return answer(templateLoaded(templateName) ? ErrNoImage : ErrNoTemplate);
+    // A board is GOOD only when a template judged it: one added but not judged (its template
+    // went while it was read, its judging failed or was stopped) is no verdict to give the line.
+    if (!image->isInspected())
+    {
+        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] %1 was added but not judged with template %2"))
+                       .arg(image->name(), templateName),
+                   2);
+        return answer(Failure);
+    }
     bool voidDefective = false;
     if (withVoids && templateLoaded(templateName))
     {
@@ -532,10 +557,11 @@ void VTask::addAndInspect()
     if (templateUnreadable(fields.at(1)))
         return answer(ErrNoTemplate);
     const QList<ovImage*> loaded = manager()->importImageFiles({fields.at(0)});
-    if (loaded.isEmpty())
+    // The image just imported, not the first loaded namesake of it; a file loaded already and
+    // unchanged since is not loaded twice: the loaded image is the one judged.
+    ovImage* image = loaded.isEmpty() ? loadedUnchanged(fields.at(0)) : loaded.first();
+    if (!image)
         return answer(ErrNoImage);
-    // The image just imported, not the first loaded namesake of it.
-    ovImage* image = loaded.first();
     const QString templateName = fields.at(1);
     ovCore_BoardInspector* board = manager()->boardInspector();
     if (!templateLoaded(templateName) || !board)
@@ -629,10 +655,18 @@ void VTask::showImage()
     ovImage* image = ovNewestImageByName(*manager(), m_payload);
     if (!image)
         return answer(Failure);
-    // A large picture is drawn beside the window: the reply waits until it is shown.
+    // A large picture is drawn beside the window: the reply waits until it is shown, and says
+    // whether it was (a showing given up for another image, or the image removed, is not).
     ovCore_PictureShowing::instance()->show(image);
-    m_waitsForShowing = ovCore_PictureShowing::instance()->isShowing();
     answer(Success);
+    if (!ovCore_PictureShowing::instance()->isShowing())
+        return;
+    m_waitsForShowing = true;
+    const QPointer<ovImage> asked = image;
+    m_resume = [this, asked] {
+        if (!asked || manager()->processingImage() != asked.data())
+            answer(Failure);
+    };
 }
 
 void VTask::captureImage()

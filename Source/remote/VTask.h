@@ -83,6 +83,9 @@ private:
     // True (logged) when the library lists a template of that name that cannot be read now.
     bool templateUnreadable(const QString& name);
     static ovImage* latestImageNamed(const QString& name);
+    // The newest image of the file when its file has not changed since it was read (an import
+    // of it shows that image rather than loading it again); null otherwise.
+    static ovImage* loadedUnchanged(const QString& path);
     void answer(quint16 result, const QString& text = QString());
 
     ovRemote::Request m_request;
