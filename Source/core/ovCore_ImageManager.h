@@ -191,8 +191,9 @@ public:
     // image comes back marked "No Template" (status bit 4) and inspected. Null when the file
     // could not be read or no tab takes it.
     ovImage* importWithTemplate(const QString& imagePath, const QString& templateName);
-    // The same with a large picture file read beside the window, which keeps answering; `done`
-    // follows with the image (null when none), at once when the file was not one to read aside.
+    // The same with a large picture file read beside the window, which keeps answering, and the
+    // board judged on worker threads where the PCB tab can; `done` follows with the image (null
+    // when none) once it is judged.
     void importWithTemplateAside(const QString& imagePath, const QString& templateName,
                                  std::function<void(ovImage*)> done);
     // Installed by the PCB inspection tab, which must remove it (null) before it goes.

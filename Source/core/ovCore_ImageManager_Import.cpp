@@ -4,6 +4,8 @@
 
 #include "core/ovCore_ImageManager.h"
 
+#include "core/ovCore_BoardJudging.h"
+
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -584,8 +586,26 @@ void ovCore_ImageManager::importWithTemplateAside(const QString& imagePath, cons
         ovMemoryManager::pictureRefusal(header.width, header.height, header.displayBytes(), allowance).isEmpty();
     auto read = std::make_shared<ovImage::FileRead>();
     const bool remote = m_remoteTaskRunning;
+    // Judged on workers where the PCB tab can, the window free meanwhile; `done` once judged.
+    const auto judge = [this, remote, done](const QString& path, const cv::Mat& pixels, bool templateFound) {
+        const ovCore_BoardJudging::Judge& judgeAside = ovCore_BoardJudging::judge();
+        if (!judgeAside)
+            return done(loadWithTemplate(path, pixels, templateFound));
+        judgeAside(path, pixels, [this, remote, templateFound, done](ovImage* image) {
+            const QScopedValueRollback<bool> asRemote(m_remoteTaskRunning, m_remoteTaskRunning || remote);
+            if (image && !templateFound)
+            {
+                image->setStatusFlags(image->statusFlags() | ovImage::StatusNoTemplate);
+                image->setInspected(true);
+                // Not inspected for want of a template: counted NG, as the line is told.
+                image->setNG(true);
+                emitImageStatusChanged(image);
+            }
+            done(image);
+        });
+    };
     auto look = [read, imagePath, allowance] { *read = ovImage::readFileForImage(imagePath, allowance); };
-    auto after = [this, read, probe, imagePath, templateName, remote, done](bool looked) {
+    auto after = [this, read, probe, imagePath, templateName, remote, done, judge](bool looked) {
         const QScopedValueRollback<bool> asRemote(m_remoteTaskRunning, m_remoteTaskRunning || remote);
         // The world as it is after the read: the template may have been removed, or the folder
         // switched, while the file was read. Asked again, and picked up again with the template
@@ -599,11 +619,11 @@ void ovCore_ImageManager::importWithTemplateAside(const QString& imagePath, cons
             ovLog::log(tr("Image %1 was not loaded: its reading was given up").arg(imagePath), 2);
             return done(nullptr);
         }
-        done(loadWithTemplate(imagePath, read->pixels, stillFound));
+        judge(imagePath, read->pixels, stillFound);
     };
     if (aside && ovCore_PictureShowing::instance()->lookAside(probe.get(), look, after))
         return;
-    done(loadWithTemplate(imagePath, cv::Mat(), found));
+    judge(imagePath, cv::Mat(), found);
 }
 
 void ovCore_ImageManager::slotImportImages()

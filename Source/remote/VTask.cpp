@@ -85,6 +85,13 @@ ovRibbonBase* voidTab()
 
 VTask::VTask(const Request& request) : m_request(request) {}
 
+VTask::~VTask()
+{
+    // A verdict that comes after the task went (the program quit) wakes no one.
+    if (m_arrival)
+        m_arrival->wake = nullptr;
+}
+
 void VTask::parse()
 {
     m_id = m_request.id;
@@ -132,6 +139,19 @@ void VTask::carryOn(const std::shared_ptr<bool>& came, std::function<void()> nex
             next();
         else
             answer(Failure);
+    };
+}
+
+void VTask::awaitArrival(const std::shared_ptr<Arrival>& arrival, std::function<void()> next)
+{
+    if (arrival->came)
+        return next();
+    m_waitsForVerdict = true;
+    m_arrival = arrival;
+    m_resume = std::move(next);
+    arrival->wake = [this] {
+        if (m_onReady)
+            m_onReady();
     };
 }
 
@@ -283,18 +303,18 @@ void VTask::importWithTemplate(const QString& path, const QString& templateName,
     ovCore_ImageManager* m = manager();
     auto came = std::make_shared<bool>(false);
     auto got = std::make_shared<QPointer<ovImage>>();
-    // With the PCB tab, its automatic loading imports and judges the image.
+    // With the PCB tab, its automatic loading imports and judges the image; beside the window,
+    // the picture read and the board judged on workers, the request answered once it is judged.
     if (ovCore_ImageManager::handOffs().loadAndInspectImage)
     {
-        auto arrive = [came, got](ovImage* image) {
+        if (!aside)
+            return then(m->importWithTemplate(path, templateName));
+        auto arrival = std::make_shared<Arrival>();
+        m->importWithTemplateAside(path, templateName, [arrival, got](ovImage* image) {
             *got = image;
-            *came = true;
-        };
-        if (aside)
-            m->importWithTemplateAside(path, templateName, arrive);
-        else
-            arrive(m->importWithTemplate(path, templateName));
-        return carryOn(came, [got, then] { then(*got); });
+            arrival->arrive();
+        });
+        return awaitArrival(arrival, [got, then] { then(*got); });
     }
     const bool found = templateLoaded(templateName);
     // Selecting by name also clears the selection when there is no such template, so the board
