@@ -31,8 +31,11 @@
 #include "views/ovGraphicsView.h"
 #include "views/ovSceneProcessingBase.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -47,6 +50,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 enum Tool
@@ -565,6 +569,95 @@ void BM_AddTwoByRequest(benchmark::State& state)
     state.counters["held_ms"] = held;
 }
 
+// The PCB tutorial opened once, as a user opens it: its template written into the template
+// folder and listed, its boards shown. The folder of its boards, or empty when it did not open.
+QString tutorialBoards()
+{
+    static QString folder;
+    if (!folder.isEmpty())
+        return folder;
+    window();
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const auto button = [](const QString& text) -> QAbstractButton* {
+        for (QAbstractButton* b : window()->findChildren<QAbstractButton*>())
+            if (b->text() == text && b->isVisible())
+                return b;
+        return nullptr;
+    };
+    if (QAbstractButton* tab = button(QStringLiteral("TUTORIAL")))
+        QTest::mouseClick(tab, Qt::LeftButton);
+    QApplication::processEvents();
+    QAbstractButton* pcb = button(QStringLiteral("PCB Inspection"));
+    if (!pcb)
+        return QString();
+    QTest::mouseClick(pcb, Qt::LeftButton);
+    QTest::qWaitFor([manager] { return manager->hasTemplate(QStringLiteral("PCB_Tutorial")); }, 60000);
+    for (ovImage* image : manager->allImages())
+        if (image->fileName() == QLatin1String("board_good.png"))
+            folder = QFileInfo(image->fullPath()).absolutePath();
+    return folder;
+}
+
+// A line sending the tutorial's boards, good and bad in turn, each 101 as soon as the one before
+// is answered, judged with the tutorial's template in the window: timed over 20 boards, with
+// "held_ms" the longest stretch in which the window's event loop did not turn meanwhile.
+void BM_LineJudgesBoards(benchmark::State& state)
+{
+    const QString boards = tutorialBoards();
+    if (boards.isEmpty())
+        return state.SkipWithError("the PCB tutorial did not open");
+    static QTemporaryDir line;
+    static int serial = 0;
+    double held = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        QStringList paths;
+        for (int i = 0; i < 20; ++i)
+        {
+            const QString path = QDir(line.path()).filePath(QStringLiteral("board%1.png").arg(++serial));
+            QFile::copy(
+                QDir(boards).filePath(i % 2 ? QStringLiteral("board_bad.png") : QStringLiteral("board_good.png")),
+                path);
+            paths << path;
+        }
+        HeldClock clock(state);
+        clock.begin();
+        int next = 0;
+        bool failed = false;
+        std::unique_ptr<VTask> task;
+        const double longest = clock.until([&] {
+            if (task)
+            {
+                // As the server does: a board judged beside the window is answered once judged.
+                if (task->waitsForVerdict() && !task->isReady())
+                    return false;
+                if (task->waitsForVerdict())
+                    task->resume();
+                failed = failed || task->result() != ovRemote::Success;
+                task.reset();
+            }
+            if (failed || next == paths.size())
+                return true;
+            ovRemote::Request request;
+            request.id = quint16(next + 1);
+            request.command = ovRemote::AddImageWithTemplate;
+            request.payload = ovRemote::encodePayload(paths.at(next++) + QStringLiteral(";PCB_Tutorial"));
+            request.length = request.payload.size();
+            task = std::make_unique<VTask>(request);
+            task->execute();
+            return false;
+        });
+        if (failed)
+            return state.SkipWithError("a board was not judged");
+        held = std::max(held, longest);
+        state.PauseTiming();
+        ovCore_ImageManager::instance()->slotRemoveAllVImages();
+        state.ResumeTiming();
+    }
+    state.counters["held_ms"] = held;
+}
+
 void sizes(benchmark::internal::Benchmark* b)
 {
     for (int side : {4000, 8000, 11000})
@@ -597,6 +690,8 @@ BENCHMARK(BM_PCBLoadImage)
     ->Arg(11000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+BENCHMARK(BM_LineJudgesBoards)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK(BM_AddTwoByRequest)
     ->ArgName("side")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMetaMethod>
 #include <QObject>
@@ -190,8 +191,9 @@ public:
     // image comes back marked "No Template" (status bit 4) and inspected. Null when the file
     // could not be read or no tab takes it.
     ovImage* importWithTemplate(const QString& imagePath, const QString& templateName);
-    // The same with a large picture file read beside the window, which keeps answering; `done`
-    // follows with the image (null when none), at once when the file was not one to read aside.
+    // The same with a large picture file read beside the window, which keeps answering, and the
+    // board judged on worker threads where the PCB tab can; `done` follows with the image (null
+    // when none) once it is judged.
     void importWithTemplateAside(const QString& imagePath, const QString& templateName,
                                  std::function<void(ovImage*)> done);
     // Installed by the PCB inspection tab, which must remove it (null) before it goes.
@@ -264,6 +266,16 @@ public:
     // back from its file. False when it cannot be read (logged, with the reason): it stays in
     // the list and is tried again at its next use.
     bool readListedTemplate(ovImage* templ);
+    // Makes a board ready to be judged: one listed without its pixels (every file of an import
+    // but the one shown is only looked through) is read now, by the reader and under the guard a
+    // showing uses, so it is judged on the pixels it would be shown with. False when its pixels
+    // cannot be read now (its file gone or damaged, memory short; logged with the reason): it is
+    // then not judged at all.
+    bool readListedImage(ovImage* image);
+    // Keeps a template's pixels and tools while work in flight uses it (a board aligned to it
+    // on a worker, its robots copied afterwards): the library lets go of no template held so.
+    // The hold ends when the last copy of the returned token goes; GUI thread only.
+    std::shared_ptr<void> holdTemplate(const ovImage* templ);
     // The first template of that name, made ready for use; null when no template has that name
     // or it cannot be read.
     ovImage* usableTemplate(const QString& name);
@@ -659,6 +671,9 @@ private:
     // Of those, the ones ever shown (their pixels may have been changed in the program, so they
     // are never let go).
     QSet<const ovImage*> m_templatesShown;
+    // Templates that work in flight holds (a board aligned to one on a worker), with how many
+    // holds each: their pixels and tools stay until the work ends.
+    QHash<const ovImage*, int> m_templatesInFlight;
     // Names of templates whose files went away while the library was open.
     QSet<QString> m_lostTemplates;
     bool m_templateListComplete = true;

@@ -4,6 +4,8 @@
 
 #include "core/ovCore_ImageManager.h"
 
+#include "core/ovCore_BoardJudging.h"
+
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -667,17 +669,44 @@ void ovCore_ImageManager::importWithTemplateAside(const QString& imagePath, cons
         ovMemoryManager::pictureRefusal(header.width, header.height, header.displayBytes(), allowance).isEmpty();
     auto read = std::make_shared<ovImage::FileRead>();
     const bool remote = m_remoteTaskRunning;
+    // Judged on workers where the PCB tab can, the window free meanwhile; `done` once judged.
+    const auto judge = [this, remote, done](const QString& path, const cv::Mat& pixels, bool templateFound) {
+        const ovCore_BoardJudging::Judge& judgeAside = ovCore_BoardJudging::judge();
+        if (!judgeAside)
+            return done(loadWithTemplate(path, pixels, templateFound));
+        judgeAside(path, pixels, [this, remote, templateFound, done](ovImage* image) {
+            const QScopedValueRollback<bool> asRemote(m_remoteTaskRunning, m_remoteTaskRunning || remote);
+            if (image && !templateFound)
+            {
+                image->setStatusFlags(image->statusFlags() | ovImage::StatusNoTemplate);
+                image->setInspected(true);
+                // Not inspected for want of a template: counted NG, as the line is told.
+                image->setNG(true);
+                emitImageStatusChanged(image);
+            }
+            done(image);
+        });
+    };
     auto look = [read, imagePath, allowance] { *read = ovImage::readFileForImage(imagePath, allowance); };
-    auto after = [this, read, probe, imagePath, templateName, found, remote, done](bool looked) {
+    auto after = [this, read, probe, imagePath, templateName, remote, done, judge](bool looked) {
         const QScopedValueRollback<bool> asRemote(m_remoteTaskRunning, m_remoteTaskRunning || remote);
-        // Picked up again with the template asked for: another may have been chosen meanwhile.
-        if (looked)
-            selectTemplate(templateName);
-        done(loadWithTemplate(imagePath, looked ? read->pixels : cv::Mat(), found));
+        // The world as it is after the read: the template may have been removed, or the folder
+        // switched, while the file was read. Asked again, and picked up again with the template
+        // asked for (another may have been chosen meanwhile).
+        const bool stillFound = usableTemplate(templateName) != nullptr;
+        selectTemplate(templateName);
+        // Given up (the user moved on): the file is not read here, on the window's thread, while
+        // the worker may still be decoding it; the request is told no board was added.
+        if (!looked)
+        {
+            ovLog::log(tr("Image %1 was not loaded: its reading was given up").arg(imagePath), 2);
+            return done(nullptr);
+        }
+        judge(imagePath, read->pixels, stillFound);
     };
     if (aside && ovCore_PictureShowing::instance()->lookAside(probe.get(), look, after))
         return;
-    done(loadWithTemplate(imagePath, cv::Mat(), found));
+    judge(imagePath, cv::Mat(), found);
 }
 
 void ovCore_ImageManager::slotImportImages()

@@ -125,6 +125,46 @@ void ovCore_ImageManager::holdTemplateAnnouncements(bool hold)
         emit sigAddVImages(added);
 }
 
+bool ovCore_ImageManager::readListedImage(ovImage* image)
+{
+    if (!image)
+        return false;
+    if (image->isTemplate())
+        return readListedTemplate(image);
+    if (!image->originalMat().empty())
+        return true;
+    if (image->fullPath().isEmpty())
+        return false;
+    const MemoryRefusalBox refusals(this);
+    image->refreshDisplay();
+    if (image->originalMat().empty())
+    {
+        const QString problem = image->displayProblem();
+        ovLog::log(problem.isEmpty() ? tr("Image %1 is not judged: its pixels cannot be read").arg(image->fullPath())
+                                     : tr("Image %1 is not judged: %2").arg(image->fullPath(), problem),
+                   2);
+        return false;
+    }
+    // Read to be judged, not shown: the picture drawn with it goes unless a view shows the image;
+    // the grey the robots judge stays.
+    if (image != m_processingImage && !m_peers->isShownInAnyView(image))
+        image->releasePicture();
+    return true;
+}
+
+std::shared_ptr<void> ovCore_ImageManager::holdTemplate(const ovImage* templ)
+{
+    if (!templ)
+        return nullptr;
+    ++m_templatesInFlight[templ];
+    // The manager lives as long as the program: the token may end after any window.
+    return std::shared_ptr<void>(nullptr, [this, templ](void*) {
+        const auto held = m_templatesInFlight.find(templ);
+        if (held != m_templatesInFlight.end() && --held.value() <= 0)
+            m_templatesInFlight.erase(held);
+    });
+}
+
 bool ovCore_ImageManager::readListedTemplate(ovImage* templ)
 {
     if (!templ || !templ->isTemplate())
@@ -185,7 +225,8 @@ void ovCore_ImageManager::limitTemplatePixels(const ovImage* keep)
             break;
         ovImage* templ = entry.data();
         // What is in use, or may hold pixels or tools the program changed, keeps them.
-        if (templ == keep || templ == m_processingImage || templ->isSelected() || m_unreadTemplates.contains(templ) ||
+        if (templ == keep || templ == m_processingImage || templ->isSelected() ||
+            m_templatesInFlight.contains(templ) || m_unreadTemplates.contains(templ) ||
             m_templatesShown.contains(templ) || m_peers->isShownInAnyView(templ))
             continue;
         held -= heldBytes(templ);

@@ -9,6 +9,7 @@
 #include "core/ovCore_PictureShowing.h"
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
+#include "image/ovImageFileStamp.h"
 #include "image/ovMemoryManager.h"
 #include "platform/ovRegularFile.h"
 #include "platform/ovSaveFile.h"
@@ -85,6 +86,13 @@ ovRibbonBase* voidTab()
 
 VTask::VTask(const Request& request) : m_request(request) {}
 
+VTask::~VTask()
+{
+    // A verdict that comes after the task went (the program quit) wakes no one.
+    if (m_arrival)
+        m_arrival->wake = nullptr;
+}
+
 void VTask::parse()
 {
     m_id = m_request.id;
@@ -132,6 +140,19 @@ void VTask::carryOn(const std::shared_ptr<bool>& came, std::function<void()> nex
             next();
         else
             answer(Failure);
+    };
+}
+
+void VTask::awaitArrival(const std::shared_ptr<Arrival>& arrival, std::function<void()> next)
+{
+    if (arrival->came)
+        return next();
+    m_waitsForVerdict = true;
+    m_arrival = arrival;
+    m_resume = std::move(next);
+    arrival->wake = [this] {
+        if (m_onReady)
+            m_onReady();
     };
 }
 
@@ -255,6 +276,18 @@ bool VTask::templateUnreadable(const QString& name)
     return true;
 }
 
+ovImage* VTask::loadedUnchanged(const QString& path)
+{
+    const QList<ovImage*> images = manager()->allImages();
+    for (int i = images.size() - 1; i >= 0; --i)
+    {
+        ovImage* image = images.at(i);
+        if (!image->isTemplate() && image->fullPath() == path)
+            return ovImageFileStamp::changedSinceRead(image) ? nullptr : image;
+    }
+    return nullptr;
+}
+
 ovImage* VTask::latestImageNamed(const QString& name)
 {
     ovImage* image = ovNewestImageByName(*manager(), name);
@@ -267,18 +300,18 @@ void VTask::importWithTemplate(const QString& path, const QString& templateName,
     ovCore_ImageManager* m = manager();
     auto came = std::make_shared<bool>(false);
     auto got = std::make_shared<QPointer<ovImage>>();
-    // With the PCB tab, its automatic loading imports and judges the image.
+    // With the PCB tab, its automatic loading imports and judges the image; beside the window,
+    // the picture read and the board judged on workers, the request answered once it is judged.
     if (ovCore_ImageManager::handOffs().loadAndInspectImage)
     {
-        auto arrive = [came, got](ovImage* image) {
+        if (!aside)
+            return then(m->importWithTemplate(path, templateName));
+        auto arrival = std::make_shared<Arrival>();
+        m->importWithTemplateAside(path, templateName, [arrival, got](ovImage* image) {
             *got = image;
-            *came = true;
-        };
-        if (aside)
-            m->importWithTemplateAside(path, templateName, arrive);
-        else
-            arrive(m->importWithTemplate(path, templateName));
-        return carryOn(came, [got, then] { then(*got); });
+            arrival->arrive();
+        });
+        return awaitArrival(arrival, [got, then] { then(*got); });
     }
     const bool found = templateLoaded(templateName);
     // Selecting by name also clears the selection when there is no such template, so the board
@@ -295,7 +328,10 @@ void VTask::importWithTemplate(const QString& path, const QString& templateName,
     const bool waited = !*came;
     carryOn(came, [m, got, found, waited, templateName, then] {
         ovImage* image = *got;
-        if (image && found)
+        // After a wait the template is asked for again: it may have been removed, or the folder
+        // switched, while the picture was read.
+        const bool present = waited ? templateLoaded(templateName) : found;
+        if (image && present)
         {
             // Chosen again after the wait: the window may have chosen another template meanwhile.
             if (waited)
@@ -306,7 +342,7 @@ void VTask::importWithTemplate(const QString& path, const QString& templateName,
                                .arg(image->name(), templateName),
                            2);
         }
-        if (image && !found)
+        if (image && !present)
         {
             // A board with no template to judge it is never GOOD: 203 and the records say NG, as 101 does.
             image->setStatusFlags(image->statusFlags() | ovImage::StatusNoTemplate);
@@ -472,6 +508,15 @@ void VTask::judged(ovImage* image, const QString& templateName, bool withVoids)
 {
     if (!image)
         return answer(templateLoaded(templateName) ? ErrNoImage : ErrNoTemplate);
+    // A board is GOOD only when a template judged it: one added but not judged (its template
+    // went while it was read, its judging failed or was stopped) is no verdict to give the line.
+    if (!image->isInspected())
+    {
+        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] %1 was added but not judged with template %2"))
+                       .arg(image->name(), templateName),
+                   2);
+        return answer(Failure);
+    }
     bool voidDefective = false;
     if (withVoids && templateLoaded(templateName))
     {
@@ -529,10 +574,11 @@ void VTask::addAndInspect()
     if (templateUnreadable(fields.at(1)))
         return answer(ErrNoTemplate);
     const QList<ovImage*> loaded = manager()->importImageFiles({fields.at(0)});
-    if (loaded.isEmpty())
+    // The image just imported, not the first loaded namesake of it; a file loaded already and
+    // unchanged since is not loaded twice: the loaded image is the one judged.
+    ovImage* image = loaded.isEmpty() ? loadedUnchanged(fields.at(0)) : loaded.first();
+    if (!image)
         return answer(ErrNoImage);
-    // The image just imported, not the first loaded namesake of it.
-    ovImage* image = loaded.first();
     const QString templateName = fields.at(1);
     ovCore_BoardInspector* board = manager()->boardInspector();
     if (!templateLoaded(templateName) || !board)
@@ -630,10 +676,18 @@ void VTask::showImage()
     ovImage* image = ovNewestImageByName(*manager(), m_payload);
     if (!image)
         return answer(Failure);
-    // A large picture is drawn beside the window: the reply waits until it is shown.
+    // A large picture is drawn beside the window: the reply waits until it is shown, and says
+    // whether it was (a showing given up for another image, or the image removed, is not).
     ovCore_PictureShowing::instance()->show(image);
-    m_waitsForShowing = ovCore_PictureShowing::instance()->isShowing();
     answer(Success);
+    if (!ovCore_PictureShowing::instance()->isShowing())
+        return;
+    m_waitsForShowing = true;
+    const QPointer<ovImage> asked = image;
+    m_resume = [this, asked] {
+        if (!asked || manager()->processingImage() != asked.data())
+            answer(Failure);
+    };
 }
 
 void VTask::captureImage()

@@ -11,11 +11,15 @@
 class ovImage;
 
 // One accepted remote request: its numbers and payload, the command carried out on the image
-// manager and the reply datagram. Runs in the GUI thread, synchronously.
+// manager and the reply datagram. Runs in the GUI thread; a request whose picture is read, or
+// whose board is judged, beside the window is answered once that work has ended.
 class VTask
 {
 public:
     explicit VTask(const ovRemote::Request& request);
+    ~VTask();
+    VTask(const VTask&) = delete;
+    VTask& operator=(const VTask&) = delete;
 
     // Decodes the payload and logs the request.
     void parse();
@@ -33,6 +37,11 @@ public:
     const QByteArray& reply() const { return m_reply; }
     // The reply is sent once the image manager has finished showing a picture (sigShowingFinished).
     bool waitsForShowing() const { return m_waitsForShowing; }
+    // The reply waits for a verdict given on workers (a board judged beside the window): `ready`
+    // is called, on the window's thread, once it is known; resume() then builds the reply.
+    bool waitsForVerdict() const { return m_waitsForVerdict; }
+    void setOnReady(std::function<void()> ready) { m_onReady = std::move(ready); }
+    bool isReady() const { return m_arrival && m_arrival->came; }
     // Carries out what was left of the command until its picture was read beside the window
     // (the image it added listed, or inspected), and builds the reply then.
     void resume();
@@ -80,11 +89,28 @@ private:
     // `next` at once when `came` is set already, else once the picture being read is shown: the
     // request is answered only then.
     void carryOn(const std::shared_ptr<bool>& came, std::function<void()> next);
+    // What a request waits for beside the window: set once it came, and the task woken then.
+    struct Arrival
+    {
+        bool came = false;
+        std::function<void()> wake;
+        void arrive()
+        {
+            came = true;
+            if (wake)
+                wake();
+        }
+    };
+    // `next` at once when it came already, else once it comes (the task woken by it).
+    void awaitArrival(const std::shared_ptr<Arrival>& arrival, std::function<void()> next);
     void closeReply();
     static bool templateLoaded(const QString& name);
     // True (logged) when the library lists a template of that name that cannot be read now.
     bool templateUnreadable(const QString& name);
     static ovImage* latestImageNamed(const QString& name);
+    // The newest image of the file when its file has not changed since it was read (an import
+    // of it shows that image rather than loading it again); null otherwise.
+    static ovImage* loadedUnchanged(const QString& path);
     void answer(quint16 result, const QString& text = QString());
 
     ovRemote::Request m_request;
@@ -102,6 +128,9 @@ private:
     // a shortage, which would lose their IDs.
     bool m_imagesAdded = false;
     bool m_waitsForShowing = false;
+    bool m_waitsForVerdict = false;
+    std::shared_ptr<Arrival> m_arrival;
+    std::function<void()> m_onReady;
     std::function<void()> m_resume;
     int m_refusalsBefore = 0;
 };

@@ -132,6 +132,17 @@ void VUDPServer::slotShowingFinished()
     QMetaObject::invokeMethod(this, &VUDPServer::slotReadPendingDatagrams, Qt::QueuedConnection);
 }
 
+void VUDPServer::slotVerdictReady()
+{
+    if (!m_waiting || !m_waiting->isReady())
+        return;
+    const std::unique_ptr<VTask> task = std::move(m_waiting);
+    task->resume();
+    send(*task);
+    m_busy = false;
+    QMetaObject::invokeMethod(this, &VUDPServer::slotReadPendingDatagrams, Qt::QueuedConnection);
+}
+
 void VUDPServer::slotReadAfterShowing()
 {
     disconnect(ovCore_PictureShowing::instance(), &ovCore_PictureShowing::sigShowingFinished, this,
@@ -180,6 +191,15 @@ void VUDPServer::handle(const QByteArray& datagram, const QHostAddress& sender, 
         m_waiting = std::move(task);
         connect(ovCore_PictureShowing::instance(), &ovCore_PictureShowing::sigShowingFinished, this,
                 &VUDPServer::slotShowingFinished);
+        return;
+    }
+    if (task->waitsForVerdict())
+    {
+        // Judged on workers: the window goes on, and the next requests wait in the queue.
+        m_waiting = std::move(task);
+        // Answered from the event loop, not inside the run that gave the verdict.
+        m_waiting->setOnReady(
+            [this] { QMetaObject::invokeMethod(this, &VUDPServer::slotVerdictReady, Qt::QueuedConnection); });
         return;
     }
     send(*task);

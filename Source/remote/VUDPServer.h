@@ -47,6 +47,7 @@ public slots:
 
 private slots:
     void slotShowingFinished();
+    void slotVerdictReady();
     void slotReadAfterShowing();
 
 private:

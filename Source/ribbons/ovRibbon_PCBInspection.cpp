@@ -12,6 +12,7 @@
 #include "board/panels/ovbStatus.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pcb/ovbBoardInspection.h"
+#include "core/ovCore_BoardJudging.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovCore_MTManager.h"
@@ -154,6 +155,10 @@ ovRibbon_PCBInspection::ovRibbon_PCBInspection(QWidget* parent) : ovRibbonBase(p
     ovCore_ImageManager::handOffs().loadAndInspectImage = [this](const QString& path, const cv::Mat& read) {
         return loadAndInspectImage(path, read);
     };
+    ovCore_BoardJudging::judge() = [this](const QString& path, const cv::Mat& read,
+                                          std::function<void(ovImage*)> done) {
+        loadAndJudgeImage(path, read, std::move(done));
+    };
 
     // The dock waits, hidden, in the main window that holds this tab until Properties shows it.
     m_dock = new ovbDock_ToolProperties(this);
@@ -240,6 +245,7 @@ ovRibbon_PCBInspection::~ovRibbon_PCBInspection()
         ovCore_ImageManager::instance()->setPcbInspectionRibbon(nullptr);
     delete m_batchTool.data(); // a top-level window without parent
     ovCore_ImageManager::handOffs().loadAndInspectImage = nullptr;
+    ovCore_BoardJudging::judge() = nullptr;
     if (m_dock)
         m_dock->disconnect(this);
     delete m_dock;
@@ -880,7 +886,7 @@ void ovRibbon_PCBInspection::slotSwitchDeailStat()
         ovCore_DisplayFramework::instance()->layoutOverlayWidgets();
 }
 
-ovImage* ovRibbon_PCBInspection::loadAndInspectImage(QString path, const cv::Mat& read)
+ovImage* ovRibbon_PCBInspection::loadBoard(QString path, const cv::Mat& read)
 {
     const QString named = path;
     if (cb_focus->isChecked() && cb_focusType->currentData().toString() == QLatin1String("ImageView"))
@@ -898,21 +904,67 @@ ovImage* ovRibbon_PCBInspection::loadAndInspectImage(QString path, const cv::Mat
         return nullptr;
     m_currentImage = image;
     manager->addImage(image, manager->isAutoSelectSuppressed());
-    if (m_currentTemplate)
+    return image;
+}
+
+ovImage* ovRibbon_PCBInspection::loadAndInspectImage(QString path, const cv::Mat& read)
+{
+    ovImage* image = loadBoard(path, read);
+    if (image && m_currentTemplate)
     {
         image->copyCalibration(m_currentTemplate.data(), false);
         m_board->setTemplate(m_currentTemplate.data());
-        // Judged before returning: the callers (remote requests, folder runs) read the verdict.
+        // Judged before returning: the callers (folder runs, the command line) read the verdict.
         if (!m_board->inspectNow(image, true) && image->statusFlags() == 0)
-            manager->emitImageStatusChanged(image);
-        m_dock->refreshRobotTable();
-        // A board the template could not be mapped onto was not inspected: it gets no frame in
-        // the tray record.
-        const bool mapped = !(image->statusFlags() & ovImage::StatusAlignmentError);
-        if (mapped && m_trayDetail && m_trayDetail->isVisible())
-            m_trayDetail->addInspectedImage(image);
+            ovCore_ImageManager::instance()->emitImageStatusChanged(image);
+        boardJudged(image);
     }
     return image;
+}
+
+void ovRibbon_PCBInspection::loadAndJudgeImage(QString path, const cv::Mat& read, std::function<void(ovImage*)> done)
+{
+    ovImage* image = loadBoard(path, read);
+    if (!image || !m_currentTemplate)
+        return done(image);
+    image->copyCalibration(m_currentTemplate.data(), false);
+    // The window's own inspection is running: this board is judged after it, at once.
+    if (m_board->isRunning())
+    {
+        m_board->waitForFinished();
+        m_board->setTemplate(m_currentTemplate.data());
+        if (!m_board->inspectNow(image, true) && image->statusFlags() == 0)
+            ovCore_ImageManager::instance()->emitImageStatusChanged(image);
+        boardJudged(image);
+        return done(image);
+    }
+    m_board->setTemplate(m_currentTemplate.data());
+    // The alignment and the robots' work run on workers; the board's run ends with sigFinished
+    // (with a null image when the board was closed meanwhile), once, whatever ended it.
+    const QPointer<ovImage> board = image;
+    auto ended = std::make_shared<QMetaObject::Connection>();
+    *ended = connect(m_board, &ovbBoardInspection::sigFinished, this,
+                     [this, board, ended, done](ovImage* finished, bool judged, bool cancelled) {
+                         if (finished != board.data())
+                             return;
+                         disconnect(*ended);
+                         if (board && !judged && !cancelled && board->statusFlags() == 0)
+                             ovCore_ImageManager::instance()->emitImageStatusChanged(board);
+                         if (board)
+                             boardJudged(board);
+                         done(board.data());
+                     });
+    m_board->start(image, true);
+}
+
+void ovRibbon_PCBInspection::boardJudged(ovImage* image)
+{
+    m_dock->refreshRobotTable();
+    // A board the template could not be mapped onto was not inspected: it gets no frame in the
+    // tray record.
+    const bool mapped = !(image->statusFlags() & ovImage::StatusAlignmentError);
+    if (mapped && image->isInspected() && m_trayDetail && m_trayDetail->isVisible())
+        m_trayDetail->addInspectedImage(image);
 }
 
 void ovRibbon_PCBInspection::slotLoadImages()

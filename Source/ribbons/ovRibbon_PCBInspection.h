@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QPointer>
 
+#include <functional>
+
 #include <opencv2/core.hpp>
 
 class ovMTBase;
@@ -64,6 +66,9 @@ public:
     // Loads a file as the current image and, with a template chosen, maps and judges it; null
     // when the file cannot be read.
     ovImage* loadAndInspectImage(QString path, const cv::Mat& read = cv::Mat());
+    // The same with the board judged on worker threads, the window free meanwhile; `done`
+    // follows once it is judged (at once when there is no template to judge it with).
+    void loadAndJudgeImage(QString path, const cv::Mat& read, std::function<void(ovImage*)> done);
     // Any picture the image document reads (8 or 16 bits, colour made grey); false with
     // nothing read.
     static bool readImageAsGray(const QString& path, cv::Mat& out);
@@ -71,6 +76,13 @@ public:
     static bool greyOf(const cv::Mat& pixels, cv::Mat& out);
     // Replaces a whole folder name "ImageView" in the path by "ImageView_ORG".
     static QString originalViewPath(const QString& path);
+
+private:
+    // Reads the file as a new image, grey, and lists it as the current image; null when it
+    // cannot be read.
+    ovImage* loadBoard(QString path, const cv::Mat& read);
+    // What follows a board's judging from the tab's loading: the robot table, the tray record.
+    void boardJudged(ovImage* image);
 
 signals:
     void sigChangeTmplDir(QString folder);

@@ -235,16 +235,21 @@ void tst_remoteprogram::lineSession()
              quint16(ovRemote::ErrNoTemplate));
 
     // Add and inspect: the image just imported is the one judged, not an earlier namesake (a good
-    // board of the same file name is loaded first). A file already loaded is not loaded again.
+    // board of the same file name is loaded first). A file already loaded is not loaded again:
+    // the loaded image is judged again, with the same verdict.
     const QString again = ovTest::makeTempFolder(QStringLiteral("again")) + QStringLiteral("/good.png");
     QVERIFY(QFile::copy(m_missingLand, again));
     const ovRemote::Reply inspected = request(ovRemote::AddAndInspectImage, again + QLatin1Char(';') + kTemplate);
     QCOMPARE(inspected.result, quint16(0));
     QCOMPARE(inspected.text, QStringLiteral("NG"));
-    QCOMPARE(request(ovRemote::AddAndInspectImage, again + QLatin1Char(';') + kTemplate).result,
-             quint16(ovRemote::ErrNoImage));
+    const QString idsBefore = request(ovRemote::GetAllImageIds, QString()).text;
+    const ovRemote::Reply judgedAgain = request(ovRemote::AddAndInspectImage, again + QLatin1Char(';') + kTemplate);
+    QCOMPARE(judgedAgain.result, quint16(0));
+    QCOMPARE(judgedAgain.text, QStringLiteral("NG"));
+    QCOMPARE(request(ovRemote::GetAllImageIds, QString()).text, idsBefore);
+    // A loaded board and a template the library does not hold: no inspection carried out.
     QCOMPARE(request(ovRemote::AddAndInspectImage, m_goodBoard + QStringLiteral(";NOPE")).result,
-             quint16(ovRemote::ErrNoImage));
+             quint16(ovRemote::Failure));
     QCOMPARE(request(ovRemote::RemoveImage, QStringLiteral("good.png")).result, quint16(0)); // the newest of that name
 
     // Void ROIs with the board: five fields, the pixel size of an uncalibrated image.

@@ -1490,9 +1490,11 @@ void tst_udpserver::templateWhoseFilesAreGoneIsAnsweredAsMissing()
     QStandardItem* group = dock->groupItem(ovDock_Templates::defaultGroupName());
     QVERIFY(group);
     QCOMPARE(group->rowCount(), 3);
-    // One of them in use (read, its pixels held) before its files go.
+    // One of them in use (read, its pixels held) before its files go. No inspection runs in this
+    // process: the board is added but not judged, which is no verdict to give.
     const QString board = image(QStringLiteral("gone-board.png"));
-    QCOMPARE(request(ovRemote::AddImageWithTemplate, board + QStringLiteral(";Used")).result, quint16(0));
+    QCOMPARE(request(ovRemote::AddImageWithTemplate, board + QStringLiteral(";Used")).result,
+             quint16(ovRemote::Failure));
     for (const QString& name : {QStringLiteral("Gone"), QStringLiteral("Used")})
     {
         QVERIFY(QFile::remove(QDir(folder).filePath(name + QStringLiteral(".xml"))));

@@ -242,7 +242,8 @@ void tst_largeshowing::showingLeavesTheWindowAnswering()
     QTRY_VERIFY((replies << takeReplies(m_line)).size() >= 2);
     QCOMPARE(replies.size(), 2);
     QCOMPARE(replies.at(0).id, showId);
-    QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
+    // A showing given up for another image is no success.
+    QCOMPARE(replies.at(0).result, quint16(otherShownMeanwhile ? ovRemote::Failure : ovRemote::Success));
     QCOMPARE(replies.at(1).id, queryId);
     QCOMPARE(replies.at(1).result, quint16(ovRemote::Success));
 }

@@ -297,6 +297,9 @@ struct ovbBoardInspection::Mapping
     QPointer<ovImage> image;
     QPointer<ovImage> templ;
     std::shared_ptr<ovCore_ImageManager::TemplateAlignmentRun> alignment;
+    // The template's robots are copied once the board is aligned: the library keeps them (and
+    // its pixels) until then, whatever other templates are used meanwhile.
+    std::shared_ptr<void> templateHold;
     std::atomic<bool> cancelled{false};
     QFutureInterface<void> future;
 };
@@ -372,6 +375,18 @@ bool ovbBoardInspection::beginMapping(ovImage* image, ovImage* templ, ovCore_Ima
     if (!manager->readListedTemplate(templ))
     {
         markNoTemplate(image);
+        return false;
+    }
+    // A board listed without its pixels is read as showing it reads it; one that cannot be read
+    // now was not judged, so it carries no verdict, never NG for pixels nobody looked at.
+    if (!manager->readListedImage(image))
+    {
+        image->setNG(false);
+        if (image->isInspected())
+        {
+            image->setInspected(false);
+            manager->emitImageStatusChanged(image);
+        }
         return false;
     }
 
@@ -782,6 +797,7 @@ bool ovbBoardInspection::start(ovImage* image, bool remap)
         return startRobots(image);
     }
     // The registration on a worker; the window stays live and Stop is heard meanwhile.
+    mapping->templateHold = manager->holdTemplate(m_template.data());
     m_mapping = mapping;
     emit sigMapping(image);
     mapping->future.reportStarted();
@@ -811,10 +827,15 @@ void ovbBoardInspection::slotMappingFinished()
     }
     if (!mapping->templ)
     {
+        // Nothing judged the board: it reads "No Template", NG, as a board without one does.
         logInfo(tr("The template was closed while image %1 was aligned to it").arg(image->name()), 2);
-        image->setStatusFlags(image->statusFlags() | ovImage::StatusAlignmentError);
+        markNoTemplate(image);
+        image->setInspected(true);
+        manager->emitImageStatusChanged(image);
+        emit sigFinished(image, false, cancelled);
+        return;
     }
-    if (!mapping->templ || !completeMapping(image, mapping->templ.data(), outcome))
+    if (!completeMapping(image, mapping->templ.data(), outcome))
     {
         if (!cancelled)
             judgeUnmapped(image);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <opencv2/core.hpp>
+
+#include <functional>
+
+class ovImage;
+
+// The PCB tab's loading of a line's board without waiting for its verdict: the file read as a new
+// image (its pixels `read` already when not empty), listed, and judged with the chosen template
+// on worker threads while the window goes on; `done` follows on the window's thread once the
+// board is judged (at once when there is no template to judge it with), with the image, or null
+// when nothing was read. Installed by the tab, which removes it (empty) before it goes.
+namespace ovCore_BoardJudging {
+using Judge = std::function<void(const QString& path, const cv::Mat& read, std::function<void(ovImage*)> done)>;
+Judge& judge();
+} // namespace ovCore_BoardJudging
