@@ -98,7 +98,7 @@
             <source>[UDP] Refused: %1 is a template, which a request does not change.</source>
             <translation>[UDP] 已拒绝：%1 是模板，请求不会更改模板。</translation>
         </message>
-    <message>
+        <message>
             <source>[UDP] %1 was added but not judged with template %2</source>
             <translation>[UDP] 已添加 %1，但未使用模板 %2 判定</translation>
         </message>
@@ -573,7 +573,7 @@
             <translation>显示框架</translation>
         </message>
         <message>
-            <source>Draw a %1 for %2. [Press 'ESC' to cancel it.]</source>
+            <source>Draw a %1 for %2. [Press &apos;ESC&apos; to cancel it.]</source>
             <translation>为 %2 绘制 %1。[按“ESC”键取消。]</translation>
         </message>
         <message>
@@ -585,7 +585,7 @@
             <translation>场景文件未加载 [%1]</translation>
         </message>
         <message>
-            <source>Draw a %1. [Press 'ESC' to cancel it.]</source>
+            <source>Draw a %1. [Press &apos;ESC&apos; to cancel it.]</source>
             <translation>绘制 %1。[按“ESC”键取消。]</translation>
         </message>
         <message>
@@ -612,7 +612,7 @@
             <translation>图像加载错误</translation>
         </message>
         <message>
-            <source>Image resolution and File size doesn't Match</source>
+            <source>Image resolution and File size doesn&apos;t Match</source>
             <translation>图像分辨率与文件大小不匹配</translation>
         </message>
         <message>
@@ -851,7 +851,7 @@
             <source>Template %1 cannot be read; it is not used: %2</source>
             <translation>无法读取模板 %1，不使用该模板：%2</translation>
         </message>
-    <message>
+        <message>
             <source>Image %1 was not loaded: its reading was given up</source>
             <translation>未加载图像 %1：其读取已被放弃</translation>
         </message>
@@ -1629,7 +1629,7 @@
             <translation>ORVI 已恢复响应。</translation>
         </message>
         <message>
-            <source>The reply port is in use by another program: ORVI's answers cannot be received.</source>
+            <source>The reply port is in use by another program: ORVI&apos;s answers cannot be received.</source>
             <translation>应答端口已被其他程序占用：无法接收 ORVI 的应答。</translation>
         </message>
         <message>
@@ -1685,7 +1685,7 @@
             <translation>型号名称已存在，请选择其他名称。</translation>
         </message>
         <message>
-            <source>A name may not contain ";" or control characters.</source>
+            <source>A name may not contain &quot;;&quot; or control characters.</source>
             <translation>名称中不能包含“;”或控制字符。</translation>
         </message>
         <message>
@@ -2043,7 +2043,7 @@
             <translation>分组1（空洞结果分组）</translation>
         </message>
         <message>
-            <source>Voids results will be recalculate and base area is grouping tool's area</source>
+            <source>Voids results will be recalculate and base area is grouping tool&apos;s area</source>
             <translation>空洞结果将重新计算，基准面积为分组工具的面积</translation>
         </message>
         <message>
@@ -2114,11 +2114,11 @@
             <translation>更改模板文件夹</translation>
         </message>
         <message>
-            <source>Can't copy a file.</source>
+            <source>Can&apos;t copy a file.</source>
             <translation>无法复制文件。</translation>
         </message>
         <message>
-            <source>Can't write a file.</source>
+            <source>Can&apos;t write a file.</source>
             <translation>无法写入文件。</translation>
         </message>
         <message>
@@ -2134,7 +2134,7 @@
             <translation>选择保存文件的目录</translation>
         </message>
         <message>
-            <source>Replacing a template's image</source>
+            <source>Replacing a template&apos;s image</source>
             <translation>替换模板图像</translation>
         </message>
         <message>
@@ -2526,7 +2526,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>初始化错误代码 %1</translation>
         </message>
         <message>
-            <source>X-ray detector library's load error: %1</source>
+            <source>X-ray detector library&apos;s load error: %1</source>
             <translation>X 射线探测器库加载错误：%1</translation>
         </message>
         <message>
@@ -3378,7 +3378,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>[MT] 已取消选中 %1</translation>
         </message>
         <message>
-            <source>MT is not movable. Right click on it to see the "Movable" option</source>
+            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
         </message>
     </context>
@@ -3974,7 +3974,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>[圆] 三点共线：不存在经过它们的圆。</translation>
         </message>
         <message>
-            <source>MT is not movable. Right click on it to see the "Movable" option</source>
+            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
         </message>
     </context>
@@ -4000,7 +4000,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>基准线的长度</translation>
         </message>
         <message>
-            <source>This tool doesn't support moving, you can only move hover points.</source>
+            <source>This tool doesn&apos;t support moving, you can only move hover points.</source>
             <translation>此工具不支持移动，只能移动控制点。</translation>
         </message>
     </context>
@@ -4138,8 +4138,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>名称无效</translation>
         </message>
         <message>
-            <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, ".." or any of : * ? " &lt; &gt; |</source>
-            <translation>%1 不能用作名称：名称不能为空，且不能包含路径分隔符、“..”或以下任一字符 : * ? " &lt; &gt; |</translation>
+            <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, &quot;..&quot; or any of : * ? &quot; &lt; &gt; |</source>
+            <translation>%1 不能用作名称：名称不能为空，且不能包含路径分隔符、“..”或以下任一字符 : * ? &quot; &lt; &gt; |</translation>
         </message>
         <message>
             <source>File Exists</source>
@@ -4764,7 +4764,7 @@ Are you sure to restore image?</source>
             <translation>对比视图</translation>
         </message>
         <message>
-            <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+            <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
             <translation>滤波器“%1”仅适用于 8 位和 16 位灰度及 8 位彩色像素：%2 保持不变（%3）。</translation>
         </message>
         <message>
@@ -4887,7 +4887,7 @@ Are you sure to restore image?</source>
             <translation>字体大小错误</translation>
         </message>
         <message>
-            <source>Font size can't be larger than 128 pt</source>
+            <source>Font size can&apos;t be larger than 128 pt</source>
             <translation>字体大小不能大于 128 pt</translation>
         </message>
         <message>
@@ -5162,7 +5162,7 @@ Are you sure to restore image?</source>
             <translation>图像数量错误</translation>
         </message>
         <message>
-            <source>Images Number is NOT EQUAL to "%1", Please check the setting again.</source>
+            <source>Images Number is NOT EQUAL to &quot;%1&quot;, Please check the setting again.</source>
             <translation>图像数量不等于“%1”，请再次检查设置。</translation>
         </message>
         <message>
@@ -5423,7 +5423,7 @@ Are you sure to restore image?</source>
             <translation>导出设置</translation>
         </message>
         <message>
-            <source>Doesn't inspect this area</source>
+            <source>Doesn&apos;t inspect this area</source>
             <translation>不检测此区域</translation>
         </message>
         <message>
@@ -5739,7 +5739,7 @@ Are you sure to restore image?</source>
             <translation>强度值错误</translation>
         </message>
         <message>
-            <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
+            <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
             <translation>请检查输入值。最小值不能大于最大值。</translation>
         </message>
         <message>
@@ -5863,7 +5863,7 @@ Are you sure to restore image?</source>
             <translation>直径 = </translation>
         </message>
         <message>
-            <source>The void filter bound %1 of %2 is not a number: "%3".</source>
+            <source>The void filter bound %1 of %2 is not a number: &quot;%3&quot;.</source>
             <translation>%2 的空洞过滤界限 %1 不是数字：“%3”。</translation>
         </message>
         <message>
@@ -6270,15 +6270,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>受影响的用户界面</translation>
         </message>
         <message>
-            <source>Enable "Height &amp;&amp; Volume Inspection"</source>
+            <source>Enable &quot;Height &amp;&amp; Volume Inspection&quot;</source>
             <translation>启用“高度 &amp;&amp; 体积检测”</translation>
         </message>
         <message>
-            <source>Enable "Check Solder Ball"</source>
+            <source>Enable &quot;Check Solder Ball&quot;</source>
             <translation>启用“锡球检查”</translation>
         </message>
         <message>
-            <source>Enable "ASTM Evaluation Approach"</source>
+            <source>Enable &quot;ASTM Evaluation Approach&quot;</source>
             <translation>启用“ASTM 评估方法”</translation>
         </message>
         <message>
@@ -6345,7 +6345,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>（无法复制）</translation>
         </message>
         <message>
-            <source>ORVI's setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
+            <source>ORVI&apos;s setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
             <translation>无法读取 %2 中的 ORVI 设置 %1（%3）；改用 %4。</translation>
         </message>
         <message>
@@ -7193,7 +7193,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <context>
         <name>ovWatcherRun</name>
         <message>
-            <source>The file name contains ";" or a control character.</source>
+            <source>The file name contains &quot;;&quot; or a control character.</source>
             <translation>文件名包含“;”或控制字符。</translation>
         </message>
         <message>
@@ -7310,11 +7310,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>[滤镜面板] 设置处理图像 %1</translation>
         </message>
         <message>
-            <source>The filter "%1" could not be applied to this image.</source>
+            <source>The filter &quot;%1&quot; could not be applied to this image.</source>
             <translation>无法将滤镜“%1”应用于此图像。</translation>
         </message>
         <message>
-            <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+            <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
             <translation>滤波器“%1”仅适用于 8 位和 16 位灰度及 8 位彩色像素：%2 保持不变（%3）。</translation>
         </message>
     </context>
@@ -8837,7 +8837,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>自动检测形状</translation>
         </message>
         <message>
-            <source>Automatically detect shape according to "Auto Thresholding" values</source>
+            <source>Automatically detect shape according to &quot;Auto Thresholding&quot; values</source>
             <translation>根据“自动阈值化”的值自动检测形状</translation>
         </message>
         <message>
@@ -9854,8 +9854,8 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>无法写入托盘记录 %1；文件保留其原有内容，新的记录被保留并将在可能时立即写入。</translation>
         </message>
         <message>
-            <source>The tray %1 keeps its name: "%2" cannot name a tray here.</source>
-            <translation>托盘 %1 保留其名称："%2" 不能在此作为托盘名称。</translation>
+            <source>The tray %1 keeps its name: &quot;%2&quot; cannot name a tray here.</source>
+            <translation>托盘 %1 保留其名称：&quot;%2&quot; 不能在此作为托盘名称。</translation>
         </message>
         <message>
             <source>The tray %1 could not be renamed to %2%3; it keeps its name and its records.</source>
@@ -9998,7 +9998,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <context>
         <name>ovb_QFP</name>
         <message>
-            <source>MT is not movable. Right click on it to see the "Movable" option</source>
+            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
         </message>
     </context>
@@ -10332,7 +10332,7 @@ Edge-based alignment is suitable for quite different images but lose stablility.
             <translation>无效的输入值</translation>
         </message>
         <message>
-            <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
+            <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
             <translation>请检查输入值。最小值不能大于最大值。</translation>
         </message>
         <message>
