@@ -461,6 +461,10 @@ void tst_templateoriginal::everyRoadStoresTheOriginal()
              manager->slotSaveCurrentScene();
              if (!QTest::qWaitFor([&] { return QFileInfo::exists(scene); }, 20000))
                  return QString();
+             // The template keeps its own files: a scene is a copy under another name.
+             ovImage* scripted = manager->usableTemplate(QStringLiteral("Scripted"));
+             if (!scripted || QFileInfo(scripted->fullPath()).absolutePath() != QFileInfo(m_folder).absoluteFilePath())
+                 return QStringLiteral("<the template took the scene's files for its own>");
              // The scene's own picture is the original as well.
              if (!ovTest::sameMat(readPicture(picturePathOf(m_outside, QStringLiteral("Scripted_Scene"))), m_tutorial))
                  return QStringLiteral("<scene picture not the original>");
