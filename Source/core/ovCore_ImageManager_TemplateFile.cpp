@@ -134,9 +134,13 @@ bool ovCore_ImageManager::writeTemplateFile(ovImage* image, const QString& folde
         ovLog::log(QStringLiteral("File open error(%1)").arg(xml), 2);
         return false;
     }
-    // Only now does the image refer to the files: a failed write leaves it as it was.
-    image->setFullPath(picture);
-    image->setImageTypeText(type);
+    // Only now does the image refer to the files: a failed write leaves it as it was. A scene of
+    // a template (another name) is a copy: the template keeps its own files.
+    if (!image->isTemplate() || name == image->name())
+    {
+        image->setFullPath(picture);
+        image->setImageTypeText(type);
+    }
     ovLog::log(tr("Update Template file (%1) %2").arg(xml, timeOfDay()), 1);
     return true;
 }

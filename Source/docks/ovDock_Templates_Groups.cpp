@@ -400,6 +400,10 @@ void ovDock_Templates::slotItemExpanded(const QModelIndex& index)
 {
     if (m_building || !m_index || !index.isValid() || index.parent().isValid())
         return;
+    // A group opened to show the template a remote request chose is not the user's choice, and
+    // no request writes into the template folder.
+    if (ovCore_ImageManager::instance()->isRemoteTaskRunning())
+        return;
     m_index->setValue(index.data().toString() + QStringLiteral("/Expanded"), m_view->isExpanded(index));
     syncIndex();
 }

@@ -140,7 +140,11 @@ QString changedFiles(const QMap<QString, QByteArray>& before, const QMap<QString
     QStringList changed;
     for (auto it = after.cbegin(); it != after.cend(); ++it)
         if (before.value(it.key(), QByteArray("<none>")) != it.value())
-            changed << it.key();
+            changed << it.key() +
+                           (it.key().endsWith(QLatin1String(".ini"))
+                                ? QStringLiteral(":\n%1\nwas\n%2")
+                                      .arg(QString::fromUtf8(it.value()), QString::fromUtf8(before.value(it.key())))
+                                : QString());
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         if (!after.contains(it.key()))
             changed << it.key() + QStringLiteral(" (gone)");
@@ -457,6 +461,10 @@ void tst_templateoriginal::everyRoadStoresTheOriginal()
              manager->slotSaveCurrentScene();
              if (!QTest::qWaitFor([&] { return QFileInfo::exists(scene); }, 20000))
                  return QString();
+             // The template keeps its own files: a scene is a copy under another name.
+             ovImage* scripted = manager->usableTemplate(QStringLiteral("Scripted"));
+             if (!scripted || QFileInfo(scripted->fullPath()).absolutePath() != QFileInfo(m_folder).absoluteFilePath())
+                 return QStringLiteral("<the template took the scene's files for its own>");
              // The scene's own picture is the original as well.
              if (!ovTest::sameMat(readPicture(picturePathOf(m_outside, QStringLiteral("Scripted_Scene"))), m_tutorial))
                  return QStringLiteral("<scene picture not the original>");
@@ -760,14 +768,17 @@ void tst_templateoriginal::lockedTemplateKeepsItsPixelsAndTools()
 void tst_templateoriginal::requestsNeverWriteTemplateFiles()
 {
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    const QString name = QStringLiteral("Locked");
-    ovImage* templ = manager->usableTemplate(name);
-    QVERIFY(templ);
-    const QString id = templ->id();
     const QString board = QDir(ovTest::makeTempFolder(QStringLiteral("writes"))).filePath("writes_board.png");
     QVERIFY(QFile::copy(tutorialFile(QStringLiteral("board_good.png")), board));
     QCOMPARE(m_line.request(ovRemote::AddImage, board, 120000).result, quint16(0));
     const QString boardName = QFileInfo(board).fileName();
+    // A template made in this ORVI has an ID by which requests name images (one read from its
+    // files has none).
+    QVERIFY(setRights(true));
+    ovImage* templ = manager->createTemplate(manager->findImageByName(boardName), QRect());
+    QVERIFY(templ && !templ->id().isEmpty());
+    const QString name = templ->name();
+    const QString id = templ->id();
     const QDir folder(m_folder);
     // The template folder reached through a link elsewhere.
     const QString linked = QDir(ovTest::makeTempFolder(QStringLiteral("linked"))).filePath("templates");
@@ -781,20 +792,28 @@ void tst_templateoriginal::requestsNeverWriteTemplateFiles()
         const char* name;
         quint16 command;
         QString payload;
+        quint16 refusal = ovRemote::Failure;
     };
+    const quint16 badPath = ovRemote::ErrParameter;
     const QList<Row> rows = {
-        {"110 over a template's picture", ovRemote::CaptureImage, boardName + ';' + folder.filePath("Locked.bmp")},
-        {"110 over a template's XML", ovRemote::CaptureImage, boardName + ';' + folder.filePath("Locked.xml")},
-        {"110 a new picture in the folder", ovRemote::CaptureImage, boardName + ';' + folder.filePath("new.png")},
-        {"110 of the template itself", ovRemote::CaptureImage, id + ';' + folder.filePath("Locked.bmp")},
+        {"110 over a template's picture", ovRemote::CaptureImage, boardName + ';' + folder.filePath("Locked.bmp"),
+         badPath},
+        {"110 over a template's XML", ovRemote::CaptureImage, boardName + ';' + folder.filePath("Locked.xml"), badPath},
+        {"110 a new picture in the folder", ovRemote::CaptureImage, boardName + ';' + folder.filePath("new.png"),
+         badPath},
+        {"110 of the template itself", ovRemote::CaptureImage, id + ';' + templ->fullPath(), badPath},
         {"110 through a link to the folder", ovRemote::CaptureImage,
-         boardName + ';' + QDir(linked).filePath("Locked.bmp")},
-        {"109 a report in the folder", ovRemote::GenerateReport, boardName + ';' + folder.filePath("report.csv")},
-        {"109 over the index", ovRemote::GenerateReport, "all;" + folder.filePath("TemplateManagement.csv")},
-        {"113 a workbook in the folder", ovRemote::IntegrateReport, folder.filePath("merged.xls") + ';' + report},
-        {"210 of a template's picture", ovRemote::InspectRois, folder.filePath("Locked.bmp") + ";Locked"},
-        {"210 of another template's picture", ovRemote::InspectRois, folder.filePath("Scripted.bmp") + ";Locked"},
+         boardName + ';' + QDir(linked).filePath("Locked.bmp"), badPath},
+        {"109 a report in the folder", ovRemote::GenerateReport, boardName + ';' + folder.filePath("report.csv"),
+         badPath},
+        {"109 over the index", ovRemote::GenerateReport, "all;" + folder.filePath("TemplateManagement.csv"), badPath},
+        {"113 a workbook in the folder", ovRemote::IntegrateReport, folder.filePath("merged.xls") + ';' + report,
+         badPath},
+        {"210 of a template's picture", ovRemote::InspectRois, templ->fullPath() + ";Locked", badPath},
+        {"210 of another template's picture", ovRemote::InspectRois, folder.filePath("Scripted.bmp") + ";Locked",
+         badPath},
         {"104 of a template by its ID", ovRemote::InspectImage, id + ";Locked"},
+        {"104 of a template with its own name", ovRemote::InspectImage, id + ';' + name},
         {"104 of a template alone", ovRemote::InspectImage, id},
         {"105 of a template", ovRemote::Calibration, id + ";0.5;0.5"},
         {"900 NG for a template", ovRemote::Feedback, id + ";NG"},
@@ -816,7 +835,7 @@ void tst_templateoriginal::requestsNeverWriteTemplateFiles()
                                             .arg(templ->caliTargetUnit())
                                             .arg(templ->calibratedLength(1.0));
             const ovRemote::Reply reply = m_line.request(row.command, row.payload, 120000);
-            QVERIFY2(reply.result != 0 && reply.result != 0xFFFF,
+            QVERIFY2(reply.result == row.refusal,
                      qPrintable(QStringLiteral("%1: answered %2").arg(where).arg(reply.result)));
             const QMap<QString, QByteArray> after = folderBytes(m_folder);
             QVERIFY2(after == before, qPrintable(where + ": " + changedFiles(before, after)));
@@ -829,9 +848,27 @@ void tst_templateoriginal::requestsNeverWriteTemplateFiles()
                      qPrintable(where));
         }
     }
-    // The same requests aimed outside the folder are carried out.
+    // The same requests aimed outside the folder are carried out; requests that judge boards with
+    // a template, or show one, leave its files as they are.
     const QString outside = QDir(m_outside).filePath(QStringLiteral("capture.png"));
-    QCOMPARE(m_line.request(ovRemote::CaptureImage, boardName + ';' + outside, 120000).result, quint16(0));
+    const QString judgedBoard = QDir(m_outside).filePath(QStringLiteral("judged_board.png"));
+    QVERIFY(QFile::copy(board, judgedBoard));
+    const QList<Row> carriedOut = {
+        {"110 outside the folder", ovRemote::CaptureImage, boardName + ';' + outside},
+        {"101 with a template", ovRemote::AddImageWithTemplate, judgedBoard + ';' + name},
+        {"104 with a template", ovRemote::InspectImage, boardName + ";Locked"},
+        {"300 with a template", ovRemote::AddImageWithTemplateAndRois, judgedBoard + ";Locked"},
+        {"108 of a template", ovRemote::ShowImage, id},
+        {"900 for a board", ovRemote::Feedback, boardName + ";NG"},
+    };
+    for (const Row& row : carriedOut)
+    {
+        const QMap<QString, QByteArray> before = folderBytes(m_folder);
+        const ovRemote::Reply reply = m_line.request(row.command, row.payload, 120000);
+        QVERIFY2(reply.result == 0, qPrintable(QStringLiteral("%1: answered %2").arg(row.name).arg(reply.result)));
+        const QMap<QString, QByteArray> after = folderBytes(m_folder);
+        QVERIFY2(after == before, qPrintable(QLatin1String(row.name) + ": " + changedFiles(before, after)));
+    }
     QVERIFY(QFileInfo(outside).isFile());
 }
 
