@@ -3,6 +3,7 @@
 // OpenCV's own read of the same file alone. Grey boards as the detectors give them: 8-bit JPEG
 // and PNG, 16-bit PNG, and 16-bit TIFF with LZW, without compression and in tiles; and TIFF as
 // other programs save them: 8-bit grey and colour with LZW.
+#include "benchBoardPicture.h"
 #include "benchIsolatedMain.h"
 #include "image/ovImage.h"
 
@@ -20,30 +21,9 @@
 #include <string>
 
 namespace {
-constexpr int kWidth = 4000;
-constexpr int kHeight = 3000;
+using benchBoard::kHeight;
+using benchBoard::kWidth;
 constexpr qint64 kAllowance = qint64(1) << 32;
-
-// Balls on a board with the detector's noise: what the coders have to work on.
-cv::Mat board(int depth)
-{
-    cv::Mat image(kHeight, kWidth, CV_32F);
-    for (int y = 0; y < kHeight; ++y)
-    {
-        float* row = image.ptr<float>(y);
-        for (int x = 0; x < kWidth; ++x)
-            row[x] = 0.55f + 0.25f * float(x) / kWidth - 0.1f * float(y) / kHeight;
-    }
-    for (int y = 60; y < kHeight; y += 120)
-        for (int x = 60; x < kWidth; x += 120)
-            cv::circle(image, cv::Point(x, y), 38, cv::Scalar(0.2), cv::FILLED, cv::LINE_AA);
-    cv::Mat noise(image.size(), CV_32F);
-    cv::randn(noise, 0.0, 0.012);
-    image += noise;
-    cv::Mat out;
-    image.convertTo(out, depth == CV_16U ? CV_16U : CV_8U, depth == CV_16U ? 65535.0 : 255.0);
-    return out;
-}
 
 // A 16-bit grey picture in LZW tiles of 256 x 256 with the horizontal predictor, as scanners of
 // large boards write them.
@@ -88,8 +68,8 @@ public:
 private:
     Pictures()
     {
-        const cv::Mat grey = board(CV_8U);
-        const cv::Mat grey16 = board(CV_16U);
+        const cv::Mat grey = benchBoard::picture(CV_8U);
+        const cv::Mat grey16 = benchBoard::picture(CV_16U);
         write("jpeg8", ".jpg", grey, {cv::IMWRITE_JPEG_QUALITY, 95});
         write("png8", ".png", grey, {});
         write("png16", ".png", grey16, {});

@@ -4,6 +4,7 @@
 // and 16-bit PNG, 16-bit TIFF with LZW and 16-bit DICOM. "read_bytes" is what the process read
 // from files and sockets during one request (the kernel's count of bytes read, /proc/self/io),
 // "file_bytes" the size of the file: a road that reads the file once reads little more than it.
+#include "benchBoardPicture.h"
 #include "benchIsolatedMain.h"
 
 #include "core/ovCore_ImageManager.h"
@@ -28,10 +29,10 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
-constexpr int kWidth = 4000;
-constexpr int kHeight = 3000;
 
 enum Kind
 {
@@ -41,27 +42,6 @@ enum Kind
     TiffLzw16,
     Dicom16
 };
-
-// Balls on a board with the detector's noise: what the coders have to work on.
-cv::Mat board(int depth)
-{
-    cv::Mat image(kHeight, kWidth, CV_32F);
-    for (int y = 0; y < kHeight; ++y)
-    {
-        float* row = image.ptr<float>(y);
-        for (int x = 0; x < kWidth; ++x)
-            row[x] = 0.55f + 0.25f * float(x) / kWidth - 0.1f * float(y) / kHeight;
-    }
-    for (int y = 60; y < kHeight; y += 120)
-        for (int x = 60; x < kWidth; x += 120)
-            cv::circle(image, cv::Point(x, y), 38, cv::Scalar(0.2), cv::FILLED, cv::LINE_AA);
-    cv::Mat noise(image.size(), CV_32F);
-    cv::randn(noise, 0.0, 0.012);
-    image += noise;
-    cv::Mat out;
-    image.convertTo(out, depth, depth == CV_16U ? 65535.0 : 255.0);
-    return out;
-}
 
 bool writeDicom(const QString& path, const cv::Mat& grey16)
 {
@@ -96,19 +76,19 @@ QString pictureFile(Kind kind)
     switch (kind)
     {
     case Jpeg:
-        ok = cv::imwrite(name, board(CV_8U), {cv::IMWRITE_JPEG_QUALITY, 95});
+        ok = cv::imwrite(name, benchBoard::picture(CV_8U), {cv::IMWRITE_JPEG_QUALITY, 95});
         break;
     case Png8:
-        ok = cv::imwrite(name, board(CV_8U));
+        ok = cv::imwrite(name, benchBoard::picture(CV_8U));
         break;
     case Png16:
-        ok = cv::imwrite(name, board(CV_16U));
+        ok = cv::imwrite(name, benchBoard::picture(CV_16U));
         break;
     case TiffLzw16:
-        ok = cv::imwrite(name, board(CV_16U), {cv::IMWRITE_TIFF_COMPRESSION, 5});
+        ok = cv::imwrite(name, benchBoard::picture(CV_16U), {cv::IMWRITE_TIFF_COMPRESSION, 5});
         break;
     case Dicom16:
-        ok = writeDicom(path, board(CV_16U));
+        ok = writeDicom(path, benchBoard::picture(CV_16U));
         break;
     }
     written[kind] = ok ? path : QString();
@@ -221,58 +201,23 @@ void reference(benchmark::State& state, Kind kind)
     state.counters["file_bytes"] = double(QFileInfo(path).size());
 }
 
-void BM_Road100_Jpeg_Ours(benchmark::State& state)
-{
-    road100(state, Jpeg);
-}
-void BM_Road100_Jpeg_Reference(benchmark::State& state)
-{
-    reference(state, Jpeg);
-}
-void BM_Road100_Png8_Ours(benchmark::State& state)
-{
-    road100(state, Png8);
-}
-void BM_Road100_Png8_Reference(benchmark::State& state)
-{
-    reference(state, Png8);
-}
-void BM_Road100_Png16_Ours(benchmark::State& state)
-{
-    road100(state, Png16);
-}
-void BM_Road100_Png16_Reference(benchmark::State& state)
-{
-    reference(state, Png16);
-}
-void BM_Road100_TiffLzw16_Ours(benchmark::State& state)
-{
-    road100(state, TiffLzw16);
-}
-void BM_Road100_TiffLzw16_Reference(benchmark::State& state)
-{
-    reference(state, TiffLzw16);
-}
-void BM_Road100_Dicom16_Ours(benchmark::State& state)
-{
-    road100(state, Dicom16);
-}
-void BM_Road100_Dicom16_Reference(benchmark::State& state)
-{
-    reference(state, Dicom16);
-}
+// The pairs, one a kind: the request answered, and the reference read of the same file.
+const bool kRegistered = [] {
+    const std::pair<const char*, Kind> kinds[] = {
+        {"Jpeg", Jpeg}, {"Png8", Png8}, {"Png16", Png16}, {"TiffLzw16", TiffLzw16}, {"Dicom16", Dicom16}};
+    for (const auto& [name, kind] : kinds)
+    {
+        const std::string stem = std::string("BM_Road100_") + name;
+        benchmark::RegisterBenchmark((stem + "_Ours").c_str(), road100, kind)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(9);
+        benchmark::RegisterBenchmark((stem + "_Reference").c_str(), reference, kind)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(9);
+    }
+    return true;
+}();
 } // namespace
-
-BENCHMARK(BM_Road100_Jpeg_Ours)->Unit(benchmark::kMillisecond)->Iterations(9);
-BENCHMARK(BM_Road100_Jpeg_Reference)->Unit(benchmark::kMillisecond)->Iterations(9);
-BENCHMARK(BM_Road100_Png8_Ours)->Unit(benchmark::kMillisecond)->Iterations(9);
-BENCHMARK(BM_Road100_Png8_Reference)->Unit(benchmark::kMillisecond)->Iterations(9);
-BENCHMARK(BM_Road100_Png16_Ours)->Unit(benchmark::kMillisecond)->Iterations(9);
-BENCHMARK(BM_Road100_Png16_Reference)->Unit(benchmark::kMillisecond)->Iterations(9);
-BENCHMARK(BM_Road100_TiffLzw16_Ours)->Unit(benchmark::kMillisecond)->Iterations(9);
-BENCHMARK(BM_Road100_TiffLzw16_Reference)->Unit(benchmark::kMillisecond)->Iterations(9);
-BENCHMARK(BM_Road100_Dicom16_Ours)->Unit(benchmark::kMillisecond)->Iterations(9);
-BENCHMARK(BM_Road100_Dicom16_Reference)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 int main(int argc, char** argv)
 {

@@ -11,6 +11,8 @@
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pcb/ovbBoardInspection.h"
 #include "core/ovCore_ImageManager.h"
+#include "docks/ovDock_Templates.h"
+#include "docks/ovTreeView_Templates.h"
 #include "docks/ovbDock_ToolProperties.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
@@ -153,6 +155,31 @@ template <class T> T* withText(const QString& text, QObject* root = nullptr)
 }
 
 // Opens a ribbon tab by a click on its tab button.
+// The Templates dock's row of a template, its group unfolded and the row scrolled into sight.
+inline QModelIndex templateRow(ovMainWindow* window, const QString& name)
+{
+    QTreeView* tree = window->templatesDock()->treeView();
+    QAbstractItemModel* model = tree->model();
+    const QModelIndexList found =
+        model->match(model->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty())
+        return QModelIndex();
+    tree->expand(found.first().parent());
+    tree->scrollTo(found.first());
+    return found.first();
+}
+
+// A click on a template's row in the Templates dock, as the user picks it.
+inline bool clickTemplateRow(ovMainWindow* window, const QString& name)
+{
+    const QModelIndex row = templateRow(window, name);
+    if (!row.isValid())
+        return false;
+    QTreeView* tree = window->templatesDock()->treeView();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(row).center());
+    return true;
+}
+
 inline bool openTab(const QString& text)
 {
     QPushButton* button = withText<QPushButton>(text);

@@ -282,25 +282,12 @@ bool tst_templateoriginal::clickLock()
 
 QModelIndex tst_templateoriginal::templateRow(const QString& name) const
 {
-    QTreeView* tree = m_window->templatesDock()->treeView();
-    QAbstractItemModel* model = tree->model();
-    const QModelIndexList found =
-        model->match(model->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly | Qt::MatchRecursive);
-    if (found.isEmpty())
-        return QModelIndex();
-    tree->expand(found.first().parent());
-    tree->scrollTo(found.first());
-    return found.first();
+    return road::templateRow(m_window, name);
 }
 
 bool tst_templateoriginal::clickTemplateRow(const QString& name)
 {
-    const QModelIndex row = templateRow(name);
-    if (!row.isValid())
-        return false;
-    QTreeView* tree = m_window->templatesDock()->treeView();
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(row).center());
-    return true;
+    return road::clickTemplateRow(m_window, name);
 }
 
 bool tst_templateoriginal::showTemplate(const QString& name)
