@@ -270,9 +270,8 @@ private slots:
                            firstDifference(before.at(i), after.at(i)) + QLatin1Char(')');
         }
         foreign.removeDuplicates();
-        QVERIFY2(foreign.isEmpty(),
-                 qPrintable(QStringLiteral("tool types whose own attributes change on reading: ") +
-                            foreign.join(QStringLiteral(", "))));
+        QVERIFY2(foreign.isEmpty(), qPrintable(QStringLiteral("tool types whose own attributes change on reading: ") +
+                                               foreign.join(QStringLiteral(", "))));
     }
 
     void writerChoosesPictureType_data()
@@ -372,7 +371,12 @@ private slots:
         QVERIFY(m->writeTemplateFile(&image, dir, QStringLiteral("c"), true));
         QVERIFY(ovTest::writeFile(dir + QStringLiteral("/c.png"), "not a picture"));
         QCOMPARE(m->readTemplateFile(dir + QStringLiteral("/c.xml")), static_cast<ovImage*>(nullptr));
-        QVERIFY(log.hasPrefix(QStringLiteral("image file ["), 2));
+        // Said in the reader's own words, naming the picture.
+        QVERIFY2(
+            log.hasPrefix(
+                QStringLiteral("The picture %1 of the template cannot be read: ").arg(dir + QStringLiteral("/c.png")),
+                2),
+            qPrintable(log.lines.isEmpty() ? QString() : log.lines.last().first));
     }
 
     void readingNeverRewritesTheFile()
