@@ -1,5 +1,7 @@
 #include "image/ovImageRendering.h"
 
+#include "image/ovLargeBuffers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -174,7 +176,8 @@ namespace {
 // One-channel samples through a table of their grey into an 8-bit grey image.
 void paintGrey(const cv::Mat& samples, const std::vector<uchar>& table, cv::Mat& grey)
 {
-    cv::Mat out(samples.size(), CV_8UC1);
+    cv::Mat out;
+    ovLargeBuffers::create(out, samples.rows, samples.cols, CV_8UC1);
     if (samples.depth() == CV_8U)
     {
         cv::LUT(samples, cv::Mat(1, 256, CV_8UC1, const_cast<uchar*>(table.data())), out);
@@ -247,7 +250,7 @@ void paintGreyBgra(const cv::Mat& samples, const std::vector<uchar>& table, cv::
     }
     // Rendered in place when the caller hands over a buffer of the right size that nobody else
     // holds: a window drag then touches no fresh memory at each step.
-    bgra.create(samples.size(), CV_8UC4);
+    ovLargeBuffers::create(bgra, samples.rows, samples.cols, CV_8UC4);
     const uint32_t* t = pixels.data();
     const bool wide = samples.depth() != CV_8U;
     const int cols = samples.cols;
@@ -333,8 +336,9 @@ void paintGreyAndPicture(const cv::Mat& samples, const std::vector<uchar>& table
 {
     // The large picture is the one memory holds up: the grey is written beside it from the
     // same table, so the samples are read once.
-    bgra.create(samples.size(), CV_8UC4);
-    cv::Mat out(samples.size(), CV_8UC1);
+    ovLargeBuffers::create(bgra, samples.rows, samples.cols, CV_8UC4);
+    cv::Mat out;
+    ovLargeBuffers::create(out, samples.rows, samples.cols, CV_8UC1);
     const uchar* t = table.data();
     const bool wide = samples.depth() != CV_8U;
     const int cols = samples.cols;
@@ -448,7 +452,7 @@ void paintColourBgra(const cv::Mat& bgr, const std::vector<uchar>& table, cv::Ma
         green[i] = v << 8;
         red[i] = 0xFF000000u | (v << 16);
     }
-    bgra.create(bgr.size(), CV_8UC4);
+    ovLargeBuffers::create(bgra, bgr.rows, bgr.cols, CV_8UC4);
     const int cols = bgr.cols;
     cv::parallel_for_(cv::Range(0, bgr.rows), [&](const cv::Range& rows) {
         for (int y = rows.start; y < rows.end; ++y)
@@ -489,6 +493,7 @@ Status renderShown(const cv::Mat& pixels, const Adjustment& adjustment, double m
         cv::Mat table(1, 256, CV_8UC4);
         for (int i = 0; i < 256; ++i)
             table.at<cv::Vec4b>(0, i) = cv::Vec4b(values[i], values[i], values[i], 255);
+        ovLargeBuffers::create(bgra, pixels.rows, pixels.cols, CV_8UC4);
         cv::LUT(pixels, table, bgra);
         return Ok;
     }
@@ -500,7 +505,10 @@ Status renderShown(const cv::Mat& pixels, const Adjustment& adjustment, double m
     {
         // The full window of an unadjusted colour picture keeps every value.
         if (isIdentity(table))
+        {
+            ovLargeBuffers::create(bgra, pixels.rows, pixels.cols, CV_8UC4);
             cv::cvtColor(pixels, bgra, cv::COLOR_BGR2BGRA);
+        }
         else
             paintColourBgra(pixels, table, bgra);
         return Ok;

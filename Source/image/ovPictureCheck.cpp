@@ -1,4 +1,5 @@
 #include "image/ovPictureCheck.h"
+#include "image/ovLargeBuffers.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -183,7 +184,7 @@ void decodeJpeg(const FileBytes& bytes, cv::Mat* pixels, qint64 maxPixelBytes, o
         {
             try
             {
-                pixels->create(int(info.output_height), int(info.output_width), type);
+                ovLargeBuffers::create(*pixels, int(info.output_height), int(info.output_width), type);
             }
             catch (...)
             {
@@ -373,7 +374,7 @@ void decodePng(const FileBytes& bytes, cv::Mat* pixels, qint64 maxPixelBytes, ov
     }
     try
     {
-        out->create(int(height), int(width), type);
+        ovLargeBuffers::create(*out, int(height), int(width), type);
     }
     catch (...)
     {
@@ -566,7 +567,8 @@ void decodeTiff(QFile& file, cv::Mat* pixels, qint64 maxPixelBytes, ovPictureChe
         }
         try
         {
-            pixels->create(int(height), int(width), CV_MAKETYPE(depth == 2 ? CV_16U : CV_8U, channels));
+            ovLargeBuffers::create(*pixels, int(height), int(width),
+                                   CV_MAKETYPE(depth == 2 ? CV_16U : CV_8U, channels));
         }
         catch (...)
         {

@@ -567,6 +567,17 @@ private slots:
             << "plainbe.tif" << tiff16(scratch(), grey16, COMPRESSION_NONE, 1, true, 4) << false << true;
         QTest::newRow("8-bit tiff") << "grey8.tif" << ovTest::encoded(".tif", grey) << false << true;
         QTest::newRow("colour tiff") << "colour.tif" << ovTest::encoded(".tif", colour) << false << true;
+        // Pictures of several megabytes, whose pixels are held in memory set aside for large
+        // buffers: the same pixels, to the last row, as in an ordinary buffer.
+        const cv::Mat large8 = greyBoard(1501, 3001, CV_8UC1);
+        const cv::Mat large16 = greyBoard(1101, 2003, CV_16UC1);
+        cv::Mat largeColour;
+        cv::cvtColor(greyBoard(701, 2001, CV_8UC1), largeColour, cv::COLOR_GRAY2BGR);
+        QTest::newRow("large grey jpeg") << "large.jpg" << jpeg(large8, {}) << false << true;
+        QTest::newRow("large colour jpeg") << "largecolour.jpg" << jpeg(largeColour, {}) << false << true;
+        QTest::newRow("large 16-bit png") << "large16.png" << ovTest::encoded(".png", large16) << false << true;
+        QTest::newRow("large 8-bit png") << "large8.png" << ovTest::encoded(".png", large8) << false << true;
+        QTest::newRow("large 16-bit tiff, LZW") << "large16.tif" << ovTest::encoded(".tif", large16) << false << true;
         struct TiffKind
         {
             const char* name;

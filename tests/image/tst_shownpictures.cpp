@@ -135,6 +135,12 @@ void tst_shownpictures::shownAsBefore_data()
     QTest::newRow("16-bit signed") << CV_16SC1 << 45 << -3000.0 << 3000.0 << roadSigned;
     QTest::newRow("8-bit colour") << CV_8UC3 << 57 << 0.0 << 256.0 << road8;
     QTest::newRow("8-bit colour with alpha") << CV_8UC4 << 29 << 0.0 << 256.0 << road8;
+    // Pictures of several megabytes, drawn into memory set aside for large buffers.
+    QTest::newRow("8-bit grey, large") << CV_8UC1 << 140001 << 0.0 << 256.0 << road8;
+    QTest::newRow("16-bit grey, large") << CV_16UC1 << 140003 << 300.0 << 16000.0 << road16;
+    QTest::newRow("16-bit signed, large") << CV_16SC1 << 140005 << -3000.0 << 3000.0 << roadSigned;
+    QTest::newRow("8-bit colour, large") << CV_8UC3 << 140007 << 0.0 << 256.0 << road8;
+    QTest::newRow("8-bit colour with alpha, large") << CV_8UC4 << 140009 << 0.0 << 256.0 << road8;
 }
 
 // Every step gives the picture (the display buffer and what the pixmap shows) and the 8-bit copy
@@ -196,10 +202,15 @@ void tst_shownpictures::shownAsBefore()
 void tst_shownpictures::onePictureDrawnInPlace_data()
 {
     QTest::addColumn<int>("type");
-    QTest::newRow("8-bit grey") << CV_8UC1;
-    QTest::newRow("16-bit grey") << CV_16UC1;
-    QTest::newRow("16-bit signed") << CV_16SC1;
-    QTest::newRow("8-bit colour") << CV_8UC3;
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::newRow("8-bit grey") << CV_8UC1 << 40 << 50;
+    QTest::newRow("16-bit grey") << CV_16UC1 << 40 << 50;
+    QTest::newRow("16-bit signed") << CV_16SC1 << 40 << 50;
+    QTest::newRow("8-bit colour") << CV_8UC3 << 40 << 50;
+    // A picture of several megabytes, in memory set aside for large buffers.
+    QTest::newRow("16-bit grey, large") << CV_16UC1 << 1001 << 1503;
+    QTest::newRow("8-bit colour, large") << CV_8UC3 << 1001 << 1503;
 }
 
 // The pixmap shows the display buffer itself, and a new window or new adjustments are drawn into
@@ -207,7 +218,9 @@ void tst_shownpictures::onePictureDrawnInPlace_data()
 void tst_shownpictures::onePictureDrawnInPlace()
 {
     QFETCH(int, type);
-    const cv::Mat pixels = pictureOf(type, 40, 50, type == CV_16SC1 ? -500 : 0, 250);
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    const cv::Mat pixels = pictureOf(type, rows, cols, type == CV_16SC1 ? -500 : 0, 250);
     ovImage image(pixels, QStringLiteral("in place"));
     image.mat8();
     const uchar* buffer = image.displayBuffer().data;
