@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QWheelEvent>
 
+#include <opencv2/imgproc.hpp>
+
 #include "docks/imaging/ovGreyHistogram.h"
 #include "docks/ovWLHistogram.h"
 
@@ -14,6 +16,9 @@ class tst_wlhistogram : public QObject
     Q_OBJECT
 private slots:
     void sixteenBitCountsMaximum();
+    void largePicturesCountedAsAWhole_data();
+    void largePicturesCountedAsAWhole();
+    void crowdedBinRoundedOnce();
     void uniformImageOneBin_data();
     void uniformImageOneBin();
     void signedSamplesKeepNegatives();
@@ -41,6 +46,74 @@ void tst_wlhistogram::sixteenBitCountsMaximum()
     for (double c : r.counts)
         total += c;
     QCOMPARE(total, 16.0);
+}
+
+void tst_wlhistogram::largePicturesCountedAsAWhole_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<bool>("region"); // a window into a larger picture: rows not one after the other
+    QTest::newRow("8-bit grey, tall") << int(CV_8UC1) << 3001 << 2003 << false;
+    QTest::newRow("8-bit grey, one row a band") << int(CV_8UC1) << 5 << 1100001 << false;
+    QTest::newRow("8-bit grey, region") << int(CV_8UC1) << 1999 << 1501 << true;
+    QTest::newRow("16-bit grey") << int(CV_16UC1) << 3001 << 2003 << false;
+    QTest::newRow("16-bit grey, region") << int(CV_16UC1) << 1201 << 1777 << true;
+    QTest::newRow("16-bit signed") << int(CV_16SC1) << 1601 << 1203 << false;
+    QTest::newRow("8-bit colour") << int(CV_8UC3) << 1601 << 1203 << true;
+    QTest::newRow("8-bit colour with alpha") << int(CV_8UC4) << 1203 << 1601 << false;
+}
+
+// A picture of millions of pixels gives the counts one count of the whole picture gives, however
+// it is split to be counted.
+void tst_wlhistogram::largePicturesCountedAsAWhole()
+{
+    QFETCH(int, type);
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    QFETCH(bool, region);
+    cv::Mat whole(rows + (region ? 7 : 0), cols + (region ? 11 : 0), type);
+    cv::RNG random(rows * 31 + cols);
+    if (CV_MAT_DEPTH(type) == CV_8U)
+        random.fill(whole, cv::RNG::UNIFORM, 0, 256);
+    else if (type == CV_16SC1)
+        random.fill(whole, cv::RNG::NORMAL, -200, 3000);
+    else
+        random.fill(whole, cv::RNG::UNIFORM, 300, 40000);
+    const cv::Mat image = region ? whole(cv::Rect(5, 3, cols, rows)) : whole;
+    ovGreyHistogram::Result r;
+    QCOMPARE(ovGreyHistogram::compute(image, {}, r), ovGreyHistogram::Status::Ok);
+
+    cv::Mat counted = image;
+    if (CV_MAT_CN(type) > 1)
+        cv::cvtColor(image, counted, CV_MAT_CN(type) == 3 ? cv::COLOR_BGR2GRAY : cv::COLOR_BGRA2GRAY);
+    else if (type == CV_16SC1)
+        image.convertTo(counted, CV_32F);
+    const int bins = int(r.counts.size());
+    const float range[] = {float(r.low), float(r.high)};
+    const float* ranges[] = {range};
+    const int channels[] = {0};
+    cv::Mat hist;
+    cv::calcHist(&counted, 1, channels, cv::Mat(), hist, 1, &bins, ranges, true, false);
+    QCOMPARE(hist.total(), r.counts.size());
+    for (int i = 0; i < bins; ++i)
+        QVERIFY2(
+            r.counts[size_t(i)] == double(hist.at<float>(i)),
+            qPrintable(QStringLiteral("bin %1: %2 against %3").arg(i).arg(r.counts[size_t(i)]).arg(hist.at<float>(i))));
+}
+
+// More pixels of one grey than a float counts exactly: rounded once, as one count of the whole
+// picture rounds it.
+void tst_wlhistogram::crowdedBinRoundedOnce()
+{
+    cv::Mat image(4201, 4099, CV_8UC1, cv::Scalar(7));
+    image(cv::Rect(0, 0, 3, 1)).setTo(200);
+    ovGreyHistogram::Result r;
+    QCOMPARE(ovGreyHistogram::compute(image, {}, r), ovGreyHistogram::Status::Ok);
+    const double crowded = double(image.total()) - 3.0;
+    QVERIFY(crowded > double(1 << 24));
+    QCOMPARE(r.counts[7], double(float(crowded)));
+    QCOMPARE(r.counts[200], 3.0);
 }
 
 void tst_wlhistogram::uniformImageOneBin_data()

@@ -18,30 +18,41 @@ void count(const cv::Mat& grey, double low, double high, int bins, Result& resul
     result.high = high;
 }
 
-// The same counts as `count` over the whole picture, made from bands of rows that `convert` turns
-// into what is counted (the grey of colour, the float of signed samples): no converted copy of a
-// large picture is held whole. A band of about a million pixels counts below 2^24 in every bin,
-// so its float counts are exact and their sum is the whole picture's count, rounded to float
-// once as calcHist rounds it.
+// The same counts as `count` over the whole picture, made from bands of rows counted side by side
+// on OpenCV's threads, each band turned by `convert` into what is counted (the grey of colour,
+// the float of signed samples; none for samples counted as they are): no converted copy of a
+// large picture is held whole, and a large picture is not counted on one thread alone. A band of
+// about a million pixels counts below 2^24 in every bin, so its float counts are exact and their
+// sum is the whole picture's count, rounded to float once as calcHist rounds it.
 template <typename Convert>
 void countInBands(const cv::Mat& image, double low, double high, int bins, Result& result, Convert convert)
 {
     const int bandRows = std::max(1, (1 << 20) / std::max(1, image.cols));
+    const int bands = (image.rows + bandRows - 1) / bandRows;
+    std::vector<Result> counted(static_cast<size_t>(bands));
+    cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+        cv::Mat converted;
+        for (int b = range.start; b < range.end; ++b)
+        {
+            const cv::Mat band = image.rowRange(b * bandRows, std::min(image.rows, (b + 1) * bandRows));
+            count(convert(band, converted), low, high, bins, counted[static_cast<size_t>(b)]);
+        }
+    });
     std::vector<double> totals(static_cast<size_t>(bins), 0.0);
-    cv::Mat converted;
-    Result band;
-    for (int y = 0; y < image.rows; y += bandRows)
-    {
-        convert(image.rowRange(y, std::min(image.rows, y + bandRows)), converted);
-        count(converted, low, high, bins, band);
+    for (const Result& band : counted)
         for (size_t i = 0; i < totals.size(); ++i)
             totals[i] += band.counts[i];
-    }
     result.counts.resize(totals.size());
     for (size_t i = 0; i < totals.size(); ++i)
         result.counts[i] = static_cast<double>(static_cast<float>(totals[i]));
     result.low = low;
     result.high = high;
+}
+
+// Samples counted as they are.
+const cv::Mat& asTheyAre(const cv::Mat& band, cv::Mat&)
+{
+    return band;
 }
 
 double peakOf(const std::vector<double>& counts)
@@ -64,13 +75,15 @@ Status compute(const cv::Mat& image, const Params& params, Result& result)
     const int type = image.type();
     if (type == CV_8UC1)
     {
-        count(image, 0.0, 256.0, 256, result);
+        countInBands(image, 0.0, 256.0, 256, result, asTheyAre);
     }
     else if (type == CV_8UC3 || type == CV_8UC4)
     {
         const int code = type == CV_8UC3 ? cv::COLOR_BGR2GRAY : cv::COLOR_BGRA2GRAY;
-        countInBands(image, 0.0, 256.0, 256, result,
-                     [code](const cv::Mat& band, cv::Mat& grey) { cv::cvtColor(band, grey, code); });
+        countInBands(image, 0.0, 256.0, 256, result, [code](const cv::Mat& band, cv::Mat& grey) -> const cv::Mat& {
+            cv::cvtColor(band, grey, code);
+            return grey;
+        });
     }
     else if (type == CV_16UC1 || type == CV_16SC1)
     {
@@ -82,10 +95,12 @@ Status compute(const cv::Mat& image, const Params& params, Result& result)
         const double low = mn - params.padding;
         const double high = mx + 1.0 + params.padding;
         if (type == CV_16SC1) // the histogram counter takes no signed 16-bit data
-            countInBands(image, low, high, bins, result,
-                         [](const cv::Mat& band, cv::Mat& samples) { band.convertTo(samples, CV_32F); });
+            countInBands(image, low, high, bins, result, [](const cv::Mat& band, cv::Mat& samples) -> const cv::Mat& {
+                band.convertTo(samples, CV_32F);
+                return samples;
+            });
         else
-            count(image, low, high, bins, result);
+            countInBands(image, low, high, bins, result, asTheyAre);
     }
     else
     {
