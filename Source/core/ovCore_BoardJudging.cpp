@@ -5,3 +5,9 @@ ovCore_BoardJudging::Judge& ovCore_BoardJudging::judge()
     static Judge installed;
     return installed;
 }
+
+ovCore_BoardJudging::JudgeListed& ovCore_BoardJudging::judgeListed()
+{
+    static JudgeListed installed;
+    return installed;
+}

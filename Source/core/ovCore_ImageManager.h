@@ -185,6 +185,11 @@ public:
     void applyTemplate(const QString& templateName);
     // Remote "Inspect Image": false when no loaded image has that name.
     bool inspectImage(const QString& imageName, const QString& templateName);
+    // The same with the board judged on worker threads where the PCB tab can, the window free
+    // meanwhile; `done` follows on the window's thread with what inspectImage answers.
+    void inspectImageAside(const QString& imageName, const QString& templateName, std::function<void(bool)> done);
+    // The listed board judged so with the template selected now.
+    void judgeBoardAside(ovImage* image, std::function<void(bool)> done);
     // Loads a file and judges it with the loaded template of that name (remote "Add Image With
     // Template", folder and batch runs) through the PCB tab's automatic loading (the hand-off
     // loadAndInspectImage). A name that matches no loaded template still loads the file: the
@@ -643,6 +648,9 @@ private:
     // The PCB tab's loading of a file (its pixels `read` already, or read by the tab), the image
     // marked "No Template" when there was none to judge it with.
     ovImage* loadWithTemplate(const QString& imagePath, const cv::Mat& read, bool templateFound);
+    // The newest image of that name to inspect, the template of that name selected when one is
+    // loaded (another name keeps the selection); null when none has it.
+    ovImage* boardToInspect(const QString& imageName, const QString& templateName);
     QList<ovImage*> importCollected(const ImportTurn& turn, QList<ovImage*> loaded);
     void readInTurn(const std::shared_ptr<ImportTurn>& turn);
     void finishTurn(const std::shared_ptr<ImportTurn>& turn, bool lastRead);

@@ -9,6 +9,7 @@
 #include "base/ovSettings.h"
 #include "base/ovUserDatabase.h"
 #include "core/ovCore_AlignmentSettings.h"
+#include "core/ovCore_BoardJudging.h"
 #include "core/ovCore_ImageFilters.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovCore_TemplateOriginal.h"
@@ -19,6 +20,7 @@
 #include "mtbase/ovUndo_MTBase.h"
 
 #include <QPointer>
+#include <QScopedValueRollback>
 
 #include <functional>
 #include <memory>
@@ -540,14 +542,9 @@ ovCore_ImageManager::TemplateAlignment ovCore_ImageManager::completeTemplateAlig
 
 bool ovCore_ImageManager::inspectImage(const QString& imageName, const QString& templateName)
 {
-    ovImage* image = ovNewestImageByName(*this, imageName);
+    ovImage* image = boardToInspect(imageName, templateName);
     if (!image)
         return false;
-    for (const ovImage* t : qAsConst(m_templates))
-    {
-        if (t->name() == templateName)
-            selectTemplate(templateName);
-    }
     // The board inspection maps the template onto this very image (replacing the copies of an
     // earlier mapping, keeping measurements drawn by hand) and judges it.
     if (!m_boardInspector)
@@ -556,6 +553,47 @@ bool ovCore_ImageManager::inspectImage(const QString& imageName, const QString& 
         return false;
     }
     return m_boardInspector->inspectBoard(image);
+}
+
+ovImage* ovCore_ImageManager::boardToInspect(const QString& imageName, const QString& templateName)
+{
+    ovImage* image = ovNewestImageByName(*this, imageName);
+    if (!image)
+        return nullptr;
+    for (const ovImage* t : qAsConst(m_templates))
+    {
+        if (t->name() == templateName)
+            selectTemplate(templateName);
+    }
+    return image;
+}
+
+void ovCore_ImageManager::inspectImageAside(const QString& imageName, const QString& templateName,
+                                            std::function<void(bool)> done)
+{
+    ovImage* image = boardToInspect(imageName, templateName);
+    if (!image)
+        return done(false);
+    judgeBoardAside(image, std::move(done));
+}
+
+void ovCore_ImageManager::judgeBoardAside(ovImage* image, std::function<void(bool)> done)
+{
+    const ovCore_BoardJudging::JudgeListed& judgeAside = ovCore_BoardJudging::judgeListed();
+    if (!judgeAside)
+    {
+        if (!m_boardInspector)
+        {
+            logInfo(tr("No inspection is available to inspect image %1").arg(image->name()), 2);
+            return done(false);
+        }
+        return done(m_boardInspector->inspectBoard(image));
+    }
+    const bool remote = m_remoteTaskRunning;
+    judgeAside(image, [this, remote, done](bool judged) {
+        const QScopedValueRollback<bool> asRemote(m_remoteTaskRunning, m_remoteTaskRunning || remote);
+        done(judged);
+    });
 }
 
 ovImage* ovCore_ImageManager::importWithTemplate(const QString& imagePath, const QString& templateName)

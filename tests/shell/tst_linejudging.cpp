@@ -1,7 +1,8 @@
-// A line sending boards to the window: each 101 is judged on worker threads while the window goes
-// on (its event loop turns, a request behind it waits in the queue), and answered once the verdict
-// is known; requests sent one after another without waiting are answered in the order sent, each
-// 101 with the verdict that 203 and 204 then give for its board.
+// A line sending boards to the window: each request that judges a board (101, 104, 210, 300, 301)
+// is judged on worker threads while the window goes on (its event loop turns, a request behind it
+// waits in the queue), and answered once the verdict is known; requests sent one after another
+// without waiting are answered in the order sent, each with the verdict that 203 and 204 then give
+// for its board. A board closed while it is judged is answered as not judged, never GOOD.
 #include "windowRoad.h"
 
 #include "ovPictureGate.h"
@@ -73,10 +74,19 @@ private slots:
     void initTestCase();
     void judgingLeavesTheWindowFree();
     void boardsAreAnsweredInOrder();
+    void everyJudgingRequestLeavesTheWindowFree_data();
+    void everyJudgingRequestLeavesTheWindowFree();
+    void boardClosedWhileJudged_data();
+    void boardClosedWhileJudged();
 
 private:
     // A copy of the tutorial's good or bad board under a name of its own.
     QString board(bool good);
+    // Lists the board at `path` as the line does before a 104 (nothing for the other requests);
+    // false when the listing failed.
+    bool listFor(quint16 command, const QString& path);
+    // Sends the request that judges the board at `path`.
+    void sendJudging(quint16 command, const QString& path);
 
     ovTest::RemoteLine m_line;
     QString m_boards;
@@ -174,6 +184,180 @@ void tst_linejudging::boardsAreAnsweredInOrder()
             notGood += entry.endsWith(QLatin1String(":GOOD"), Qt::CaseInsensitive) ? 0 : 1;
         QCOMPARE(notGood == 0, goods.at(i));
     }
+}
+
+namespace {
+// The verdict a judging request's reply tells of its board (empty when it tells none): 300 tells
+// each robot's result, NG when any is not GOOD.
+QString verdictOf(quint16 command, const QString& text)
+{
+    switch (command)
+    {
+    case ovRemote::AddImageWithTemplate:
+        return text.section(QLatin1Char(';'), 1, 1);
+    case ovRemote::InspectRois:
+        return text.section(QLatin1Char(';'), 2, 2);
+    case ovRemote::AddAndInspectImage:
+        return text;
+    case ovRemote::AddImageWithTemplateAndRois: {
+        const QStringList robots = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        if (robots.isEmpty())
+            return QString();
+        for (const QString& robot : robots)
+            if (!robot.endsWith(QLatin1String(":GOOD"), Qt::CaseInsensitive))
+                return QStringLiteral("NG");
+        return QStringLiteral("GOOD");
+    }
+    default:
+        return QString();
+    }
+}
+} // namespace
+
+bool tst_linejudging::listFor(quint16 command, const QString& path)
+{
+    if (command != ovRemote::InspectImage)
+        return true;
+    // 104 judges a board the line listed before.
+    const ovRemote::Reply added = m_line.ask(ovRemote::AddImage, path, kJudgeMs);
+    return added.result == ovRemote::Success && !added.text.isEmpty();
+}
+
+void tst_linejudging::sendJudging(quint16 command, const QString& path)
+{
+    const QString field = command == ovRemote::InspectImage ? QFileInfo(path).fileName() : path;
+    m_line.send(command, field + QStringLiteral(";PCB_Tutorial"));
+}
+
+namespace {
+// The board's judging has begun and waits for the held threads.
+bool judgingHeld()
+{
+    ovRibbon_PCBInspection* tab = ovCore_ImageManager::instance()->pcbInspectionRibbon();
+    return tab && tab->boardInspection()->isRunning();
+}
+} // namespace
+
+void tst_linejudging::everyJudgingRequestLeavesTheWindowFree_data()
+{
+    QTest::addColumn<quint16>("command");
+    QTest::addColumn<bool>("good");
+    const QList<QPair<const char*, quint16>> commands{{"101", ovRemote::AddImageWithTemplate},
+                                                      {"104", ovRemote::InspectImage},
+                                                      {"210", ovRemote::InspectRois},
+                                                      {"300", ovRemote::AddImageWithTemplateAndRois},
+                                                      {"301", ovRemote::AddAndInspectImage}};
+    for (const auto& command : commands)
+    {
+        QTest::addRow("%s good", command.first) << command.second << true;
+        QTest::addRow("%s bad", command.first) << command.second << false;
+    }
+}
+
+// Each judging request, its robots' threads held: the window turns, neither it nor the 203 sent
+// after it is answered; once the threads are free both are, in order, and the verdict the reply
+// tells is the one 203, 204 and the image list then give.
+void tst_linejudging::everyJudgingRequestLeavesTheWindowFree()
+{
+    QFETCH(quint16, command);
+    QFETCH(bool, good);
+    const QString path = board(good);
+    QVERIFY(!path.isEmpty());
+    const QString name = QFileInfo(path).fileName();
+    const QString verdict = good ? QStringLiteral("GOOD") : QStringLiteral("NG");
+    QVERIFY(listFor(command, path));
+    m_line.dropReplies();
+    PoolGate gate;
+    QVERIFY(gate.hold());
+    sendJudging(command, path);
+    const quint16 judgeId = m_line.lastId();
+    m_line.send(ovRemote::GetDefectInfo, name);
+    const quint16 askId = m_line.lastId();
+    QTRY_VERIFY_WITH_TIMEOUT(judgingHeld(), kJudgeMs);
+    ovTest::windowKeepsTurning();
+    QVERIFY(ovCore_ImageManager::instance()->findImageByName(name));
+    QVERIFY(judgingHeld());
+    QVERIFY(takeReplies(m_line).isEmpty());
+    gate.release();
+    QList<ovRemote::Reply> replies;
+    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 2, kJudgeMs);
+    QCOMPARE(replies.size(), 2);
+    QCOMPARE(replies.at(0).id, judgeId);
+    QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
+    if (command != ovRemote::InspectImage)
+        QCOMPARE(verdictOf(command, replies.at(0).text), verdict);
+    QCOMPARE(replies.at(1).id, askId);
+    QCOMPARE(replies.at(1).result, quint16(ovRemote::Success));
+    QCOMPARE(replies.at(1).text, verdict);
+    // 204 tells the robots' results as 300 does, in the same order.
+    const ovRemote::Reply robots = m_line.ask(ovRemote::GetRoiList, name, kJudgeMs);
+    QCOMPARE(robots.result, quint16(ovRemote::Success));
+    QCOMPARE(verdictOf(ovRemote::AddImageWithTemplateAndRois, robots.text), verdict);
+    if (command == ovRemote::AddImageWithTemplateAndRois)
+    {
+        const auto results = [](const QString& text) {
+            QStringList found;
+            for (const QString& robot : text.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                found << robot.section(QLatin1Char(':'), -1);
+            return found;
+        };
+        QCOMPARE(results(replies.at(0).text), results(robots.text));
+    }
+    const ovImage* image = ovCore_ImageManager::instance()->findImageByName(name);
+    QVERIFY(image && image->isInspected());
+    QCOMPARE(image->isNG(), !good);
+}
+
+void tst_linejudging::boardClosedWhileJudged_data()
+{
+    QTest::addColumn<quint16>("command");
+    QTest::addColumn<quint16>("result");
+    QTest::newRow("101") << quint16(ovRemote::AddImageWithTemplate) << quint16(ovRemote::ErrNoImage);
+    QTest::newRow("104") << quint16(ovRemote::InspectImage) << quint16(ovRemote::Failure);
+    QTest::newRow("210") << quint16(ovRemote::InspectRois) << quint16(ovRemote::ErrNoImage);
+    QTest::newRow("300") << quint16(ovRemote::AddImageWithTemplateAndRois) << quint16(ovRemote::ErrNoImage);
+    QTest::newRow("301") << quint16(ovRemote::AddAndInspectImage) << quint16(ovRemote::Failure);
+}
+
+// The board is closed by the window while its robots' threads are held: the request is answered
+// as not judged (never GOOD), nothing breaks, and the requests after it are answered in order.
+void tst_linejudging::boardClosedWhileJudged()
+{
+    QFETCH(quint16, command);
+    QFETCH(quint16, result);
+    const QString path = board(true);
+    QVERIFY(!path.isEmpty());
+    const QString name = QFileInfo(path).fileName();
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    QVERIFY(listFor(command, path));
+    m_line.dropReplies();
+    PoolGate gate;
+    QVERIFY(gate.hold());
+    sendJudging(command, path);
+    const quint16 judgeId = m_line.lastId();
+    m_line.send(ovRemote::GetDefectInfo, name);
+    const quint16 askId = m_line.lastId();
+    QTRY_VERIFY_WITH_TIMEOUT(judgingHeld(), kJudgeMs);
+    ovTest::windowKeepsTurning();
+    QVERIFY(takeReplies(m_line).isEmpty());
+    manager->slotRemoveVImage(manager->findImageByName(name));
+    QVERIFY(!manager->findImageByName(name));
+    ovTest::windowKeepsTurning();
+    gate.release();
+    QList<ovRemote::Reply> replies;
+    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 2, kJudgeMs);
+    QCOMPARE(replies.size(), 2);
+    QCOMPARE(replies.at(0).id, judgeId);
+    QCOMPARE(replies.at(0).result, result);
+    QVERIFY(replies.at(0).text.isEmpty());
+    QCOMPARE(replies.at(1).id, askId);
+    QCOMPARE(replies.at(1).result, quint16(ovRemote::ErrNoImage));
+    // The line goes on: the next board is judged and answered.
+    const QString next = board(false);
+    const ovRemote::Reply judged =
+        m_line.ask(ovRemote::AddImageWithTemplate, next + QStringLiteral(";PCB_Tutorial"), kJudgeMs);
+    QCOMPARE(judged.result, quint16(ovRemote::Success));
+    QCOMPARE(judged.text.section(QLatin1Char(';'), 1), QStringLiteral("NG"));
 }
 
 OV_TEST_MAIN(tst_linejudging)
