@@ -102,6 +102,14 @@
             <source>[UDP] %1 was added but not judged with template %2</source>
             <translation>[UDP] %1 は追加されましたが、テンプレート %2 で判定されていません</translation>
         </message>
+        <message>
+            <source>[UDP] Request %1 (command %2) was not carried out to its end: ORVI is closing.</source>
+            <translation>[UDP] 要求 %1（コマンド %2）は最後まで実行されませんでした: ORVI が終了します。</translation>
+        </message>
+        <message>
+            <source>[UDP] The voids of %1 were not inspected to the end.</source>
+            <translation>[UDP] %1 のボイド検査は最後まで行われませんでした。</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -5309,6 +5317,10 @@ Are you sure to restore image?</source>
             <source>[Inspection] %1 is not inspected: robots work on 8- and 16-bit grey and 8-bit colour pictures (%2).</source>
             <translation>[Inspection] %1 は検査されません：ロボットは 8 ビット・16 ビットグレーと 8 ビットカラーの画像で動作します（%2）。</translation>
         </message>
+        <message>
+            <source>No template is chosen: image %1 is not inspected</source>
+            <translation>テンプレートが選択されていません: 画像 %1 は検査されません</translation>
+        </message>
     </context>
     <context>
         <name>ovRibbon_Tutorials</name>
@@ -5887,6 +5899,10 @@ Are you sure to restore image?</source>
 Template</source>
             <translation>テンプレート
 作成</translation>
+        </message>
+        <message>
+            <source>[Void] The voids of %1 were not inspected: the image was closed or another one shown.</source>
+            <translation>[Void] %1 のボイドは検査されませんでした: 画像が閉じられたか、別の画像が表示されました。</translation>
         </message>
     </context>
     <context>

@@ -102,6 +102,14 @@
             <source>[UDP] %1 was added but not judged with template %2</source>
             <translation>[UDP] %1이(가) 추가되었으나 템플릿 %2(으)로 판정되지 않았습니다</translation>
         </message>
+        <message>
+            <source>[UDP] Request %1 (command %2) was not carried out to its end: ORVI is closing.</source>
+            <translation>[UDP] 요청 %1(명령 %2)을(를) 끝까지 수행하지 못했습니다: ORVI가 종료됩니다.</translation>
+        </message>
+        <message>
+            <source>[UDP] The voids of %1 were not inspected to the end.</source>
+            <translation>[UDP] %1의 보이드 검사가 끝까지 수행되지 않았습니다.</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -5309,6 +5317,10 @@ Are you sure to restore image?</source>
             <source>[Inspection] %1 is not inspected: robots work on 8- and 16-bit grey and 8-bit colour pictures (%2).</source>
             <translation>[Inspection] %1은(는) 검사되지 않습니다: 로봇은 8비트·16비트 그레이와 8비트 컬러 영상에서 동작합니다 (%2).</translation>
         </message>
+        <message>
+            <source>No template is chosen: image %1 is not inspected</source>
+            <translation>선택한 템플릿이 없습니다: 이미지 %1을(를) 검사하지 않았습니다</translation>
+        </message>
     </context>
     <context>
         <name>ovRibbon_Tutorials</name>
@@ -5887,6 +5899,10 @@ Are you sure to restore image?</source>
 Template</source>
             <translation>템플릿
 만들기</translation>
+        </message>
+        <message>
+            <source>[Void] The voids of %1 were not inspected: the image was closed or another one shown.</source>
+            <translation>[Void] %1의 보이드를 검사하지 않았습니다: 이미지가 닫혔거나 다른 이미지가 표시되었습니다.</translation>
         </message>
     </context>
     <context>

@@ -102,6 +102,14 @@
             <source>[UDP] %1 was added but not judged with template %2</source>
             <translation>[UDP] 已添加 %1，但未使用模板 %2 判定</translation>
         </message>
+        <message>
+            <source>[UDP] Request %1 (command %2) was not carried out to its end: ORVI is closing.</source>
+            <translation>[UDP] 请求 %1（命令 %2）未执行完毕：ORVI 正在关闭。</translation>
+        </message>
+        <message>
+            <source>[UDP] The voids of %1 were not inspected to the end.</source>
+            <translation>[UDP] %1 的空洞检测未完成。</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -5309,6 +5317,10 @@ Are you sure to restore image?</source>
             <source>[Inspection] %1 is not inspected: robots work on 8- and 16-bit grey and 8-bit colour pictures (%2).</source>
             <translation>[Inspection] %1 未检测：机器人仅适用于 8 位和 16 位灰度及 8 位彩色图像（%2）。</translation>
         </message>
+        <message>
+            <source>No template is chosen: image %1 is not inspected</source>
+            <translation>未选择模板：未检测图像 %1</translation>
+        </message>
     </context>
     <context>
         <name>ovRibbon_Tutorials</name>
@@ -5887,6 +5899,10 @@ Are you sure to restore image?</source>
 Template</source>
             <translation>创建
 模板</translation>
+        </message>
+        <message>
+            <source>[Void] The voids of %1 were not inspected: the image was closed or another one shown.</source>
+            <translation>[Void] 未检测 %1 的空洞：图像已关闭或已显示另一图像。</translation>
         </message>
     </context>
     <context>
