@@ -6,6 +6,7 @@
 #include "windowRoad.h"
 
 #include "ovPictureGate.h"
+#include "ovPoolGate.h"
 #include "ovRemoteLine.h"
 
 #include "core/ovCore_ImageManager.h"
@@ -13,10 +14,6 @@
 #include "platform/ovRemoteProtocol.h"
 
 #include <QDir>
-#include <QSemaphore>
-#include <QThreadPool>
-
-#include <memory>
 
 namespace {
 // A bound that only ends a test that would otherwise wait for ever.
@@ -33,38 +30,6 @@ QList<ovRemote::Reply> takeReplies(ovTest::RemoteLine& line)
     }
     return replies;
 }
-
-// Every thread of the shared pool, where the boards' robots are judged, held until release().
-class PoolGate
-{
-public:
-    bool hold()
-    {
-        QThreadPool* pool = QThreadPool::globalInstance();
-        m_count = pool->maxThreadCount();
-        for (int i = 0; i < m_count; ++i)
-        {
-            std::shared_ptr<QSemaphore> gate = m_gate;
-            std::shared_ptr<QSemaphore> started = m_started;
-            pool->start([gate, started] {
-                started->release();
-                gate->acquire();
-            });
-        }
-        return QTest::qWaitFor([this] { return m_started->available() == m_count; }, kJudgeMs);
-    }
-    void release()
-    {
-        m_gate->release(m_count);
-        m_count = 0;
-    }
-    ~PoolGate() { release(); }
-
-private:
-    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
-    std::shared_ptr<QSemaphore> m_started = std::make_shared<QSemaphore>();
-    int m_count = 0;
-};
 } // namespace
 
 class tst_linejudging : public QObject
@@ -119,7 +84,7 @@ void tst_linejudging::judgingLeavesTheWindowFree()
     const QString path = board(false);
     QVERIFY(!path.isEmpty());
     m_line.dropReplies();
-    PoolGate gate;
+    ovTest::PoolGate gate;
     QVERIFY(gate.hold());
     m_line.send(ovRemote::AddImageWithTemplate, path + QStringLiteral(";PCB_Tutorial"));
     const quint16 judgeId = m_line.lastId();
@@ -267,7 +232,7 @@ void tst_linejudging::everyJudgingRequestLeavesTheWindowFree()
     const QString verdict = good ? QStringLiteral("GOOD") : QStringLiteral("NG");
     QVERIFY(listFor(command, path));
     m_line.dropReplies();
-    PoolGate gate;
+    ovTest::PoolGate gate;
     QVERIFY(gate.hold());
     sendJudging(command, path);
     const quint16 judgeId = m_line.lastId();
@@ -331,7 +296,7 @@ void tst_linejudging::boardClosedWhileJudged()
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     QVERIFY(listFor(command, path));
     m_line.dropReplies();
-    PoolGate gate;
+    ovTest::PoolGate gate;
     QVERIFY(gate.hold());
     sendJudging(command, path);
     const quint16 judgeId = m_line.lastId();
