@@ -10,6 +10,7 @@
 #include "ovRemoteLine.h"
 
 #include "core/ovCore_ImageManager.h"
+#include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
 #include "platform/ovRemoteProtocol.h"
 
@@ -37,12 +38,15 @@ class tst_linejudging : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanup();
     void judgingLeavesTheWindowFree();
     void boardsAreAnsweredInOrder();
     void everyJudgingRequestLeavesTheWindowFree_data();
     void everyJudgingRequestLeavesTheWindowFree();
     void boardClosedWhileJudged_data();
     void boardClosedWhileJudged();
+    void templateGoneWhileAligned_data();
+    void templateGoneWhileAligned();
 
 private:
     // A copy of the tutorial's good or bad board under a name of its own.
@@ -56,6 +60,7 @@ private:
     ovTest::RemoteLine m_line;
     QString m_boards;
     QString m_folder;
+    QString m_library;
     int m_serial = 0;
 };
 
@@ -67,6 +72,20 @@ void tst_linejudging::initTestCase()
     QVERIFY(road::pickImage(QStringLiteral("board_good")));
     m_boards = QFileInfo(ovCore_ImageManager::instance()->processingImage()->fullPath()).absolutePath();
     m_folder = ovTest::makeTempFolder(QStringLiteral("line"));
+    m_library = ovSettings::instance()->templateDir();
+}
+
+// A test that switched the template folder leaves the tutorial's library chosen again.
+void tst_linejudging::cleanup()
+{
+    auto* dock = qobject_cast<ovDock_Templates*>(ovCore_ImageManager::instance()->templateDock());
+    if (!dock || ovSettings::instance()->templateDir() == m_library)
+        return;
+    QVERIFY(QTest::qWaitFor([dock] { return !dock->isBuilding(); }, kJudgeMs));
+    dock->changeTemplateDir(m_library);
+    QTRY_VERIFY_WITH_TIMEOUT(dock->isLibraryReady() &&
+                                 ovCore_ImageManager::instance()->hasTemplate(QStringLiteral("PCB_Tutorial")),
+                             kJudgeMs);
 }
 
 QString tst_linejudging::board(bool good)
@@ -323,6 +342,60 @@ void tst_linejudging::boardClosedWhileJudged()
         m_line.ask(ovRemote::AddImageWithTemplate, next + QStringLiteral(";PCB_Tutorial"), kJudgeMs);
     QCOMPARE(judged.result, quint16(ovRemote::Success));
     QCOMPARE(judged.text.section(QLatin1Char(';'), 1), QStringLiteral("NG"));
+}
+
+void tst_linejudging::templateGoneWhileAligned_data()
+{
+    QTest::addColumn<quint16>("command");
+    QTest::newRow("101") << quint16(ovRemote::AddImageWithTemplate);
+    QTest::newRow("104") << quint16(ovRemote::InspectImage);
+    QTest::newRow("210") << quint16(ovRemote::InspectRois);
+    QTest::newRow("300") << quint16(ovRemote::AddImageWithTemplateAndRois);
+    QTest::newRow("301") << quint16(ovRemote::AddAndInspectImage);
+}
+
+// The user switches the template folder while a good board is being aligned to the template, its
+// threads held: no template judged it, so the reply never tells GOOD, and 203 says what the reply
+// says. The folder is switched back after the test.
+void tst_linejudging::templateGoneWhileAligned()
+{
+    QFETCH(quint16, command);
+    const QString path = board(true);
+    QVERIFY(!path.isEmpty());
+    const QString name = QFileInfo(path).fileName();
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    auto* dock = qobject_cast<ovDock_Templates*>(manager->templateDock());
+    QVERIFY(dock);
+    const QString empty = ovTest::makeTempFolder(QStringLiteral("notemplates"));
+    QVERIFY(listFor(command, path));
+    ovbBoardInspection* inspection = manager->pcbInspectionRibbon()->boardInspection();
+    QSignalSpy aligning(inspection, &ovbBoardInspection::sigMapping);
+    QSignalSpy judging(inspection, &ovbBoardInspection::sigStarted);
+    m_line.dropReplies();
+    {
+        ovTest::PoolGate gate;
+        QVERIFY(gate.hold());
+        sendJudging(command, path);
+        const quint16 judgeId = m_line.lastId();
+        QTRY_VERIFY_WITH_TIMEOUT(judgingHeld(), kJudgeMs);
+        // Held while it is aligned: the template's robots are not on the board yet.
+        QCOMPARE(aligning.count(), 1);
+        QCOMPARE(judging.count(), 0);
+        dock->changeTemplateDir(empty);
+        QVERIFY(!manager->hasTemplate(QStringLiteral("PCB_Tutorial")));
+        ovTest::windowKeepsTurning();
+        gate.release();
+        QList<ovRemote::Reply> replies;
+        QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 1, kJudgeMs);
+        QCOMPARE(replies.size(), 1);
+        QCOMPARE(replies.at(0).id, judgeId);
+        const QString verdict = verdictOf(command, replies.at(0).text);
+        QVERIFY2(verdict != QLatin1String("GOOD"), qPrintable(replies.at(0).text));
+        const ovRemote::Reply said = m_line.ask(ovRemote::GetDefectInfo, name, kJudgeMs);
+        QVERIFY2(said.text != QLatin1String("GOOD"), qPrintable(said.text));
+        if (replies.at(0).result == ovRemote::Success && !verdict.isEmpty())
+            QCOMPARE(said.text, verdict);
+    }
 }
 
 OV_TEST_MAIN(tst_linejudging)
