@@ -15,6 +15,8 @@
 #include "platform/ovRemoteProtocol.h"
 
 #include <QDir>
+#include <QSignalSpy>
+#include <QToolButton>
 
 namespace {
 // A bound that only ends a test that would otherwise wait for ever.
@@ -47,6 +49,8 @@ private slots:
     void boardClosedWhileJudged();
     void templateGoneWhileAligned_data();
     void templateGoneWhileAligned();
+    void boardWaitsForTheWindowsInspection_data();
+    void boardWaitsForTheWindowsInspection();
 
 private:
     // A copy of the tutorial's good or bad board under a name of its own.
@@ -396,6 +400,59 @@ void tst_linejudging::templateGoneWhileAligned()
         if (replies.at(0).result == ovRemote::Success && !verdict.isEmpty())
             QCOMPARE(said.text, verdict);
     }
+}
+
+void tst_linejudging::boardWaitsForTheWindowsInspection_data()
+{
+    QTest::addColumn<quint16>("command");
+    QTest::newRow("101") << quint16(ovRemote::AddImageWithTemplate);
+    QTest::newRow("104") << quint16(ovRemote::InspectImage);
+    QTest::newRow("210") << quint16(ovRemote::InspectRois);
+    QTest::newRow("300") << quint16(ovRemote::AddImageWithTemplateAndRois);
+    QTest::newRow("301") << quint16(ovRemote::AddAndInspectImage);
+}
+
+// A board comes while the user's own Inspect runs, its threads held: the board waits for that
+// inspection without holding the window, then is judged and answered, in order, with its verdict.
+void tst_linejudging::boardWaitsForTheWindowsInspection()
+{
+    QFETCH(quint16, command);
+    const QString path = board(false);
+    QVERIFY(!path.isEmpty());
+    const QString name = QFileInfo(path).fileName();
+    QVERIFY(listFor(command, path));
+    ovRibbon_PCBInspection* tab = ovCore_ImageManager::instance()->pcbInspectionRibbon();
+    QVERIFY(road::openTab(QStringLiteral("PCB INSPECTION")));
+    QVERIFY(road::pickTemplate(tab, QStringLiteral("PCB_Tutorial")));
+    QVERIFY(road::pickImage(QStringLiteral("board_good")));
+    auto* inspect = tab->findChild<QToolButton*>(QStringLiteral("tb_inspection"));
+    QVERIFY(inspect && inspect->isEnabled());
+    QSignalSpy finished(tab->boardInspection(), &ovbBoardInspection::sigFinished);
+    m_line.dropReplies();
+    ovTest::PoolGate gate;
+    QVERIFY(gate.hold());
+    QTest::mouseClick(inspect, Qt::LeftButton);
+    QVERIFY(judgingHeld());
+    sendJudging(command, path);
+    const quint16 judgeId = m_line.lastId();
+    m_line.send(ovRemote::GetDefectInfo, name);
+    const quint16 askId = m_line.lastId();
+    QTRY_VERIFY_WITH_TIMEOUT(ovCore_ImageManager::instance()->findImageByName(name), kJudgeMs);
+    ovTest::windowKeepsTurning();
+    QVERIFY(takeReplies(m_line).isEmpty());
+    QCOMPARE(finished.count(), 0);
+    gate.release();
+    QList<ovRemote::Reply> replies;
+    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 2, kJudgeMs);
+    // The user's inspection, then the board's.
+    QCOMPARE(finished.count(), 2);
+    QCOMPARE(replies.size(), 2);
+    QCOMPARE(replies.at(0).id, judgeId);
+    QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
+    if (command != ovRemote::InspectImage)
+        QCOMPARE(verdictOf(command, replies.at(0).text), QStringLiteral("NG"));
+    QCOMPARE(replies.at(1).id, askId);
+    QCOMPARE(replies.at(1).text, QStringLiteral("NG"));
 }
 
 OV_TEST_MAIN(tst_linejudging)
