@@ -13,6 +13,7 @@
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
 #include "platform/ovRemoteProtocol.h"
+#include "ribbons/ovRibbon_VoidInspection.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -51,6 +52,7 @@ private slots:
     void templateGoneWhileAligned();
     void boardWaitsForTheWindowsInspection_data();
     void boardWaitsForTheWindowsInspection();
+    void voidsAreMeasuredBesideTheWindow();
 
 private:
     // A copy of the tutorial's good or bad board under a name of its own.
@@ -453,6 +455,39 @@ void tst_linejudging::boardWaitsForTheWindowsInspection()
         QCOMPARE(verdictOf(command, replies.at(0).text), QStringLiteral("NG"));
     QCOMPARE(replies.at(1).id, askId);
     QCOMPARE(replies.at(1).text, QStringLiteral("NG"));
+}
+
+// 210: once the board is judged its voids are measured on a worker as well, the window free and
+// the reply waiting for them.
+void tst_linejudging::voidsAreMeasuredBesideTheWindow()
+{
+    const QString path = board(false);
+    QVERIFY(!path.isEmpty());
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    auto* voids = qobject_cast<ovRibbon_VoidInspection*>(
+        ovMainWindow::instance()->ribbonTabs().value(QStringLiteral("VOID INSPECTION")));
+    QVERIFY(voids);
+    ovbBoardInspection* inspection = manager->pcbInspectionRibbon()->boardInspection();
+    ovTest::PoolGate gate;
+    // The threads are held again as soon as the board's judging has ended: the voids, given to
+    // the pool after that, wait at the gate.
+    const QMetaObject::Connection judged =
+        connect(inspection, &ovbBoardInspection::sigFinished, this, [&gate] { gate.queue(); });
+    m_line.dropReplies();
+    m_line.send(ovRemote::InspectRois, path + QStringLiteral(";PCB_Tutorial"));
+    const quint16 judgeId = m_line.lastId();
+    QTRY_VERIFY_WITH_TIMEOUT(voids->isInspecting(), kJudgeMs);
+    ovTest::windowKeepsTurning();
+    QVERIFY(voids->isInspecting());
+    QVERIFY(takeReplies(m_line).isEmpty());
+    disconnect(judged);
+    gate.release();
+    QList<ovRemote::Reply> replies;
+    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 1, kJudgeMs);
+    QCOMPARE(replies.size(), 1);
+    QCOMPARE(replies.at(0).id, judgeId);
+    QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
+    QCOMPARE(verdictOf(ovRemote::InspectRois, replies.at(0).text), QStringLiteral("NG"));
 }
 
 OV_TEST_MAIN(tst_linejudging)

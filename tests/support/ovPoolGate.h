@@ -17,9 +17,16 @@ class PoolGate
 public:
     bool hold(int timeoutMs = 180000)
     {
+        queue();
+        return QTest::qWaitFor([this] { return m_started->available() == m_count; }, timeoutMs);
+    }
+    // The holding jobs queued without waiting for them to start: they take the threads as these
+    // come free, before anything given to the pool after them.
+    void queue()
+    {
         QThreadPool* pool = QThreadPool::globalInstance();
-        m_count = pool->maxThreadCount();
-        for (int i = 0; i < m_count; ++i)
+        const int count = pool->maxThreadCount();
+        for (int i = 0; i < count; ++i)
         {
             std::shared_ptr<QSemaphore> gate = m_gate;
             std::shared_ptr<QSemaphore> started = m_started;
@@ -28,7 +35,7 @@ public:
                 gate->acquire();
             });
         }
-        return QTest::qWaitFor([this] { return m_started->available() == m_count; }, timeoutMs);
+        m_count += count;
     }
     void release()
     {
