@@ -4115,6 +4115,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>the changed settings (%1), which are kept in %2 and saved at the next start</source>
             <translation>変更された設定（%1）：%2 に保持され、次回の起動時に保存されます</translation>
         </message>
+        <message>
+            <source>ORVI was asked to end by the system or a script: it ends without asking.</source>
+            <translation>システムまたはスクリプトから ORVI の終了が要求されました: 確認せずに終了します。</translation>
+        </message>
     </context>
     <context>
         <name>ovMemoryManager</name>

@@ -4115,6 +4115,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>the changed settings (%1), which are kept in %2 and saved at the next start</source>
             <translation>변경된 설정(%1): %2에 보관되며 다음 시작 시 저장됩니다</translation>
         </message>
+        <message>
+            <source>ORVI was asked to end by the system or a script: it ends without asking.</source>
+            <translation>시스템 또는 스크립트가 ORVI 종료를 요청했습니다: 묻지 않고 종료합니다.</translation>
+        </message>
     </context>
     <context>
         <name>ovMemoryManager</name>

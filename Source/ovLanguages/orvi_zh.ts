@@ -4115,6 +4115,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>the changed settings (%1), which are kept in %2 and saved at the next start</source>
             <translation>已更改的设置（%1）：保留在 %2 中，并在下次启动时保存</translation>
         </message>
+        <message>
+            <source>ORVI was asked to end by the system or a script: it ends without asking.</source>
+            <translation>系统或脚本要求 ORVI 退出：不经询问即退出。</translation>
+        </message>
     </context>
     <context>
         <name>ovMemoryManager</name>
