@@ -102,6 +102,10 @@
             <source>[UDP] %1 was added but not judged with template %2</source>
             <translation>[UDP] %1 は追加されましたが、テンプレート %2 で判定されていません</translation>
         </message>
+        <message>
+            <source>[UDP] Request %1 was not carried out: ORVI is ending.</source>
+            <translation>[UDP] 要求 %1 は実行されませんでした: ORVI は終了中です。</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>

@@ -102,6 +102,10 @@
             <source>[UDP] %1 was added but not judged with template %2</source>
             <translation>[UDP] %1이(가) 추가되었으나 템플릿 %2(으)로 판정되지 않았습니다</translation>
         </message>
+        <message>
+            <source>[UDP] Request %1 was not carried out: ORVI is ending.</source>
+            <translation>[UDP] 요청 %1이(가) 수행되지 않았습니다: ORVI가 종료 중입니다.</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>

@@ -102,6 +102,10 @@
             <source>[UDP] %1 was added but not judged with template %2</source>
             <translation>[UDP] 已添加 %1，但未使用模板 %2 判定</translation>
         </message>
+        <message>
+            <source>[UDP] Request %1 was not carried out: ORVI is ending.</source>
+            <translation>[UDP] 请求 %1 未执行：ORVI 正在退出。</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>

@@ -130,6 +130,17 @@ void VTask::resume()
     closeReply();
 }
 
+void VTask::answerUnfinished()
+{
+    m_resume = nullptr;
+    if (m_arrival)
+        m_arrival->wake = nullptr;
+    ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Request %1 was not carried out: ORVI is ending.")).arg(m_id),
+               2);
+    answer(Failure);
+    closeReply();
+}
+
 void VTask::carryOn(const std::shared_ptr<bool>& came, std::function<void()> next)
 {
     if (*came)

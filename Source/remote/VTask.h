@@ -45,6 +45,9 @@ public:
     // Carries out what was left of the command until its picture was read beside the window
     // (the image it added listed, or inspected), and builds the reply then.
     void resume();
+    // The program ends while the request still waits for a verdict that has not come: it is
+    // answered as not carried out (Failure), never with a verdict of work that was stopped.
+    void answerUnfinished();
 
     // An output file named by a request: an absolute path without "..", in an existing folder
     // reached through no symbolic link, that is not a symbolic link itself, and not inside the

@@ -50,6 +50,18 @@ VUDPServer::VUDPServer(QObject* parent) : QObject(parent)
 
 VUDPServer::~VUDPServer()
 {
+    // The program ends (the window closing takes the server with it) while a request waits for
+    // its picture or its verdict: the line still hears of it, for what came of it or as not
+    // carried out, instead of waiting for a reply that never comes.
+    if (m_waiting && m_receive)
+    {
+        const std::unique_ptr<VTask> task = std::move(m_waiting);
+        if (task->waitsForVerdict() && !task->isReady())
+            task->answerUnfinished();
+        else
+            task->resume();
+        send(*task);
+    }
     if (m_receive)
         m_receive->close();
 }

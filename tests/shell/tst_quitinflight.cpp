@@ -17,11 +17,13 @@
 #include "database/ovAnalyst.h"
 #include "database/ovAnalystDataBase.h"
 #include "image/ovImage.h"
+#include "platform/ovQuitSignals.h"
 #include "platform/ovRemoteProtocol.h"
 #include "ribbons/ovRibbon_PCBInspection.h"
 #include "shell/ovMainWindow.h"
 
 #include <QDir>
+#include <QMessageBox>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -33,6 +35,8 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
+#include <csignal>
+
 namespace {
 // A bound that only ends a test that would otherwise wait for ever.
 constexpr int kWaitMs = 180000;
@@ -43,14 +47,17 @@ enum class Work
 {
     Read,       // 101 of a large board: its picture read on the picture thread
     Alignment,  // 101 of a board: aligned to its template on a worker
+    Robots,     // 101 of a board: aligned, its robots judged on workers
     Inspect,    // 104 of a listed board: aligned on a worker where the judging runs on workers
     AddInspect, // 301 of a board
     Showing,    // 108 of a listed board whose picture was let go
 };
 enum class Way
 {
-    CloseWindow, // the window closed as its close button does
-    QKey,        // the Q key
+    CloseWindow,        // the window closed as its close button does
+    QKey,               // the Q key
+    Signal,             // SIGTERM, as a line's script ends a program
+    SignalOverQuestion, // SIGTERM while the quit question of a closing window is open
 };
 enum class Release
 {
@@ -70,9 +77,13 @@ const Case kCases[] = {
     {"read-key", Work::Read, Way::QKey, Release::WhenWaiting},
     {"alignment", Work::Alignment, Way::CloseWindow, Release::WhenAsked},
     {"alignment-key", Work::Alignment, Way::QKey, Release::WhenAsked},
+    {"robots", Work::Robots, Way::CloseWindow, Release::WhenAsked},
     {"inspect", Work::Inspect, Way::CloseWindow, Release::WhenAsked},
     {"addinspect", Work::AddInspect, Way::QKey, Release::WhenAsked},
     {"showing", Work::Showing, Way::CloseWindow, Release::WhenWaiting},
+    {"read-signal", Work::Read, Way::Signal, Release::WhenWaiting},
+    {"alignment-signal", Work::Alignment, Way::Signal, Release::WhenAsked},
+    {"showing-signal-over-question", Work::Showing, Way::SignalOverQuestion, Release::WhenWaiting},
 };
 
 // The statistics file read with a connection of its own, as an outside reader would.
@@ -224,6 +235,7 @@ void tst_quitinflight::quitWithWorkInFlight()
     QVERIFY(!board.isEmpty());
     ovTest::PictureGate pictures;
     ovTest::PoolGate workers;
+    ovTest::PoolGate robots;
     QSignalSpy mapping(m_tab->boardInspection(), &ovbBoardInspection::sigMapping);
     quint16 command = 0;
     QString payload;
@@ -235,6 +247,7 @@ void tst_quitinflight::quitWithWorkInFlight()
         payload = board + QStringLiteral(";PCB_Tutorial");
         break;
     case Work::Alignment:
+    case Work::Robots:
         QVERIFY(workers.hold());
         command = ovRemote::AddImageWithTemplate;
         payload = board + QStringLiteral(";PCB_Tutorial");
@@ -271,6 +284,19 @@ void tst_quitinflight::quitWithWorkInFlight()
         // The board is aligned on a worker: the alignment waits behind the held threads.
         QTRY_VERIFY_WITH_TIMEOUT(mapping.count() == 1, kWaitMs);
         break;
+    case Work::Robots: {
+        // Aligned, then its robots' run given to the pool behind a second gate, taken as the
+        // run starts.
+        QTRY_VERIFY_WITH_TIMEOUT(mapping.count() == 1, kWaitMs);
+        QSignalSpy started(m_tab->boardInspection(), &ovbBoardInspection::sigStarted);
+        const QMetaObject::Connection second = connect(m_tab->boardInspection(), &ovbBoardInspection::sigStarted, this,
+                                                       [&robots] { robots.holdQueued(); });
+        workers.release();
+        QTRY_VERIFY_WITH_TIMEOUT(started.count() == 1, kWaitMs);
+        disconnect(second);
+        QVERIFY(robots.isHeld());
+        break;
+    }
     case Work::Inspect:
     case Work::AddInspect:
         // Judged on the window's thread (then answered at once) or aligned on a worker.
@@ -288,6 +314,7 @@ void tst_quitinflight::quitWithWorkInFlight()
         {
             pictures.release();
             workers.release();
+            robots.release();
         }
         return QMessageBox::Ok;
     });
@@ -295,17 +322,58 @@ void tst_quitinflight::quitWithWorkInFlight()
         waited = true;
         pictures.release();
         workers.release();
+        robots.release();
     });
-    if (c.way == Way::QKey)
+    // The signals caught as the program's entry catches them.
+    ovQuitSignals quitSignals;
+    QVERIFY(quitSignals.isInstalled());
+    connect(&quitSignals, &ovQuitSignals::sigQuitAsked, this, [&](int signalNumber) {
+        QCOMPARE(signalNumber, int(SIGTERM));
+        asked = true;
+        if (c.release == Release::WhenAsked)
+        {
+            pictures.release();
+            workers.release();
+            robots.release();
+        }
+    });
+    connect(&quitSignals, &ovQuitSignals::sigQuitAsked, window, &ovMainWindow::slotQuitAsked);
+    bool questionShown = false;
+    switch (c.way)
+    {
+    case Way::QKey:
         QTest::keyClick(window, Qt::Key_Q);
-    else
+        break;
+    case Way::CloseWindow:
         QVERIFY(window->close());
+        break;
+    case Way::Signal:
+        QCOMPARE(::raise(SIGTERM), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), kWaitMs);
+        break;
+    case Way::SignalOverQuestion:
+        // The real question box, left open: the signal comes while it waits for an answer.
+        ovMainWindow::setQuestionHook({});
+        road::whenShown([&](QWidget* shown) {
+            if (!qobject_cast<QMessageBox*>(shown))
+                return false;
+            questionShown = true;
+            ::raise(SIGTERM);
+            return true;
+        });
+        window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), kWaitMs);
+        QVERIFY(questionShown);
+        QVERIFY(!QApplication::activeModalWidget());
+        break;
+    }
     QVERIFY(asked);
     QVERIFY(!window->isVisible());
     if (c.release == Release::WhenWaiting)
         QVERIFY(waited);
     pictures.release();
     workers.release();
+    robots.release();
     disconnect(waiting);
     ovMainWindow::setQuestionHook([](const QString&) { return QMessageBox::Ok; });
 
@@ -316,19 +384,22 @@ void tst_quitinflight::quitWithWorkInFlight()
     QTest::qWait(50);
     QVERIFY(!showing->isShowing());
 
-    // The board in flight: never GOOD unless a template judged it and its tray frame was written.
+    // The request in flight is answered once, even as the program ends: held until the quit, it
+    // was not carried out; never GOOD unless a template judged the board (and, for 101, its tray
+    // frame was written).
     replies << takeReplies(m_line);
     QSettings record(tray, QSettings::IniFormat);
     const bool framed = record.childGroups().contains(QStringLiteral("Board0")) &&
                         record.value(QStringLiteral("Board0/Frame5/IsGood")).isValid();
+    int answered = 0;
     for (const ovRemote::Reply& reply : qAsConst(replies))
     {
         if (reply.id != inFlight)
             continue;
-        // A showing given up for the quit showed nothing.
-        if (c.work == Work::Showing)
-            QVERIFY2(reply.result != ovRemote::Success, "108 told success of a showing given up");
-        // GOOD only of a board a template judged (101 also gives it its tray frame).
+        ++answered;
+        const bool heldUntilTheQuit =
+            c.work == Work::Read || c.work == Work::Alignment || c.work == Work::Robots || c.work == Work::Showing;
+        QVERIFY2(!heldUntilTheQuit || reply.result != ovRemote::Success, qPrintable(reply.text));
         const bool good = reply.result == ovRemote::Success && reply.text.endsWith(QLatin1String("GOOD"));
         if (!good)
             continue;
@@ -337,6 +408,7 @@ void tst_quitinflight::quitWithWorkInFlight()
                  qPrintable(reply.text));
         QVERIFY2(command != ovRemote::AddImageWithTemplate || framed, qPrintable(reply.text));
     }
+    QCOMPARE(answered, 1);
     if (framed)
         QCOMPARE(record.value(QStringLiteral("Board0/Frame5/IsGood")).toString(), QStringLiteral("true"));
 

@@ -68,6 +68,13 @@ public:
     // ends a test that would otherwise wait for ever).
     bool hold(int timeoutMs = 180000)
     {
+        holdQueued();
+        return QTest::qWaitFor([this] { return m_started->available() >= m_held; }, timeoutMs);
+    }
+    // The gate's jobs given to the pool without waiting for them to start (from within a signal
+    // of the window's thread, say): work given to the pool after this waits behind them.
+    void holdQueued()
+    {
         QThreadPool* pool = QThreadPool::globalInstance();
         const int count = pool->maxThreadCount();
         m_held += count;
@@ -80,7 +87,6 @@ public:
                 gate->acquire();
             });
         }
-        return QTest::qWaitFor([this] { return m_started->available() >= m_held; }, timeoutMs);
     }
     void release()
     {
