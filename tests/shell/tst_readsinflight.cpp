@@ -134,7 +134,8 @@ private:
     bool keep(const QString& file);
     bool unlockTemplates();
     void openRowMenu(const QString& name);
-    Heard heardOf(const QString& board, const ovRemote::Reply& reply);
+    // 101 answers "ID;verdict", 301 the verdict alone, 104 none (203 then tells it).
+    Heard heardOf(const QString& board, const ovRemote::Reply& reply, quint16 command = ovRemote::AddImageWithTemplate);
     // The tutorial board on a sheet large enough to be read beside the window, as `name`.
     QString largeBoard(const QString& name);
     ovDock_Templates* templates() const
@@ -386,33 +387,50 @@ void tst_readsinflight::openRowMenu(const QString& name)
     QApplication::sendEvent(tree->viewport(), &press);
 }
 
-Heard tst_readsinflight::heardOf(const QString& board, const ovRemote::Reply& reply)
+Heard tst_readsinflight::heardOf(const QString& board, const ovRemote::Reply& reply, quint16 command)
 {
     Heard heard;
     heard.result = reply.result;
-    heard.verdict = reply.text.section(QLatin1Char(';'), 1);
     const QString name = QFileInfo(board).fileName();
     heard.said = m_line.ask(ovRemote::GetDefectInfo, name, kReadMs).text;
     heard.robots = m_line.ask(ovRemote::GetRoiList, name, kReadMs).text;
+    if (command == ovRemote::AddImageWithTemplate)
+        heard.verdict = reply.text.section(QLatin1Char(';'), 1);
+    else if (command == ovRemote::AddAndInspectImage)
+        heard.verdict = reply.text;
+    else
+        heard.verdict = reply.result == ovRemote::Success ? heard.said : QString();
     return heard;
 }
 
 void tst_readsinflight::alignedBoardMeetsATemplateChange_data()
 {
     QTest::addColumn<int>("change");
-    QTest::newRow("template kept") << int(Kept);
-    QTest::newRow("template removed at the window") << int(RemovedAtTheWindow);
-    QTest::newRow("template folder switched at the window") << int(FolderSwitchedAtTheWindow);
+    QTest::addColumn<int>("command");
+    const int add = ovRemote::AddImageWithTemplate;
+    QTest::newRow("template kept") << int(Kept) << add;
+    QTest::newRow("template removed at the window") << int(RemovedAtTheWindow) << add;
+    QTest::newRow("template folder switched at the window") << int(FolderSwitchedAtTheWindow) << add;
     // The line's 114 waits behind the board in flight.
-    QTest::newRow("template folder switched by the line") << int(FolderSwitchedByTheLine);
-    QTest::newRow("template image replaced") << int(ImageReplaced);
-    QTest::newRow("template imported over its name") << int(ImportedOver);
-    QTest::newRow("second board's template removed") << int(SecondBoardsTemplateRemoved);
+    QTest::newRow("template folder switched by the line") << int(FolderSwitchedByTheLine) << add;
+    QTest::newRow("template image replaced") << int(ImageReplaced) << add;
+    QTest::newRow("template imported over its name") << int(ImportedOver) << add;
+    QTest::newRow("second board's template removed") << int(SecondBoardsTemplateRemoved) << add;
+    // A listed board judged by 104, and a board added and judged by 301: aligned on a worker
+    // where their judging runs on workers, else judged before the change.
+    QTest::newRow("104, template kept") << int(Kept) << int(ovRemote::InspectImage);
+    QTest::newRow("104, template removed at the window") << int(RemovedAtTheWindow) << int(ovRemote::InspectImage);
+    QTest::newRow("104, template folder switched at the window")
+        << int(FolderSwitchedAtTheWindow) << int(ovRemote::InspectImage);
+    QTest::newRow("301, template image replaced") << int(ImageReplaced) << int(ovRemote::AddAndInspectImage);
+    QTest::newRow("301, template removed at the window")
+        << int(RemovedAtTheWindow) << int(ovRemote::AddAndInspectImage);
 }
 
 void tst_readsinflight::alignedBoardMeetsATemplateChange()
 {
     QFETCH(int, change);
+    QFETCH(int, command);
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     ovMainWindow* window = ovMainWindow::instance();
     auto* tab = qobject_cast<ovRibbon_PCBInspection*>(window->ribbonTabs().value(QStringLiteral("PCB INSPECTION")));
@@ -475,13 +493,19 @@ void tst_readsinflight::alignedBoardMeetsATemplateChange()
     // The board in flight: its alignment waits behind the held workers.
     const QString board = copyOfBoard(QStringLiteral("held%1.png").arg(m_serial));
     QVERIFY(!board.isEmpty());
+    if (command == ovRemote::InspectImage)
+        QCOMPARE(m_line.ask(ovRemote::AddImage, board, kReadMs).result, quint16(ovRemote::Success));
     QSignalSpy mapping(tab->boardInspection(), &ovbBoardInspection::sigMapping);
     ovTest::PoolGate workers;
     QVERIFY(workers.hold());
     m_line.dropReplies();
-    m_line.send(ovRemote::AddImageWithTemplate, board + ';' + name);
+    m_line.send(quint16(command),
+                (command == ovRemote::InspectImage ? QFileInfo(board).fileName() : board) + ';' + name);
     const quint16 boardId = m_line.lastId();
-    QTRY_VERIFY_WITH_TIMEOUT(mapping.count() == 1, kReadMs);
+    if (command == ovRemote::AddImageWithTemplate)
+        QTRY_VERIFY_WITH_TIMEOUT(mapping.count() == 1, kReadMs);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(mapping.count() == 1 || m_line.replies().hasPendingDatagrams(), kReadMs);
     QString secondBoard;
     quint16 secondId = 0;
     quint16 lineSwitchId = 0;
@@ -546,7 +570,7 @@ void tst_readsinflight::alignedBoardMeetsATemplateChange()
         kReadMs);
     QCOMPARE(replies.size(), expected);
     QCOMPARE(replies.at(0).id, boardId);
-    const Heard heard = heardOf(board, replies.at(0));
+    const Heard heard = heardOf(board, replies.at(0), quint16(command));
     ovImage* judged = imageOfFile(board);
     QVERIFY(judged);
     // By the template as it was, robot for robot, or "No Template"; never a board half mapped.
