@@ -50,14 +50,17 @@ VUDPServer::VUDPServer(QObject* parent) : QObject(parent)
 
 VUDPServer::~VUDPServer()
 {
-    // A request still waiting for its picture or its verdict is told that it ends here: the
-    // line never waits for a reply that cannot come.
+    // The program ends (the window closing takes the server with it) while a request waits for
+    // its picture or its verdict: the line still hears of it, for what came of it when its verdict
+    // is in, else as not carried out, instead of waiting for a reply that never comes.
     if (m_waiting)
     {
         const std::unique_ptr<VTask> task = std::move(m_waiting);
-        task->abandon();
+        if (!(task->waitsForVerdict() && task->isReady() && task->resume()))
+            task->abandon();
         if (m_receive)
             send(*task);
+    }
     }
     if (m_receive)
         m_receive->close();

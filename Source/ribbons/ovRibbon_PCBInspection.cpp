@@ -204,8 +204,8 @@ ovRibbon_PCBInspection::ovRibbon_PCBInspection(QWidget* parent) : ovRibbonBase(p
     }
     m_traySimple->hide();
     m_trayDetail->hide();
-    connect(m_traySimple, &ovbStatus_Simple::sigShowDetail, this, &ovRibbon_PCBInspection::slotSwitchDeailStat);
-    connect(ovCore_ImageManager::instance(), &ovCore_ImageManager::sigBoardVerdictChanged, m_trayDetail,
+    connect(m_traySimple.data(), &ovbStatus_Simple::sigShowDetail, this, &ovRibbon_PCBInspection::slotSwitchDeailStat);
+    connect(ovCore_ImageManager::instance(), &ovCore_ImageManager::sigBoardVerdictChanged, m_trayDetail.data(),
             &ovbStatus_Detail::slotBoardVerdictChanged);
 
     // The statistics: the remote control's hand-offs reach the collector, and the viewer waits
@@ -894,8 +894,20 @@ void ovRibbon_PCBInspection::hideEvent(QHideEvent* event)
         m_traySimple->hide();
 }
 
+ovbStatus_Detail* ovRibbon_PCBInspection::trayDetail() const
+{
+    return m_trayDetail.data();
+}
+
+ovbStatus_Simple* ovRibbon_PCBInspection::traySimple() const
+{
+    return m_traySimple.data();
+}
+
 void ovRibbon_PCBInspection::slotSwitchDeailStat()
 {
+    if (!m_trayDetail || !m_traySimple)
+        return;
     m_trayDetail->setVisible(!m_trayDetail->isVisible());
     m_traySimple->setDetailShown(m_trayDetail->isVisible());
     if (ovCore_DisplayFramework::exists())

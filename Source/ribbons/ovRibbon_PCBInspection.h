@@ -52,8 +52,9 @@ public:
     ovImage* currentTemplate() const { return m_currentTemplate.data(); }
     ovImage* currentImage() const { return m_currentImage.data(); }
     ovbDock_ToolProperties* dock() const { return m_dock; }
-    ovbStatus_Detail* trayDetail() const { return m_trayDetail; }
-    ovbStatus_Simple* traySimple() const { return m_traySimple; }
+    // Null once the display framework that holds them has gone.
+    ovbStatus_Detail* trayDetail() const;
+    ovbStatus_Simple* traySimple() const;
     ovAnalystViewer* statisticsViewer() const;
     ovbBoardInspection* boardInspection() const { return m_board; }
     // The void tab whose results Clear All removes; not owned, null: Clear All does nothing.
@@ -181,8 +182,10 @@ private:
     QPointer<ovImage> m_currentTemplate;
     QPointer<ovImage> m_currentImage;
     ovbDock_ToolProperties* m_dock = nullptr;
-    ovbStatus_Simple* m_traySimple = nullptr;
-    ovbStatus_Detail* m_trayDetail = nullptr;
+    // Overlays of the display framework, which the closing window deletes before this tab: a
+    // board judged after that finds them gone.
+    QPointer<ovbStatus_Simple> m_traySimple;
+    QPointer<ovbStatus_Detail> m_trayDetail;
     QPointer<ovAnalystViewer> m_statistics;
     ovbBoardInspection* m_board = nullptr;
     // Boards waiting for the inspection running now to end, in the order they came.

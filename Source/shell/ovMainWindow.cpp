@@ -401,8 +401,12 @@ void ovMainWindow::closeEvent(QCloseEvent* event)
     const QStringList unwritten = ovStoreFile::unwritten();
     if (!unwritten.isEmpty())
         question = unwritten.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + question;
-    QMessageBox::StandardButton answer;
-    if (questionHook())
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+    if (m_quitAsked)
+    {
+        ovLog::log(tr("ORVI was asked to end by the system or a script: it ends without asking."), 1);
+    }
+    else if (questionHook())
     {
         answer = questionHook()(question);
     }
@@ -417,8 +421,9 @@ void ovMainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (m_quitFromKey)
+    if (m_quitFromKey || m_quitAsked)
         ovCore_ImageManager::instance()->prepareQuit();
+    m_closed = true;
     // The picture thread is stopped and waited for before the views and images it draws for go.
     ovCore_PictureShowing::instance()->stop();
     tellUnwritten();
