@@ -472,7 +472,7 @@ void tst_linejudging::voidsAreMeasuredBesideTheWindow()
     // The threads are held again as soon as the board's judging has ended: the voids, given to
     // the pool after that, wait at the gate.
     const QMetaObject::Connection judged =
-        connect(inspection, &ovbBoardInspection::sigFinished, this, [&gate] { gate.queue(); });
+        connect(inspection, &ovbBoardInspection::sigFinished, this, [&gate] { gate.holdQueued(); });
     m_line.dropReplies();
     m_line.send(ovRemote::InspectRois, path + QStringLiteral(";PCB_Tutorial"));
     const quint16 judgeId = m_line.lastId();
