@@ -292,7 +292,7 @@ Encoding detect(Source& source)
 class Walk
 {
 public:
-    Walk(Source& source, Layout& layout) : m_source(source), m_layout(layout) {}
+    Walk(Source& source, Layout& layout, Extent extent) : m_source(source), m_layout(layout), m_extent(extent) {}
 
     // The meta header: explicit VR little endian elements of group 0002. Returns the data set's
     // encoding; `known` false when the header names none.
@@ -357,6 +357,8 @@ public:
             const Verdict step = top.kind == Kind::Sequence || top.kind == Kind::Fragments ? item(top) : element(top);
             if (step != Verdict::Sound)
                 return m_source.tooLarge() ? Verdict::TooLarge : step;
+            if (m_reachedPixelData)
+                return Verdict::Sound;
         }
     }
 
@@ -459,6 +461,11 @@ private:
             m_layout.hasPixelData = true;
             m_layout.encapsulated = length == kUndefined;
             m_layout.pixelLength = length == kUndefined ? 0 : qint64(length);
+            if (m_extent == Extent::UpToPixelData)
+            {
+                m_reachedPixelData = true;
+                return Verdict::Sound;
+            }
         }
         // Sequences encoded after CP-246 are read in implicit VR little endian.
         const Encoding asUnknown{true, false};
@@ -489,19 +496,21 @@ private:
 
     Source& m_source;
     Layout& m_layout;
+    const Extent m_extent;
+    bool m_reachedPixelData = false;
     std::vector<Level> m_levels;
     qint64 m_parts = 0;
 };
 } // namespace
 
-Layout scan(QIODevice& device, qint64 maxInflated)
+Layout scan(QIODevice& device, qint64 maxInflated, Extent extent)
 {
     Layout layout;
     qint64 start = 0;
     if (device.seek(128) && device.read(4) == "DICM")
         start = 132;
     FileSource file(device, start);
-    Walk walk(file, layout);
+    Walk walk(file, layout, extent);
     Encoding encoding;
     bool deflated = false;
     bool known = false;
@@ -517,7 +526,7 @@ Layout scan(QIODevice& device, qint64 maxInflated)
     layout.deflated = true;
     // The meta header was read from the file; the rest of it is one deflate stream.
     InflateSource inflated(device, start + file.position(), maxInflated);
-    Walk inner(inflated, layout);
+    Walk inner(inflated, layout, extent);
     layout.verdict = inner.dataSet(encoding);
     return layout;
 }

@@ -40,8 +40,17 @@ struct Layout
     qint64 pixelLength = 0;
 };
 
+// How far a walk goes: the whole file, or up to the header of the top-level pixel data element,
+// which is all a reader of the header parses (the data set's start, which a deflated file gives
+// from its first compressed bytes).
+enum class Extent
+{
+    Whole,
+    UpToPixelData
+};
+
 // Walks the file on `device` (open for reading, random access) from its start; only lengths and
 // tags are read, values are skipped. A deflated data set is inflated as it is walked, up to
 // `maxInflated` bytes.
-Layout scan(QIODevice& device, qint64 maxInflated);
+Layout scan(QIODevice& device, qint64 maxInflated, Extent extent = Extent::Whole);
 } // namespace ovDicomStructure

@@ -902,7 +902,31 @@ private slots:
         QTest::newRow("16-bit PNG") << "a.png" << ovTest::encoded(".png", grey16);
         QTest::newRow("16-bit TIFF, LZW")
             << "a.tif" << ovTest::encoded(".tif", grey16, {cv::IMWRITE_TIFF_COMPRESSION, 5});
-        QTest::newRow("16-bit DICOM") << "a.dcm" << dicomBytes(scratch(), grey16, EXS_LittleEndianExplicit);
+        // DICOM of every kind, native and compressed: grain on the board keeps the compressed
+        // ones large, so a second read of their data shows above the reads of their headers.
+        cv::Mat grain8(1200, 1600, CV_8UC1), grain16(1200, 1600, CV_16UC1);
+        cv::RNG rng(85);
+        rng.fill(grain8, cv::RNG::UNIFORM, 0, 24);
+        rng.fill(grain16, cv::RNG::UNIFORM, 0, 3000);
+        const cv::Mat noisy8 = grey + grain8, noisy16 = grey16 + grain16;
+        const struct
+        {
+            const char* row;
+            const cv::Mat* grey;
+            E_TransferSyntax xfer;
+        } dicoms[] = {{"DICOM 8-bit explicit", &grey, EXS_LittleEndianExplicit},
+                      {"DICOM 16-bit explicit", &grey16, EXS_LittleEndianExplicit},
+                      {"DICOM 16-bit implicit", &grey16, EXS_LittleEndianImplicit},
+                      {"DICOM 16-bit big endian", &grey16, EXS_BigEndianExplicit},
+                      {"DICOM 16-bit deflated", &noisy16, EXS_DeflatedLittleEndianExplicit},
+                      {"DICOM JPEG baseline", &noisy8, EXS_JPEGProcess1},
+                      {"DICOM JPEG extended", &noisy8, EXS_JPEGProcess2_4},
+                      {"DICOM JPEG lossless 16-bit", &noisy16, EXS_JPEGProcess14SV1},
+                      {"DICOM JPEG lossless 8-bit", &noisy8, EXS_JPEGProcess14SV1},
+                      {"DICOM RLE 16-bit", &noisy16, EXS_RLELossless},
+                      {"DICOM JPEG-LS 16-bit", &noisy16, EXS_JPEGLSLossless}};
+        for (const auto& dicom : dicoms)
+            QTest::newRow(dicom.row) << "a.dcm" << dicomBytes(scratch(), *dicom.grey, dicom.xfer);
     }
 
     void eachFileIsReadOnce()
