@@ -40,9 +40,10 @@ struct Layout
     qint64 pixelLength = 0;
 };
 
-// How far a walk goes: the whole file, or up to the header of the top-level pixel data element,
-// which is all a reader of the header parses (the data set's start, which a deflated file gives
-// from its first compressed bytes).
+// How far a walk goes: the whole file, or through the top-level pixel data element, which is all
+// a reader of the header parses: its length weighed against the file, or its fragments walked.
+// In a deflated data set the walk ends at the element's header (the data set's start, which the
+// file gives from its first compressed bytes); the pixel data are what it inflates to.
 enum class Extent
 {
     Whole,
