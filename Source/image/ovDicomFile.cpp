@@ -352,18 +352,15 @@ Status read(const QString& path, cv::Mat& pixels, qint64 maxBytes)
     registerDecoders();
     try
     {
-        // The head of the file says how its pixel data are kept; it is read from the file once
-        // more below, a few KB.
-        ovDicomStructure::Layout head;
-        const Status headWalked = walkStructure(opened, maxBytes, head, ovDicomStructure::Extent::UpToPixelData);
-        if (headWalked != Ok)
-            return headWalked;
-        if (head.deflated || head.encapsulated)
-            return readFromMemory(opened, maxBytes, pixels);
+        // The walk says how the pixel data are kept: a deflated file is walked only up to them
+        // here (and whole from memory), a file of compressed frames whole here and again from
+        // memory (its tags and lengths, a few KB).
         ovDicomStructure::Layout layout;
-        const Status walked = walkStructure(opened, maxBytes, layout);
+        const Status walked = walkStructure(opened, maxBytes, layout, ovDicomStructure::Extent::WholeUnlessDeflated);
         if (walked != Ok)
             return walked;
+        if (layout.deflated || layout.encapsulated)
+            return readFromMemory(opened, maxBytes, pixels);
         DcmFileFormat file;
         // Large values (the pixel data) stay in the file until a frame is decoded.
         if (file.loadFile(name.constData()).bad())

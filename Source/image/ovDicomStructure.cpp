@@ -518,7 +518,7 @@ Layout scan(QIODevice& device, qint64 maxInflated, Extent extent)
     if (device.seek(128) && device.read(4) == "DICM")
         start = 132;
     FileSource file(device, start);
-    Walk walk(file, layout, extent);
+    Walk walk(file, layout, extent == Extent::WholeUnlessDeflated ? Extent::Whole : extent);
     Encoding encoding;
     bool deflated = false;
     bool known = false;
@@ -534,7 +534,7 @@ Layout scan(QIODevice& device, qint64 maxInflated, Extent extent)
     layout.deflated = true;
     // The meta header was read from the file; the rest of it is one deflate stream.
     InflateSource inflated(device, start + file.position(), maxInflated);
-    Walk inner(inflated, layout, extent, true);
+    Walk inner(inflated, layout, extent == Extent::WholeUnlessDeflated ? Extent::UpToPixelData : extent, true);
     layout.verdict = inner.dataSet(encoding);
     return layout;
 }

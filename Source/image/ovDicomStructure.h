@@ -47,7 +47,8 @@ struct Layout
 enum class Extent
 {
     Whole,
-    UpToPixelData
+    UpToPixelData,
+    WholeUnlessDeflated // the whole file, but a deflated one only up to its pixel data
 };
 
 // Walks the file on `device` (open for reading, random access) from its start; only lengths and
