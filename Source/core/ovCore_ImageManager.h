@@ -28,6 +28,7 @@ class ovRibbon_PCBInspection;
 class ovDock_MTReport;
 class ovCore_ImageManagerPeers;
 class ovCore_BoardInspector;
+class ovCore_TemplatePictureCheck;
 class QGraphicsSceneMouseEvent;
 class QGraphicsSceneWheelEvent;
 class QImage;
@@ -292,7 +293,10 @@ public:
     // Whether the library's list of templates is whole: false while a template library is being
     // built or is listing templates, and after a build that ended short.
     bool isTemplateListComplete() const;
+    // A library listed whole has its templates' pictures checked beside the window (see
+    // ovCore_TemplatePictureCheck); a build starting stops the check of the one before.
     void setTemplateListComplete(bool complete);
+    ovCore_TemplatePictureCheck* templatePictureCheck();
     // Lets a template that no view shows hold its pixels and 8-bit copy only (its picture is
     // drawn again when it is shown).
     void releaseTemplateDisplay(ovImage* templ);
@@ -535,6 +539,9 @@ signals:
     void sigTemplateUpdated(ovImage* templ);
     // A template was taken out of the library because its files are gone from the folder.
     void sigTemplateLost(const QString& name);
+    // A listed template's picture was found not readable, and why; an empty `why`: it was read
+    // since.
+    void sigTemplateUnreadable(const QString& name, const QString& why);
     void sigSetWindowState(Qt::WindowState state);
     void sigImageStatusChanged(ovImage* image);
     // An inspected board's verdict turned (GOOD to NG or back) by a change to its robots made by
@@ -669,6 +676,7 @@ private:
     QList<ovImage*> m_templates;
     // Templates listed from their files whose tools and pixels have not been read yet.
     QSet<const ovImage*> m_unreadTemplates;
+    ovCore_TemplatePictureCheck* m_pictureCheck = nullptr;
     // The template being read into: its tools report changes while they are set up, which are
     // no changes to write back to its file.
     const ovImage* m_templateBeingRead = nullptr;

@@ -2351,6 +2351,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>Image not loaded [%1]: %2</source>
             <translation>画像を読み込めませんでした [%1]: %2</translation>
         </message>
+    <message>
+            <source>Not readable: %1</source>
+            <translation>読み取れません: %1</translation>
+        </message>
     </context>
     <context>
         <name>ovDock_VoidPlotting</name>

@@ -2351,6 +2351,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>Image not loaded [%1]: %2</source>
             <translation>이미지를 불러오지 못했습니다 [%1]: %2</translation>
         </message>
+    <message>
+            <source>Not readable: %1</source>
+            <translation>읽을 수 없음: %1</translation>
+        </message>
     </context>
     <context>
         <name>ovDock_VoidPlotting</name>
