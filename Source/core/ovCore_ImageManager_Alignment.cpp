@@ -387,6 +387,8 @@ struct ovCore_ImageManager::TemplateAlignmentRun
     cv::Mat pixels;
     // The as-loaded pixels to keep when the run ends, when none were kept before it began.
     cv::Mat keepWhenDone;
+    // keepWhenDone is shared: the run copies it before anything else.
+    bool copyKept = false;
     QRect region;
     ovAlignmentSettings settings;
     ovAlignmentParams params;
@@ -427,9 +429,16 @@ ovCore_ImageManager::beginTemplateAlignment(ovImage* image, ovImage* templ, Temp
     // accepted one hands the image new pixels and the kept ones stay as they are; the kept
     // pixels are made when it ends (completeTemplateAlignment), a copy only when they stayed.
     cv::Mat keepWhenDone;
+    // Shared with others (the grey of 8-bit pixels is the same buffer), they are copied by the
+    // registration's worker before it reads them, not here on the window's thread: nothing writes
+    // them meanwhile, as the registration reads them too.
+    bool copyKept = false;
     if (aligning && script.isEmpty() && !image->property("TransformedByTemplate").toBool() &&
-        !image->hasKeptOriginal() && !pixels.empty() && pixels.u && pixels.u->refcount == 1)
+        !image->hasKeptOriginal() && !pixels.empty())
+    {
         keepWhenDone = pixels;
+        copyKept = !(pixels.u && pixels.u->refcount == 1);
+    }
     if (keepWhenDone.empty() && !image->hasKeptOriginal())
     {
         // The pixels as loaded are kept before a script or an alignment changes them: another
@@ -461,6 +470,7 @@ ovCore_ImageManager::beginTemplateAlignment(ovImage* image, ovImage* templ, Temp
     run->template8 = templ->mat8();
     run->pixels = image->originalMat();
     run->keepWhenDone = keepWhenDone;
+    run->copyKept = copyKept;
     run->region = QRect(0, 0, run->template8.cols, run->template8.rows);
     for (const ovMTBase* mt : templ->measurementTools())
     {
@@ -477,6 +487,11 @@ void ovCore_ImageManager::runTemplateAlignment(TemplateAlignmentRun& run)
 {
     try
     {
+        if (run.copyKept)
+        {
+            run.keepWhenDone = run.keepWhenDone.clone();
+            run.copyKept = false;
+        }
         run.status = ovAlignToTemplate(run.image8, run.template8, run.params, run.result, run.pixels);
     }
     catch (const std::exception& e)

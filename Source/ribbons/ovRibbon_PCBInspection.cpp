@@ -156,9 +156,9 @@ ovRibbon_PCBInspection::ovRibbon_PCBInspection(QWidget* parent) : ovRibbonBase(p
     ovCore_ImageManager::handOffs().loadAndInspectImage = [this](const QString& path, const cv::Mat& read) {
         return loadAndInspectImage(path, read);
     };
-    ovCore_BoardJudging::judge() = [this](const QString& path, const cv::Mat& read,
+    ovCore_BoardJudging::judge() = [this](const QString& path, const cv::Mat& read, const ovImage::ShownPicture* shown,
                                           std::function<void(ovImage*)> done) {
-        loadAndJudgeImage(path, read, std::move(done));
+        loadAndJudgeImage(path, read, shown, std::move(done));
     };
     ovCore_BoardJudging::judgeListed() = [this](ovImage* image, std::function<void(bool)> done) {
         judgeBoard(image, templateForListed(), std::move(done));
@@ -847,10 +847,25 @@ QString ovRibbon_PCBInspection::originalViewPath(const QString& path)
 
 bool ovRibbon_PCBInspection::readImageAsGray(const QString& path, cv::Mat& out)
 {
+    // Read as every image reads its file (header weighed, failures logged once), but nothing is
+    // drawn for this probe: the board's own image draws its picture when it is shown.
     ovImage probe(path);
-    if (!probe.reloadFromFile())
+    const qint64 allowance = ovMemoryManager::allowanceBytes();
+    if (!probe.startFileRead(allowance))
         return false;
-    return greyOf(probe.originalMat(), out);
+    const ovImage::FileRead read = ovImage::readFileForImage(path, allowance);
+    if (read.pixels.empty())
+    {
+        probe.finishFileRead(read);
+        return false;
+    }
+    // Grey already: the pixels just read are no one else's, and need no copy.
+    if (read.pixels.channels() == 1 && ovImage::isDrawnType(read.pixels.type()))
+    {
+        out = read.pixels;
+        return true;
+    }
+    return greyOf(read.pixels, out);
 }
 
 bool ovRibbon_PCBInspection::greyOf(const cv::Mat& pixels, cv::Mat& out)
@@ -914,19 +929,42 @@ void ovRibbon_PCBInspection::slotSwitchDeailStat()
         ovCore_DisplayFramework::instance()->layoutOverlayWidgets();
 }
 
-ovImage* ovRibbon_PCBInspection::loadBoard(QString path, const cv::Mat& read)
+ovImage* ovRibbon_PCBInspection::loadBoard(QString path, const cv::Mat& read, const ovImage::ShownPicture* shown)
 {
     const QString named = path;
     if (cb_focus->isChecked() && cb_focusType->currentData().toString() == QLatin1String("ImageView"))
         path = originalViewPath(path);
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    // Grey pixels read, and their picture drawn, beside the window: the board's image takes both
+    // as they are, as an image shown from its file does.
+    if (shown && !read.empty() && path == named && read.channels() == 1 && ovImage::isDrawnType(read.type()))
+    {
+        auto image = std::make_unique<ovImage>(path);
+        ovImage::FileRead taken;
+        taken.pixels = read;
+        if (!image->finishFileRead(taken, shown))
+            return nullptr;
+        image->setSourceFile(path);
+        image->setId(manager->uuidForPath(QString()));
+        if (!image->existingPixmapItem())
+            return nullptr;
+        ovImage* board = image.release();
+        manager->registerImage(board);
+        m_currentImage = board;
+        manager->addImage(board, manager->isAutoSelectSuppressed());
+        return board;
+    }
     cv::Mat mat;
-    // Pixels read beside the window are those of the file named, not of its original view.
-    if (!(read.empty() || path != named ? readImageAsGray(path, mat) : greyOf(read, mat)))
+    // Pixels read beside the window are those of the file named, not of its original view. Grey
+    // ones are the board's own from here: the read gave them to no one else, and nothing writes
+    // into the read.
+    if (!read.empty() && path == named && read.channels() == 1 && ovImage::isDrawnType(read.type()))
+        mat = read;
+    else if (!(read.empty() || path != named ? readImageAsGray(path, mat) : greyOf(read, mat)))
     {
         logInfo(QStringLiteral("load gray image error"), 0);
         return nullptr;
     }
-    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     ovImage* image = manager->newImageFromMat(mat, path, path);
     if (!image)
         return nullptr;
@@ -950,9 +988,10 @@ ovImage* ovRibbon_PCBInspection::loadAndInspectImage(QString path, const cv::Mat
     return image;
 }
 
-void ovRibbon_PCBInspection::loadAndJudgeImage(QString path, const cv::Mat& read, std::function<void(ovImage*)> done)
+void ovRibbon_PCBInspection::loadAndJudgeImage(QString path, const cv::Mat& read, const ovImage::ShownPicture* shown,
+                                               std::function<void(ovImage*)> done)
 {
-    ovImage* image = loadBoard(path, read);
+    ovImage* image = loadBoard(path, read, shown);
     if (!image || !m_currentTemplate)
         return done(image);
     image->copyCalibration(m_currentTemplate.data(), false);

@@ -69,7 +69,8 @@ public:
     ovImage* loadAndInspectImage(QString path, const cv::Mat& read = cv::Mat());
     // The same with the board judged on worker threads, the window free meanwhile; `done`
     // follows once it is judged (at once when there is no template to judge it with).
-    void loadAndJudgeImage(QString path, const cv::Mat& read, std::function<void(ovImage*)> done);
+    void loadAndJudgeImage(QString path, const cv::Mat& read, const ovImage::ShownPicture* shown,
+                           std::function<void(ovImage*)> done);
     // Any picture the image document reads (8 or 16 bits, colour made grey); false with
     // nothing read.
     static bool readImageAsGray(const QString& path, cv::Mat& out);
@@ -81,7 +82,7 @@ public:
 private:
     // Reads the file as a new image, grey, and lists it as the current image; null when it
     // cannot be read.
-    ovImage* loadBoard(QString path, const cv::Mat& read);
+    ovImage* loadBoard(QString path, const cv::Mat& read, const ovImage::ShownPicture* shown = nullptr);
     // What follows a board's judging from the tab's loading: the robot table, the tray record.
     void boardJudged(ovImage* image);
     // The one road of a line's boards (loaded, or listed already): judged with `templ` on worker

@@ -9,6 +9,7 @@
 #include "base/ovSidePrograms.h"
 #include "base/ovStyles.h"
 #include "board/panels/ovbStatus.h"
+#include "core/ovCore_BoardJudging.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_PictureShowing.h"
 #include "core/ovCore_SceneManagement.h"
@@ -50,6 +51,7 @@
 #include <QIcon>
 #include <QLocale>
 #include <QSplitter>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace {
@@ -426,6 +428,9 @@ void ovMainWindow::closeEvent(QCloseEvent* event)
     m_closed = true;
     // The picture thread is stopped and waited for before the views and images it draws for go.
     ovCore_PictureShowing::instance()->stop();
+    // So is the thread that reads a line's boards: what waits is dropped, a file being read waited for.
+    ovCore_BoardJudging::readPool()->clear();
+    ovCore_BoardJudging::readPool()->waitForDone();
     tellUnwritten();
 
     if (ovCore_DisplayFramework::exists())

@@ -9,6 +9,7 @@
 #include "ovPoolGate.h"
 #include "ovRemoteLine.h"
 
+#include "core/ovCore_BoardJudging.h"
 #include "core/ovCore_ImageManager.h"
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
@@ -43,6 +44,8 @@ private slots:
     void initTestCase();
     void cleanup();
     void judgingLeavesTheWindowFree();
+    void boardReadLeavesTheWindowFree_data();
+    void boardReadLeavesTheWindowFree();
     void boardsAreAnsweredInOrder();
     void everyJudgingRequestLeavesTheWindowFree_data();
     void everyJudgingRequestLeavesTheWindowFree();
@@ -132,6 +135,58 @@ void tst_linejudging::judgingLeavesTheWindowFree()
     QCOMPARE(replies.at(1).id, askId);
     QCOMPARE(replies.at(1).result, quint16(ovRemote::Success));
     QCOMPARE(replies.at(1).text, QStringLiteral("NG"));
+}
+
+void tst_linejudging::boardReadLeavesTheWindowFree_data()
+{
+    QTest::addColumn<bool>("good");
+    QTest::newRow("bad board") << false;
+    QTest::newRow("good board") << true;
+}
+
+// While the thread that reads a line's boards is held, the window turns its event loop and the
+// board is not listed yet (its file is not read on the window's thread); the 101 and the request
+// sent after it wait, and are answered in order once the read goes on.
+void tst_linejudging::boardReadLeavesTheWindowFree()
+{
+    QFETCH(bool, good);
+    const QString path = board(good);
+    QVERIFY(!path.isEmpty());
+    m_line.dropReplies();
+    auto gate = std::make_shared<QSemaphore>();
+    struct Open
+    {
+        std::shared_ptr<QSemaphore> gate;
+        bool held = true;
+        void release()
+        {
+            if (held)
+                gate->release();
+            held = false;
+        }
+        ~Open() { release(); }
+    } open{gate};
+    ovCore_BoardJudging::readPool()->start([gate] { gate->acquire(); });
+    m_line.send(ovRemote::AddImageWithTemplate, path + QStringLiteral(";PCB_Tutorial"));
+    const quint16 judgeId = m_line.lastId();
+    m_line.send(ovRemote::GetDefectInfo, QFileInfo(path).fileName());
+    const quint16 askId = m_line.lastId();
+    ovTest::windowKeepsTurning();
+    ovTest::windowKeepsTurning();
+    for (const ovImage* image : ovCore_ImageManager::instance()->allImages())
+        QVERIFY2(image->fullPath() != path, "the board was read on the window's thread");
+    QVERIFY(takeReplies(m_line).isEmpty());
+    open.release();
+    QList<ovRemote::Reply> replies;
+    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 2, kJudgeMs);
+    QCOMPARE(replies.size(), 2);
+    const QString verdict = good ? QStringLiteral("GOOD") : QStringLiteral("NG");
+    QCOMPARE(replies.at(0).id, judgeId);
+    QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
+    QCOMPARE(replies.at(0).text.section(QLatin1Char(';'), 1), verdict);
+    QCOMPARE(replies.at(1).id, askId);
+    QCOMPARE(replies.at(1).result, quint16(ovRemote::Success));
+    QCOMPARE(replies.at(1).text, verdict);
 }
 
 // Boards sent one after another without waiting for the replies: every 101 is answered, in the
