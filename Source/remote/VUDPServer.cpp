@@ -61,7 +61,6 @@ VUDPServer::~VUDPServer()
         if (m_receive)
             send(*task);
     }
-    }
     if (m_receive)
         m_receive->close();
 }
