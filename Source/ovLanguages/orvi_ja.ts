@@ -863,6 +863,14 @@
             <source>Image %1 is not judged: %2</source>
             <translation>画像 %1 は判定されていません: %2</translation>
         </message>
+        <message>
+            <source>File [%1] is not exist</source>
+            <translation>ファイル [%1] は存在しません</translation>
+        </message>
+        <message>
+            <source>Template is Locked</source>
+            <translation>テンプレートはロックされています</translation>
+        </message>
     </context>
     <context>
         <name>ovCore_TemplateFile</name>
@@ -3381,6 +3389,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT は移動できません。右クリックして「移動可能」オプションを確認してください</translation>
         </message>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>テンプレートはロックされています。</translation>
+        </message>
     </context>
     <context>
         <name>ovMTBoardReportFormat</name>
@@ -3977,6 +3989,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT は移動できません。右クリックして「移動可能」オプションを確認してください</translation>
         </message>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>テンプレートはロックされています。</translation>
+        </message>
     </context>
     <context>
         <name>ovMT_LiveWire</name>
@@ -4020,6 +4036,13 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>[WPolygon] The flaws cannot be searched (%1).</source>
             <translation>[WPolygon] 欠陥を検索できません (%1)。</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovMT_Spline</name>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>テンプレートはロックされています。</translation>
         </message>
     </context>
     <context>
@@ -8073,6 +8096,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <source>Inspection</source>
             <translation>検査</translation>
         </message>
+        <message>
+            <source>Inspection of %1 [%2] failed: %3</source>
+            <translation>%1 [%2] の検査に失敗しました: %3</translation>
+        </message>
     </context>
     <context>
         <name>ovbLibrary</name>
@@ -9993,6 +10020,13 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>th : %1, PI_Sigma : %2</source>
             <translation>th : %1, PI_Sigma : %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovb_Polygon</name>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>テンプレートはロックされています。</translation>
         </message>
     </context>
     <context>

@@ -863,6 +863,14 @@
             <source>Image %1 is not judged: %2</source>
             <translation>이미지 %1은(는) 판정되지 않았습니다: %2</translation>
         </message>
+        <message>
+            <source>File [%1] is not exist</source>
+            <translation>파일 [%1]이(가) 없습니다</translation>
+        </message>
+        <message>
+            <source>Template is Locked</source>
+            <translation>템플릿이 잠겨 있습니다</translation>
+        </message>
     </context>
     <context>
         <name>ovCore_TemplateFile</name>
@@ -3381,6 +3389,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 &quot;이동 가능&quot; 옵션을 확인하십시오</translation>
         </message>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>템플릿이 잠겨 있습니다.</translation>
+        </message>
     </context>
     <context>
         <name>ovMTBoardReportFormat</name>
@@ -3977,6 +3989,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 &quot;이동 가능&quot; 옵션을 확인하십시오</translation>
         </message>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>템플릿이 잠겨 있습니다.</translation>
+        </message>
     </context>
     <context>
         <name>ovMT_LiveWire</name>
@@ -4020,6 +4036,13 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>[WPolygon] The flaws cannot be searched (%1).</source>
             <translation>[WPolygon] 결함을 찾을 수 없습니다 (%1).</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovMT_Spline</name>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>템플릿이 잠겨 있습니다.</translation>
         </message>
     </context>
     <context>
@@ -8073,6 +8096,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <source>Inspection</source>
             <translation>검사</translation>
         </message>
+        <message>
+            <source>Inspection of %1 [%2] failed: %3</source>
+            <translation>%1 [%2] 검사 실패: %3</translation>
+        </message>
     </context>
     <context>
         <name>ovbLibrary</name>
@@ -9993,6 +10020,13 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>th : %1, PI_Sigma : %2</source>
             <translation>th : %1, PI_Sigma : %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovb_Polygon</name>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>템플릿이 잠겨 있습니다.</translation>
         </message>
     </context>
     <context>

@@ -863,6 +863,14 @@
             <source>Image %1 is not judged: %2</source>
             <translation>未判定图像 %1：%2</translation>
         </message>
+        <message>
+            <source>File [%1] is not exist</source>
+            <translation>文件 [%1] 不存在</translation>
+        </message>
+        <message>
+            <source>Template is Locked</source>
+            <translation>模板已锁定</translation>
+        </message>
     </context>
     <context>
         <name>ovCore_TemplateFile</name>
@@ -3381,6 +3389,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
         </message>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>模板已锁定。</translation>
+        </message>
     </context>
     <context>
         <name>ovMTBoardReportFormat</name>
@@ -3977,6 +3989,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
         </message>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>模板已锁定。</translation>
+        </message>
     </context>
     <context>
         <name>ovMT_LiveWire</name>
@@ -4020,6 +4036,13 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>[WPolygon] The flaws cannot be searched (%1).</source>
             <translation>[WPolygon] 无法搜索缺陷（%1）。</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovMT_Spline</name>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>模板已锁定。</translation>
         </message>
     </context>
     <context>
@@ -8073,6 +8096,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <source>Inspection</source>
             <translation>检测</translation>
         </message>
+        <message>
+            <source>Inspection of %1 [%2] failed: %3</source>
+            <translation>%1 [%2] 检测失败：%3</translation>
+        </message>
     </context>
     <context>
         <name>ovbLibrary</name>
@@ -9993,6 +10020,13 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>th : %1, PI_Sigma : %2</source>
             <translation>th：%1，PI_Sigma：%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovb_Polygon</name>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>模板已锁定。</translation>
         </message>
     </context>
     <context>
