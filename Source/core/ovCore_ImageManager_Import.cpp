@@ -285,7 +285,7 @@ ovImage* ovCore_ImageManager::loadVImage(const QString& path, bool loadAsNew)
     const ovRegularFile::Error kind = ovRegularFile::check(path);
     if (kind == ovRegularFile::Error::Missing)
     {
-        ovLog::log(QStringLiteral("File [%1] is not exist").arg(path), 2);
+        ovLog::log(tr("File [%1] is not exist").arg(path), 2);
         noteRefusedImage(path, fileKindCause(path));
         return nullptr;
     }

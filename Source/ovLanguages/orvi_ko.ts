@@ -875,6 +875,14 @@
             <source>Image %1 is not judged: %2</source>
             <translation>이미지 %1은(는) 판정되지 않았습니다: %2</translation>
         </message>
+    <message>
+            <source>File [%1] is not exist</source>
+            <translation>파일 [%1]이(가) 없습니다</translation>
+        </message>
+        <message>
+            <source>Template is Locked</source>
+            <translation>템플릿이 잠겨 있습니다</translation>
+        </message>
     </context>
     <context>
         <name>ovCore_TemplateFile</name>
@@ -3397,6 +3405,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>MT is not movable. Right click on it to see the "Movable" option</source>
             <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 "이동 가능" 옵션을 확인하십시오</translation>
         </message>
+    <message>
+            <source>Template is Locked.</source>
+            <translation>템플릿이 잠겨 있습니다.</translation>
+        </message>
     </context>
     <context>
         <name>ovMTBoardReportFormat</name>
@@ -3992,6 +4004,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>MT is not movable. Right click on it to see the "Movable" option</source>
             <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 "이동 가능" 옵션을 확인하십시오</translation>
+        </message>
+    <message>
+            <source>Template is Locked.</source>
+            <translation>템플릿이 잠겨 있습니다.</translation>
         </message>
     </context>
     <context>
@@ -8101,6 +8117,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <source>Inspection</source>
             <translation>검사</translation>
         </message>
+    <message>
+            <source>Inspection of %1 [%2] failed: %3</source>
+            <translation>%1 [%2] 검사 실패: %3</translation>
+        </message>
     </context>
     <context>
         <name>ovbLibrary</name>
@@ -10420,4 +10440,12 @@ Edge-based alignment is suitable for quite different images but lose stablility.
             <translation>직경 비율 = 보이드 직경 / ROI 직경</translation>
         </message>
     </context>
-</TS>
+<context><name>ovMT_Spline</name><message>
+            <source>Template is Locked.</source>
+            <translation>템플릿이 잠겨 있습니다.</translation>
+        </message>
+    </context><context><name>ovb_Polygon</name><message>
+            <source>Template is Locked.</source>
+            <translation>템플릿이 잠겨 있습니다.</translation>
+        </message>
+    </context></TS>

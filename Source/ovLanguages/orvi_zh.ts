@@ -875,6 +875,14 @@
             <source>Image %1 is not judged: %2</source>
             <translation>未判定图像 %1：%2</translation>
         </message>
+    <message>
+            <source>File [%1] is not exist</source>
+            <translation>文件 [%1] 不存在</translation>
+        </message>
+        <message>
+            <source>Template is Locked</source>
+            <translation>模板已锁定</translation>
+        </message>
     </context>
     <context>
         <name>ovCore_TemplateFile</name>
@@ -3397,6 +3405,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>MT is not movable. Right click on it to see the "Movable" option</source>
             <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
         </message>
+    <message>
+            <source>Template is Locked.</source>
+            <translation>模板已锁定。</translation>
+        </message>
     </context>
     <context>
         <name>ovMTBoardReportFormat</name>
@@ -3992,6 +4004,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>MT is not movable. Right click on it to see the "Movable" option</source>
             <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
+        </message>
+    <message>
+            <source>Template is Locked.</source>
+            <translation>模板已锁定。</translation>
         </message>
     </context>
     <context>
@@ -8101,6 +8117,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <source>Inspection</source>
             <translation>检测</translation>
         </message>
+    <message>
+            <source>Inspection of %1 [%2] failed: %3</source>
+            <translation>%1 [%2] 检测失败：%3</translation>
+        </message>
     </context>
     <context>
         <name>ovbLibrary</name>
@@ -10420,4 +10440,12 @@ Edge-based alignment is suitable for quite different images but lose stablility.
             <translation>直径比 = 空洞直径 / ROI 直径</translation>
         </message>
     </context>
-</TS>
+<context><name>ovMT_Spline</name><message>
+            <source>Template is Locked.</source>
+            <translation>模板已锁定。</translation>
+        </message>
+    </context><context><name>ovb_Polygon</name><message>
+            <source>Template is Locked.</source>
+            <translation>模板已锁定。</translation>
+        </message>
+    </context></TS>
