@@ -110,10 +110,6 @@
             <source>[UDP] The voids of %1 were not inspected to the end.</source>
             <translation>[UDP] %1 のボイド検査は最後まで行われませんでした。</translation>
         </message>
-    <message>
-            <source>[UDP] Request %1 was not carried out: ORVI is ending.</source>
-            <translation>[UDP] 要求 %1 は実行されませんでした: ORVI は終了中です。</translation>
-        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -585,7 +581,7 @@
             <translation>表示フレームワーク</translation>
         </message>
         <message>
-            <source>Draw a %1 for %2. [Press 'ESC' to cancel it.]</source>
+            <source>Draw a %1 for %2. [Press &apos;ESC&apos; to cancel it.]</source>
             <translation>%2 用の %1 を描画してください。[「ESC」キーで取り消します。]</translation>
         </message>
         <message>
@@ -597,7 +593,7 @@
             <translation>シーンファイルを読み込めませんでした [%1]</translation>
         </message>
         <message>
-            <source>Draw a %1. [Press 'ESC' to cancel it.]</source>
+            <source>Draw a %1. [Press &apos;ESC&apos; to cancel it.]</source>
             <translation>%1 を描画してください。[「ESC」キーで取り消します。]</translation>
         </message>
         <message>
@@ -624,7 +620,7 @@
             <translation>画像読み込みエラー</translation>
         </message>
         <message>
-            <source>Image resolution and File size doesn't Match</source>
+            <source>Image resolution and File size doesn&apos;t Match</source>
             <translation>画像の解像度とファイルサイズが一致しません</translation>
         </message>
         <message>
@@ -875,7 +871,7 @@
             <source>Image %1 is not judged: %2</source>
             <translation>画像 %1 は判定されていません: %2</translation>
         </message>
-    <message>
+        <message>
             <source>File [%1] is not exist</source>
             <translation>ファイル [%1] は存在しません</translation>
         </message>
@@ -1649,7 +1645,7 @@
             <translation>ORVI が再び応答しています。</translation>
         </message>
         <message>
-            <source>The reply port is in use by another program: ORVI's answers cannot be received.</source>
+            <source>The reply port is in use by another program: ORVI&apos;s answers cannot be received.</source>
             <translation>応答ポートが他のプログラムで使用中です: ORVI の応答を受信できません。</translation>
         </message>
         <message>
@@ -1705,7 +1701,7 @@
             <translation>同じモデル名が既に存在します。別の名前を選択してください。</translation>
         </message>
         <message>
-            <source>A name may not contain ";" or control characters.</source>
+            <source>A name may not contain &quot;;&quot; or control characters.</source>
             <translation>名前に「;」や制御文字は使用できません。</translation>
         </message>
         <message>
@@ -2063,7 +2059,7 @@
             <translation>グループ1 ( ボイド結果のグループ化 )</translation>
         </message>
         <message>
-            <source>Voids results will be recalculate and base area is grouping tool's area</source>
+            <source>Voids results will be recalculate and base area is grouping tool&apos;s area</source>
             <translation>ボイド結果を再計算し、基準面積はグループツールの面積になります</translation>
         </message>
         <message>
@@ -2134,11 +2130,11 @@
             <translation>テンプレートフォルダーの変更</translation>
         </message>
         <message>
-            <source>Can't copy a file.</source>
+            <source>Can&apos;t copy a file.</source>
             <translation>ファイルをコピーできません。</translation>
         </message>
         <message>
-            <source>Can't write a file.</source>
+            <source>Can&apos;t write a file.</source>
             <translation>ファイルを書き込めません。</translation>
         </message>
         <message>
@@ -2154,7 +2150,7 @@
             <translation>ファイルを保存するディレクトリを選択</translation>
         </message>
         <message>
-            <source>Replacing a template's image</source>
+            <source>Replacing a template&apos;s image</source>
             <translation>テンプレート画像の置き換え</translation>
         </message>
         <message>
@@ -2359,7 +2355,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>Image not loaded [%1]: %2</source>
             <translation>画像を読み込めませんでした [%1]: %2</translation>
         </message>
-    <message>
+        <message>
             <source>Not readable: %1</source>
             <translation>読み取れません: %1</translation>
         </message>
@@ -2550,7 +2546,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>初期化エラーコード %1</translation>
         </message>
         <message>
-            <source>X-ray detector library's load error: %1</source>
+            <source>X-ray detector library&apos;s load error: %1</source>
             <translation>X 線検出器ライブラリの読み込みエラー: %1</translation>
         </message>
         <message>
@@ -3402,10 +3398,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>[MT] %1 の選択を解除</translation>
         </message>
         <message>
-            <source>MT is not movable. Right click on it to see the "Movable" option</source>
+            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT は移動できません。右クリックして「移動可能」オプションを確認してください</translation>
         </message>
-    <message>
+        <message>
             <source>Template is Locked.</source>
             <translation>テンプレートはロックされています。</translation>
         </message>
@@ -4002,10 +3998,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>[円] 3 点が一直線上にあるため、それらを通る円はありません。</translation>
         </message>
         <message>
-            <source>MT is not movable. Right click on it to see the "Movable" option</source>
+            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT は移動できません。右クリックして「移動可能」オプションを確認してください</translation>
         </message>
-    <message>
+        <message>
             <source>Template is Locked.</source>
             <translation>テンプレートはロックされています。</translation>
         </message>
@@ -4032,7 +4028,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>基準線の長さ</translation>
         </message>
         <message>
-            <source>This tool doesn't support moving, you can only move hover points.</source>
+            <source>This tool doesn&apos;t support moving, you can only move hover points.</source>
             <translation>このツールは移動できません。移動できるのは制御点のみです。</translation>
         </message>
     </context>
@@ -4052,6 +4048,13 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>[WPolygon] The flaws cannot be searched (%1).</source>
             <translation>[WPolygon] 欠陥を検索できません (%1)。</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovMT_Spline</name>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>テンプレートはロックされています。</translation>
         </message>
     </context>
     <context>
@@ -4147,7 +4150,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>the changed settings (%1), which are kept in %2 and saved at the next start</source>
             <translation>変更された設定（%1）：%2 に保持され、次回の起動時に保存されます</translation>
         </message>
-    <message>
+        <message>
             <source>ORVI was asked to end by the system or a script: it ends without asking.</source>
             <translation>システムまたはスクリプトから ORVI の終了が要求されました: 確認せずに終了します。</translation>
         </message>
@@ -4174,8 +4177,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>無効な名前</translation>
         </message>
         <message>
-            <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, ".." or any of : * ? " &lt; &gt; |</source>
-            <translation>%1 は名前に使用できません: 空にはできず、パス区切り文字、「..」、および : * ? " &lt; &gt; | のいずれも含められません</translation>
+            <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, &quot;..&quot; or any of : * ? &quot; &lt; &gt; |</source>
+            <translation>%1 は名前に使用できません: 空にはできず、パス区切り文字、「..」、および : * ? &quot; &lt; &gt; | のいずれも含められません</translation>
         </message>
         <message>
             <source>File Exists</source>
@@ -4800,7 +4803,7 @@ Are you sure to restore image?</source>
             <translation>比較ビュー</translation>
         </message>
         <message>
-            <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+            <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
             <translation>フィルター「%1」は 8 ビット・16 ビットグレーと 8 ビットカラーのピクセルに適用されます：%2 は変更されません（%3）。</translation>
         </message>
         <message>
@@ -4923,7 +4926,7 @@ Are you sure to restore image?</source>
             <translation>フォントサイズエラー</translation>
         </message>
         <message>
-            <source>Font size can't be larger than 128 pt</source>
+            <source>Font size can&apos;t be larger than 128 pt</source>
             <translation>フォントサイズは 128 pt より大きくできません</translation>
         </message>
         <message>
@@ -5198,7 +5201,7 @@ Are you sure to restore image?</source>
             <translation>画像数エラー</translation>
         </message>
         <message>
-            <source>Images Number is NOT EQUAL to "%1", Please check the setting again.</source>
+            <source>Images Number is NOT EQUAL to &quot;%1&quot;, Please check the setting again.</source>
             <translation>画像数が「%1」と一致しません。設定を再確認してください。</translation>
         </message>
         <message>
@@ -5463,7 +5466,7 @@ Are you sure to restore image?</source>
             <translation>エクスポート設定</translation>
         </message>
         <message>
-            <source>Doesn't inspect this area</source>
+            <source>Doesn&apos;t inspect this area</source>
             <translation>この領域は検査しない</translation>
         </message>
         <message>
@@ -5779,7 +5782,7 @@ Are you sure to restore image?</source>
             <translation>輝度値エラー</translation>
         </message>
         <message>
-            <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
+            <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
             <translation>入力値を確認してください。最小値は最大値より大きくできません。</translation>
         </message>
         <message>
@@ -5903,7 +5906,7 @@ Are you sure to restore image?</source>
             <translation>直径 = </translation>
         </message>
         <message>
-            <source>The void filter bound %1 of %2 is not a number: "%3".</source>
+            <source>The void filter bound %1 of %2 is not a number: &quot;%3&quot;.</source>
             <translation>%2 のボイドフィルターの境界 %1 が数値ではありません: 「%3」。</translation>
         </message>
         <message>
@@ -6314,15 +6317,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>影響を受けるユーザーインターフェース</translation>
         </message>
         <message>
-            <source>Enable "Height &amp;&amp; Volume Inspection"</source>
+            <source>Enable &quot;Height &amp;&amp; Volume Inspection&quot;</source>
             <translation>「高さ &amp;&amp; 体積検査」を有効化</translation>
         </message>
         <message>
-            <source>Enable "Check Solder Ball"</source>
+            <source>Enable &quot;Check Solder Ball&quot;</source>
             <translation>「はんだボール検査」を有効化</translation>
         </message>
         <message>
-            <source>Enable "ASTM Evaluation Approach"</source>
+            <source>Enable &quot;ASTM Evaluation Approach&quot;</source>
             <translation>「ASTM 評価方式」を有効化</translation>
         </message>
         <message>
@@ -6389,7 +6392,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>(コピーできませんでした)</translation>
         </message>
         <message>
-            <source>ORVI's setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
+            <source>ORVI&apos;s setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
             <translation>%2 の ORVI 設定 %1 を読み取れません (%3)。代わりに %4 を使用します。</translation>
         </message>
         <message>
@@ -7237,7 +7240,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <context>
         <name>ovWatcherRun</name>
         <message>
-            <source>The file name contains ";" or a control character.</source>
+            <source>The file name contains &quot;;&quot; or a control character.</source>
             <translation>ファイル名に「;」または制御文字が含まれています。</translation>
         </message>
         <message>
@@ -7354,11 +7357,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>[フィルターパネル] 処理画像を設定 %1</translation>
         </message>
         <message>
-            <source>The filter "%1" could not be applied to this image.</source>
+            <source>The filter &quot;%1&quot; could not be applied to this image.</source>
             <translation>フィルター「%1」はこの画像に適用できませんでした。</translation>
         </message>
         <message>
-            <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+            <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
             <translation>フィルター「%1」は 8 ビット・16 ビットグレーと 8 ビットカラーのピクセルに適用されます：%2 は変更されません（%3）。</translation>
         </message>
     </context>
@@ -8117,7 +8120,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <source>Inspection</source>
             <translation>検査</translation>
         </message>
-    <message>
+        <message>
             <source>Inspection of %1 [%2] failed: %3</source>
             <translation>%1 [%2] の検査に失敗しました: %3</translation>
         </message>
@@ -8885,7 +8888,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>形状を自動検出</translation>
         </message>
         <message>
-            <source>Automatically detect shape according to "Auto Thresholding" values</source>
+            <source>Automatically detect shape according to &quot;Auto Thresholding&quot; values</source>
             <translation>「自動しきい値処理」の値に従って形状を自動検出します</translation>
         </message>
         <message>
@@ -9902,8 +9905,8 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>トレイ記録 %1 を書き込めませんでした。ファイルは以前の内容を保ち、新しい記録は保持され、可能になりしだい書き込まれます。</translation>
         </message>
         <message>
-            <source>The tray %1 keeps its name: "%2" cannot name a tray here.</source>
-            <translation>トレイ %1 は名前を保ちます: "%2" はここでトレイの名前にできません。</translation>
+            <source>The tray %1 keeps its name: &quot;%2&quot; cannot name a tray here.</source>
+            <translation>トレイ %1 は名前を保ちます: &quot;%2&quot; はここでトレイの名前にできません。</translation>
         </message>
         <message>
             <source>The tray %1 could not be renamed to %2%3; it keeps its name and its records.</source>
@@ -10044,9 +10047,16 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         </message>
     </context>
     <context>
+        <name>ovb_Polygon</name>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>テンプレートはロックされています。</translation>
+        </message>
+    </context>
+    <context>
         <name>ovb_QFP</name>
         <message>
-            <source>MT is not movable. Right click on it to see the "Movable" option</source>
+            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT は移動できません。右クリックして「移動可能」オプションを確認してください</translation>
         </message>
     </context>
@@ -10380,7 +10390,7 @@ Edge-based alignment is suitable for quite different images but lose stablility.
             <translation>無効な入力値</translation>
         </message>
         <message>
-            <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
+            <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
             <translation>入力値を確認してください。最小値は最大値より大きくできません。</translation>
         </message>
         <message>
@@ -10440,12 +10450,4 @@ Edge-based alignment is suitable for quite different images but lose stablility.
             <translation>直径比 = ボイド直径 / ROI 直径</translation>
         </message>
     </context>
-<context><name>ovMT_Spline</name><message>
-            <source>Template is Locked.</source>
-            <translation>テンプレートはロックされています。</translation>
-        </message>
-    </context><context><name>ovb_Polygon</name><message>
-            <source>Template is Locked.</source>
-            <translation>テンプレートはロックされています。</translation>
-        </message>
-    </context></TS>
+</TS>

@@ -110,10 +110,6 @@
             <source>[UDP] The voids of %1 were not inspected to the end.</source>
             <translation>[UDP] %1 的空洞检测未完成。</translation>
         </message>
-    <message>
-            <source>[UDP] Request %1 was not carried out: ORVI is ending.</source>
-            <translation>[UDP] 请求 %1 未执行：ORVI 正在退出。</translation>
-        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -585,7 +581,7 @@
             <translation>显示框架</translation>
         </message>
         <message>
-            <source>Draw a %1 for %2. [Press 'ESC' to cancel it.]</source>
+            <source>Draw a %1 for %2. [Press &apos;ESC&apos; to cancel it.]</source>
             <translation>为 %2 绘制 %1。[按“ESC”键取消。]</translation>
         </message>
         <message>
@@ -597,7 +593,7 @@
             <translation>场景文件未加载 [%1]</translation>
         </message>
         <message>
-            <source>Draw a %1. [Press 'ESC' to cancel it.]</source>
+            <source>Draw a %1. [Press &apos;ESC&apos; to cancel it.]</source>
             <translation>绘制 %1。[按“ESC”键取消。]</translation>
         </message>
         <message>
@@ -624,7 +620,7 @@
             <translation>图像加载错误</translation>
         </message>
         <message>
-            <source>Image resolution and File size doesn't Match</source>
+            <source>Image resolution and File size doesn&apos;t Match</source>
             <translation>图像分辨率与文件大小不匹配</translation>
         </message>
         <message>
@@ -875,7 +871,7 @@
             <source>Image %1 is not judged: %2</source>
             <translation>未判定图像 %1：%2</translation>
         </message>
-    <message>
+        <message>
             <source>File [%1] is not exist</source>
             <translation>文件 [%1] 不存在</translation>
         </message>
@@ -1649,7 +1645,7 @@
             <translation>ORVI 已恢复响应。</translation>
         </message>
         <message>
-            <source>The reply port is in use by another program: ORVI's answers cannot be received.</source>
+            <source>The reply port is in use by another program: ORVI&apos;s answers cannot be received.</source>
             <translation>应答端口已被其他程序占用：无法接收 ORVI 的应答。</translation>
         </message>
         <message>
@@ -1705,7 +1701,7 @@
             <translation>型号名称已存在，请选择其他名称。</translation>
         </message>
         <message>
-            <source>A name may not contain ";" or control characters.</source>
+            <source>A name may not contain &quot;;&quot; or control characters.</source>
             <translation>名称中不能包含“;”或控制字符。</translation>
         </message>
         <message>
@@ -2063,7 +2059,7 @@
             <translation>分组1（空洞结果分组）</translation>
         </message>
         <message>
-            <source>Voids results will be recalculate and base area is grouping tool's area</source>
+            <source>Voids results will be recalculate and base area is grouping tool&apos;s area</source>
             <translation>空洞结果将重新计算，基准面积为分组工具的面积</translation>
         </message>
         <message>
@@ -2134,11 +2130,11 @@
             <translation>更改模板文件夹</translation>
         </message>
         <message>
-            <source>Can't copy a file.</source>
+            <source>Can&apos;t copy a file.</source>
             <translation>无法复制文件。</translation>
         </message>
         <message>
-            <source>Can't write a file.</source>
+            <source>Can&apos;t write a file.</source>
             <translation>无法写入文件。</translation>
         </message>
         <message>
@@ -2154,7 +2150,7 @@
             <translation>选择保存文件的目录</translation>
         </message>
         <message>
-            <source>Replacing a template's image</source>
+            <source>Replacing a template&apos;s image</source>
             <translation>替换模板图像</translation>
         </message>
         <message>
@@ -2359,7 +2355,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>Image not loaded [%1]: %2</source>
             <translation>图像未加载 [%1]：%2</translation>
         </message>
-    <message>
+        <message>
             <source>Not readable: %1</source>
             <translation>无法读取：%1</translation>
         </message>
@@ -2550,7 +2546,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>初始化错误代码 %1</translation>
         </message>
         <message>
-            <source>X-ray detector library's load error: %1</source>
+            <source>X-ray detector library&apos;s load error: %1</source>
             <translation>X 射线探测器库加载错误：%1</translation>
         </message>
         <message>
@@ -3402,10 +3398,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>[MT] 已取消选中 %1</translation>
         </message>
         <message>
-            <source>MT is not movable. Right click on it to see the "Movable" option</source>
+            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
         </message>
-    <message>
+        <message>
             <source>Template is Locked.</source>
             <translation>模板已锁定。</translation>
         </message>
@@ -4002,10 +3998,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>[圆] 三点共线：不存在经过它们的圆。</translation>
         </message>
         <message>
-            <source>MT is not movable. Right click on it to see the "Movable" option</source>
+            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
         </message>
-    <message>
+        <message>
             <source>Template is Locked.</source>
             <translation>模板已锁定。</translation>
         </message>
@@ -4032,7 +4028,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>基准线的长度</translation>
         </message>
         <message>
-            <source>This tool doesn't support moving, you can only move hover points.</source>
+            <source>This tool doesn&apos;t support moving, you can only move hover points.</source>
             <translation>此工具不支持移动，只能移动控制点。</translation>
         </message>
     </context>
@@ -4052,6 +4048,13 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>[WPolygon] The flaws cannot be searched (%1).</source>
             <translation>[WPolygon] 无法搜索缺陷（%1）。</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovMT_Spline</name>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>模板已锁定。</translation>
         </message>
     </context>
     <context>
@@ -4147,7 +4150,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>the changed settings (%1), which are kept in %2 and saved at the next start</source>
             <translation>已更改的设置（%1）：保留在 %2 中，并在下次启动时保存</translation>
         </message>
-    <message>
+        <message>
             <source>ORVI was asked to end by the system or a script: it ends without asking.</source>
             <translation>系统或脚本要求 ORVI 退出：不经询问即退出。</translation>
         </message>
@@ -4174,8 +4177,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>名称无效</translation>
         </message>
         <message>
-            <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, ".." or any of : * ? " &lt; &gt; |</source>
-            <translation>%1 不能用作名称：名称不能为空，且不能包含路径分隔符、“..”或以下任一字符 : * ? " &lt; &gt; |</translation>
+            <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, &quot;..&quot; or any of : * ? &quot; &lt; &gt; |</source>
+            <translation>%1 不能用作名称：名称不能为空，且不能包含路径分隔符、“..”或以下任一字符 : * ? &quot; &lt; &gt; |</translation>
         </message>
         <message>
             <source>File Exists</source>
@@ -4800,7 +4803,7 @@ Are you sure to restore image?</source>
             <translation>对比视图</translation>
         </message>
         <message>
-            <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+            <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
             <translation>滤波器“%1”仅适用于 8 位和 16 位灰度及 8 位彩色像素：%2 保持不变（%3）。</translation>
         </message>
         <message>
@@ -4923,7 +4926,7 @@ Are you sure to restore image?</source>
             <translation>字体大小错误</translation>
         </message>
         <message>
-            <source>Font size can't be larger than 128 pt</source>
+            <source>Font size can&apos;t be larger than 128 pt</source>
             <translation>字体大小不能大于 128 pt</translation>
         </message>
         <message>
@@ -5198,7 +5201,7 @@ Are you sure to restore image?</source>
             <translation>图像数量错误</translation>
         </message>
         <message>
-            <source>Images Number is NOT EQUAL to "%1", Please check the setting again.</source>
+            <source>Images Number is NOT EQUAL to &quot;%1&quot;, Please check the setting again.</source>
             <translation>图像数量不等于“%1”，请再次检查设置。</translation>
         </message>
         <message>
@@ -5463,7 +5466,7 @@ Are you sure to restore image?</source>
             <translation>导出设置</translation>
         </message>
         <message>
-            <source>Doesn't inspect this area</source>
+            <source>Doesn&apos;t inspect this area</source>
             <translation>不检测此区域</translation>
         </message>
         <message>
@@ -5779,7 +5782,7 @@ Are you sure to restore image?</source>
             <translation>强度值错误</translation>
         </message>
         <message>
-            <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
+            <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
             <translation>请检查输入值。最小值不能大于最大值。</translation>
         </message>
         <message>
@@ -5903,7 +5906,7 @@ Are you sure to restore image?</source>
             <translation>直径 = </translation>
         </message>
         <message>
-            <source>The void filter bound %1 of %2 is not a number: "%3".</source>
+            <source>The void filter bound %1 of %2 is not a number: &quot;%3&quot;.</source>
             <translation>%2 的空洞过滤界限 %1 不是数字：“%3”。</translation>
         </message>
         <message>
@@ -6314,15 +6317,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>受影响的用户界面</translation>
         </message>
         <message>
-            <source>Enable "Height &amp;&amp; Volume Inspection"</source>
+            <source>Enable &quot;Height &amp;&amp; Volume Inspection&quot;</source>
             <translation>启用“高度 &amp;&amp; 体积检测”</translation>
         </message>
         <message>
-            <source>Enable "Check Solder Ball"</source>
+            <source>Enable &quot;Check Solder Ball&quot;</source>
             <translation>启用“锡球检查”</translation>
         </message>
         <message>
-            <source>Enable "ASTM Evaluation Approach"</source>
+            <source>Enable &quot;ASTM Evaluation Approach&quot;</source>
             <translation>启用“ASTM 评估方法”</translation>
         </message>
         <message>
@@ -6389,7 +6392,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>（无法复制）</translation>
         </message>
         <message>
-            <source>ORVI's setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
+            <source>ORVI&apos;s setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
             <translation>无法读取 %2 中的 ORVI 设置 %1（%3）；改用 %4。</translation>
         </message>
         <message>
@@ -7237,7 +7240,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <context>
         <name>ovWatcherRun</name>
         <message>
-            <source>The file name contains ";" or a control character.</source>
+            <source>The file name contains &quot;;&quot; or a control character.</source>
             <translation>文件名包含“;”或控制字符。</translation>
         </message>
         <message>
@@ -7354,11 +7357,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>[滤镜面板] 设置处理图像 %1</translation>
         </message>
         <message>
-            <source>The filter "%1" could not be applied to this image.</source>
+            <source>The filter &quot;%1&quot; could not be applied to this image.</source>
             <translation>无法将滤镜“%1”应用于此图像。</translation>
         </message>
         <message>
-            <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+            <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
             <translation>滤波器“%1”仅适用于 8 位和 16 位灰度及 8 位彩色像素：%2 保持不变（%3）。</translation>
         </message>
     </context>
@@ -8117,7 +8120,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <source>Inspection</source>
             <translation>检测</translation>
         </message>
-    <message>
+        <message>
             <source>Inspection of %1 [%2] failed: %3</source>
             <translation>%1 [%2] 检测失败：%3</translation>
         </message>
@@ -8885,7 +8888,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>自动检测形状</translation>
         </message>
         <message>
-            <source>Automatically detect shape according to "Auto Thresholding" values</source>
+            <source>Automatically detect shape according to &quot;Auto Thresholding&quot; values</source>
             <translation>根据“自动阈值化”的值自动检测形状</translation>
         </message>
         <message>
@@ -9902,8 +9905,8 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>无法写入托盘记录 %1；文件保留其原有内容，新的记录被保留并将在可能时立即写入。</translation>
         </message>
         <message>
-            <source>The tray %1 keeps its name: "%2" cannot name a tray here.</source>
-            <translation>托盘 %1 保留其名称："%2" 不能在此作为托盘名称。</translation>
+            <source>The tray %1 keeps its name: &quot;%2&quot; cannot name a tray here.</source>
+            <translation>托盘 %1 保留其名称：&quot;%2&quot; 不能在此作为托盘名称。</translation>
         </message>
         <message>
             <source>The tray %1 could not be renamed to %2%3; it keeps its name and its records.</source>
@@ -10044,9 +10047,16 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         </message>
     </context>
     <context>
+        <name>ovb_Polygon</name>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>模板已锁定。</translation>
+        </message>
+    </context>
+    <context>
         <name>ovb_QFP</name>
         <message>
-            <source>MT is not movable. Right click on it to see the "Movable" option</source>
+            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
         </message>
     </context>
@@ -10380,7 +10390,7 @@ Edge-based alignment is suitable for quite different images but lose stablility.
             <translation>无效的输入值</translation>
         </message>
         <message>
-            <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
+            <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
             <translation>请检查输入值。最小值不能大于最大值。</translation>
         </message>
         <message>
@@ -10440,12 +10450,4 @@ Edge-based alignment is suitable for quite different images but lose stablility.
             <translation>直径比 = 空洞直径 / ROI 直径</translation>
         </message>
     </context>
-<context><name>ovMT_Spline</name><message>
-            <source>Template is Locked.</source>
-            <translation>模板已锁定。</translation>
-        </message>
-    </context><context><name>ovb_Polygon</name><message>
-            <source>Template is Locked.</source>
-            <translation>模板已锁定。</translation>
-        </message>
-    </context></TS>
+</TS>
