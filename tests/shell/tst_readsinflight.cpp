@@ -573,16 +573,27 @@ void tst_readsinflight::alignedBoardMeetsATemplateChange()
     const Heard heard = heardOf(board, replies.at(0), quint16(command));
     ovImage* judged = imageOfFile(board);
     QVERIFY(judged);
-    // By the template as it was, robot for robot, or "No Template"; never a board half mapped.
-    QCOMPARE(heard.result, quint16(ovRemote::Success));
-    QCOMPARE(heard.said, heard.verdict);
+    // By the template as it was, robot for robot, or "No Template"; never a board half mapped. A
+    // listed board whose template went while it was judged on workers (104, 301) may instead be
+    // refused as not judged: the line is then never told GOOD for it.
+    const bool refused =
+        heard.result == quint16(ovRemote::Failure) && command != ovRemote::AddImageWithTemplate && change != Kept;
+    if (refused)
+    {
+        QVERIFY2(heard.said != QLatin1String("GOOD"), qPrintable(heard.said));
+    }
+    else
+    {
+        QCOMPARE(heard.result, quint16(ovRemote::Success));
+        QCOMPARE(heard.said, heard.verdict);
+    }
     if (heard.verdict == QLatin1String("GOOD"))
     {
         QCOMPARE(QString(heard.robots).replace(QFileInfo(board).fileName(), QString()),
                  QString(baselineRobots).replace(QFileInfo(baselineBoard).fileName(), QString()));
         QCOMPARE(judged->statusFlags(), 0);
     }
-    else
+    else if (!refused)
     {
         QCOMPARE(heard.verdict, QStringLiteral("NG"));
         QVERIFY2(judged->statusFlags() & ovImage::StatusNoTemplate, qPrintable(heard.robots));
