@@ -3,6 +3,8 @@
 #include "image/ovImage.h"
 #include "image/ovMemoryManager.h"
 
+#include <QCoreApplication>
+
 #include <new>
 
 ovCore_TemplatePictureCheck::ovCore_TemplatePictureCheck(QObject* parent) : QObject(parent)
@@ -10,6 +12,13 @@ ovCore_TemplatePictureCheck::ovCore_TemplatePictureCheck(QObject* parent) : QObj
     // One picture at a time: the check takes one core and one picture's memory, whatever the
     // size of the library.
     m_pool.setMaxThreadCount(1);
+    // A program ending with the check under way (a test, or a quit before the manager goes) stops
+    // it while the decoders' own state still lives, not after.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QObject::destroyed, this, [this] {
+            cancel();
+            m_pool.waitForDone();
+        });
 }
 
 ovCore_TemplatePictureCheck::~ovCore_TemplatePictureCheck()
