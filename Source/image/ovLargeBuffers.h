@@ -5,10 +5,12 @@
 // Memory for whole pictures (decoded pixels, the display picture, its grey). A picture of a
 // detector is tens of megabytes, and fresh memory is handed to the program one small page at a
 // time: filling it costs a fault every 4 KB, on some machines more than decoding the file does.
-// Buffers of this allocator from a few megabytes on are placed and advised so that the kernel
-// can back them with large pages instead; smaller ones are ordinary OpenCV buffers. The bytes
-// are the same either way, and the buffer is freed as any matrix is, when its last user lets it
-// go (from any thread).
+// Buffers of this allocator from a few megabytes on are mappings of their own, advised so that
+// the kernel can back their whole large pages with large pages; they weigh what the picture
+// weighs (no rounding up to a large page) and go back to the system as soon as the last user
+// lets them go (from any thread). Smaller ones, and every buffer while the program has put an
+// allocator of its own in OpenCV's place, come from OpenCV's allocator. The bytes are the same
+// either way.
 namespace ovLargeBuffers {
 // The allocator, alive for the whole program; matrices made through it share it.
 cv::MatAllocator* allocator();

@@ -2,8 +2,8 @@
 // tags, DICOM headers promising more pixels or frames than there are, and allocation failures
 // during an import. Each ends as a refused or failed import with a clear message; nothing is
 // allocated for what the file does not hold, and nothing throws out of the import.
-#include "ovTestSupport.h"
 #include "ovLogCatcher.h"
+#include "ovTestSupport.h"
 
 #include <QDataStream>
 
@@ -112,12 +112,10 @@ QByteArray greyAlpha(int w, int h, const QList<TiffEntry>& extra = {})
     const int count = 11 + extra.size();
     const quint32 start = dataAt(count);
     const QByteArray data = pixels;
-    QList<TiffEntry> entries = {{256, 4, 1, quint32(w)},      {257, 4, 1, quint32(h)},
-                                {258, 3, 2, 16u | (16u << 16)},
-                                {259, 3, 1, 1},               {262, 3, 1, 1},
-                                {273, 4, 1, start},           {277, 3, 1, 2},
-                                {278, 4, 1, quint32(h)},      {279, 4, 1, quint32(pixels.size())},
-                                {284, 3, 1, 1},               {338, 3, 1, 2}};
+    QList<TiffEntry> entries = {{256, 4, 1, quint32(w)}, {257, 4, 1, quint32(h)}, {258, 3, 2, 16u | (16u << 16)},
+                                {259, 3, 1, 1},          {262, 3, 1, 1},          {273, 4, 1, start},
+                                {277, 3, 1, 2},          {278, 4, 1, quint32(h)}, {279, 4, 1, quint32(pixels.size())},
+                                {284, 3, 1, 1},          {338, 3, 1, 2}};
     entries << extra;
     return tiff(entries, data);
 }
@@ -142,7 +140,7 @@ bool writeDicom(const QString& path, Uint16 rows, Uint16 columns, const QByteArr
     ds->putAndInsertUint16(DCM_HighBit, 15);
     ds->putAndInsertUint16(DCM_PixelRepresentation, 0);
     ds->putAndInsertUint16Array(DCM_PixelData, reinterpret_cast<const Uint16*>(pixelBytes.constData()),
-                                 unsigned(pixelBytes.size() / 2));
+                                unsigned(pixelBytes.size() / 2));
     return file.saveFile(QFile::encodeName(path).constData(), EXS_LittleEndianExplicit).good();
 }
 
@@ -204,11 +202,16 @@ private slots:
         QTest::newRow("repeated size tags")
             << greyAlpha(3, 2, {{256, 4, 1, 60000}, {257, 4, 1, 70000}, {278, 4, 1, 70000}}) << false;
         QTest::newRow("repeated tag with the same value") << greyAlpha(3, 2, {{259, 3, 1, 1}}) << false;
-        QTest::newRow("huge picture, strip past the end")
-            << tiff({{256, 4, 1, 100000}, {257, 4, 1, 100000}, {258, 3, 1, 16}, {259, 3, 1, 1}, {262, 3, 1, 1},
-                     {273, 4, 1, dataAt(8)}, {277, 3, 1, 1}, {278, 4, 1, 100000}},
-                    QByteArray(1400, '\x11'))
-            << false;
+        QTest::newRow("huge picture, strip past the end") << tiff({{256, 4, 1, 100000},
+                                                                   {257, 4, 1, 100000},
+                                                                   {258, 3, 1, 16},
+                                                                   {259, 3, 1, 1},
+                                                                   {262, 3, 1, 1},
+                                                                   {273, 4, 1, dataAt(8)},
+                                                                   {277, 3, 1, 1},
+                                                                   {278, 4, 1, 100000}},
+                                                                  QByteArray(1400, '\x11'))
+                                                          << false;
     }
     void tiffSizesAreCheckedBeforeAllocation()
     {
@@ -599,6 +602,50 @@ private slots:
         QCOMPARE(image.originalMat().size(), cv::Size(200, 150));
     }
 
+    // Pictures of several megabytes, whose buffers are not OpenCV's ordinary ones: an allocator
+    // the program put in OpenCV's place is asked for them too, and its failure is the import's.
+    void largePictureAllocationFailuresEndAsAFailedImport_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("pixelsFit");
+        const std::pair<QString, int> kinds[] = {{QStringLiteral(".png"), CV_16UC1},
+                                                 {QStringLiteral(".png"), CV_8UC1},
+                                                 {QStringLiteral(".jpg"), CV_8UC3},
+                                                 {QStringLiteral(".tif"), CV_16UC1}};
+        for (const auto& [suffix, type] : kinds)
+            for (bool pixelsFit : {false, true})
+                QTest::addRow("%s %d-bit x%d, %s", qPrintable(suffix), CV_ELEM_SIZE1(type) * 8, CV_MAT_CN(type),
+                              pixelsFit ? "no room for the display buffer" : "no room for the pixels")
+                    << suffix << type << pixelsFit;
+    }
+    void largePictureAllocationFailuresEndAsAFailedImport()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(int, type);
+        QFETCH(bool, pixelsFit);
+        const int rows = 2100, cols = 2600;
+        const cv::Mat picture = ovTest::makeRamp(rows, cols, type, 0, CV_MAT_DEPTH(type) == CV_16U ? 65535 : 255);
+        const size_t pixelBytes = picture.total() * picture.elemSize();
+        QVERIFY(pixelBytes >= size_t(5) << 20);
+        const QString path = dir + QStringLiteral("/large") + suffix;
+        QVERIFY(cv::imwrite(path.toStdString(), picture));
+        ovLogCatcher log;
+        ovImage image(path);
+        {
+            // The display buffer takes four bytes a pixel, more than the pixels of every kind here.
+            CappedAllocator allocator(pixelsFit ? pixelBytes + 4096 : pixelBytes / 2);
+            QVERIFY(!image.reloadFromFile());
+            QVERIFY(allocator.largest >= double(pixelsFit ? picture.total() * 4 : pixelBytes));
+        }
+        QVERIFY(image.originalMat().empty());
+        QVERIFY2(log.has(QStringLiteral("Cannot read image file [%1]: not enough memory").arg(path), 2),
+                 qPrintable(log.texts.join(QLatin1Char('\n'))));
+        QVERIFY(image.reloadFromFile());
+        QCOMPARE(image.originalMat().size(), cv::Size(cols, rows));
+        QCOMPARE(image.originalMat().type(), cv::imread(path.toStdString(), cv::IMREAD_UNCHANGED).type());
+    }
+
     void dicomHeaderIsCheckedBeforeDecoding_data()
     {
         QTest::addColumn<int>("rows");
@@ -608,9 +655,12 @@ private slots:
         QTest::addColumn<int>("status");
         // The crafted files: DCMTK allocated the whole declared picture (4 GB and more) before
         // any check, or all of a billion frames.
-        QTest::newRow("32775 x 65407 over 126 bytes") << 32775 << 65407 << 63 << QByteArray() << int(ovDicomFile::CannotRead);
-        QTest::newRow("65535 x 65535 over 126 bytes") << 65535 << 65535 << 63 << QByteArray() << int(ovDicomFile::CannotRead);
-        QTest::newRow("8199 x 8224 over 126 bytes") << 8199 << 8224 << 63 << QByteArray() << int(ovDicomFile::CannotRead);
+        QTest::newRow("32775 x 65407 over 126 bytes")
+            << 32775 << 65407 << 63 << QByteArray() << int(ovDicomFile::CannotRead);
+        QTest::newRow("65535 x 65535 over 126 bytes")
+            << 65535 << 65535 << 63 << QByteArray() << int(ovDicomFile::CannotRead);
+        QTest::newRow("8199 x 8224 over 126 bytes")
+            << 8199 << 8224 << 63 << QByteArray() << int(ovDicomFile::CannotRead);
         QTest::newRow("a billion frames") << 2 << 2 << 4 << QByteArray("1000000000") << int(ovDicomFile::CannotRead);
         QTest::newRow("three frames, two there") << 3 << 2 << 12 << QByteArray("3") << int(ovDicomFile::CannotRead);
         QTest::newRow("negative frames") << 3 << 2 << 6 << QByteArray("-2") << int(ovDicomFile::CannotRead);
@@ -626,7 +676,8 @@ private slots:
         QFETCH(int, status);
         const QString path = dir + QStringLiteral("/crafted.dcm");
         const QByteArray pixels = ramp16(samples);
-        QVERIFY(writeDicom(path, Uint16(rows), Uint16(columns), pixels, frames.isEmpty() ? nullptr : frames.constData()));
+        QVERIFY(
+            writeDicom(path, Uint16(rows), Uint16(columns), pixels, frames.isEmpty() ? nullptr : frames.constData()));
         cv::Mat out;
         QCOMPARE(int(ovDicomFile::read(path, out)), status);
         if (status == ovDicomFile::Ok)
