@@ -45,12 +45,9 @@ public:
             m_size = size_t(size);
             return;
         }
-        // A large file's bytes go where a large picture's pixels go: fresh memory costs a fault a
-        // small page, as much as the read itself.
-        ovLargeBuffers::create(m_copy, 1, int(size), CV_8UC1);
-        const qint64 got = file.read(reinterpret_cast<char*>(m_copy.data), size);
-        m_data = m_copy.data;
-        m_size = size_t(std::max<qint64>(got, 0));
+        m_copy = file.read(size);
+        m_data = reinterpret_cast<const uchar*>(m_copy.constData());
+        m_size = size_t(m_copy.size());
     }
     ~FileBytes()
     {
@@ -65,7 +62,7 @@ public:
 private:
     QFile& m_file;
     uchar* m_mapped = nullptr;
-    cv::Mat m_copy;
+    QByteArray m_copy;
     const uchar* m_data = nullptr;
     size_t m_size = 0;
 };
