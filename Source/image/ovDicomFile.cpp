@@ -13,11 +13,13 @@
 
 #include "image/ovDicomStructure.h"
 #include "image/ovImageHeader.h"
+#include "image/ovLargeBuffers.h"
 #include "image/ovPictureCheck.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dccodec.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcfcache.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcistrmb.h>
 #include <dcmtk/dcmdata/dcpixel.h>
@@ -288,6 +290,54 @@ Status readThroughRenderer(DcmFileFormat& file, cv::Mat& pixels)
     return Ok;
 }
 
+// Grey samples whose stored values are the ones shown: 16 bits of 16 stored, unsigned, the highest
+// the brightest, no rescale or lookup table on the way, kept uncompressed in the order this
+// machine reads them. The renderer gives these values back as they are stored, after three copies
+// of the frame (its input, its own values, its output) and ours of its output.
+bool storedAsShown(DcmDataset* dataset, const Header& h)
+{
+    if (h.encapsulated || h.samples != 1 || h.bitsAllocated != 16)
+        return false;
+    const E_TransferSyntax xfer = dataset->getOriginalXfer();
+    if (xfer != EXS_LittleEndianExplicit && xfer != EXS_LittleEndianImplicit)
+        return false;
+    Uint16 stored = 0, high = 0, representation = 1;
+    if (dataset->findAndGetUint16(DCM_BitsStored, stored).bad() || stored != 16 ||
+        dataset->findAndGetUint16(DCM_HighBit, high).bad() || high != 15 ||
+        dataset->findAndGetUint16(DCM_PixelRepresentation, representation).bad() || representation != 0)
+        return false;
+    OFString photometric;
+    if (dataset->findAndGetOFString(DCM_PhotometricInterpretation, photometric).bad() || photometric != "MONOCHROME2")
+        return false;
+    // A rescale is taken as it is only where it changes nothing.
+    Float64 slope = 1.0, intercept = 0.0;
+    if ((dataset->tagExists(DCM_RescaleSlope) &&
+         (dataset->findAndGetFloat64(DCM_RescaleSlope, slope).bad() || slope != 1.0)) ||
+        (dataset->tagExists(DCM_RescaleIntercept) &&
+         (dataset->findAndGetFloat64(DCM_RescaleIntercept, intercept).bad() || intercept != 0.0)))
+        return false;
+    return !dataset->tagExists(DCM_ModalityLUTSequence) && !dataset->tagExists(DCM_PresentationLUTShape) &&
+           !dataset->tagExists(DCM_PixelPaddingValue);
+}
+
+// The first frame of such samples, read from the file (or the data in memory) straight into the
+// picture's buffer.
+Status readStored(DcmDataset* dataset, const Header& h, cv::Mat& pixels)
+{
+    DcmElement* element = nullptr;
+    if (dataset->findAndGetElement(DCM_PixelData, element).bad() || !element)
+        return CannotRead;
+    const qint64 frameBytes = qint64(h.rows) * h.columns * 2;
+    ovLargeBuffers::create(pixels, h.rows, h.columns, CV_16UC1);
+    DcmFileCache cache;
+    if (element->getPartialValue(pixels.data, 0, Uint32(frameBytes), &cache).bad())
+    {
+        pixels.release();
+        return CannotRead;
+    }
+    return Ok;
+}
+
 // The pixels of a file parsed by DCMTK, its header checked first.
 Status decode(DcmFileFormat& file, qint64 fileSize, qint64 maxBytes, cv::Mat& pixels)
 {
@@ -295,6 +345,8 @@ Status decode(DcmFileFormat& file, qint64 fileSize, qint64 maxBytes, cv::Mat& pi
     const Status checked = checkHeader(file, fileSize, maxBytes, header);
     if (checked != Ok)
         return checked;
+    if (storedAsShown(file.getDataset(), header))
+        return readStored(file.getDataset(), header, pixels);
     if (header.samples == 3 && !header.encapsulated)
         return readColour(file.getDataset(), header, pixels);
     return readThroughRenderer(file, pixels);

@@ -21,6 +21,7 @@
 #include <dcmtk/dcmdata/dcrleerg.h>
 #include <dcmtk/dcmdata/dcrlerp.h>
 #include <dcmtk/dcmdata/dctk.h>
+#include <dcmtk/dcmimgle/dcmimage.h>
 #include <dcmtk/dcmjpeg/djencode.h>
 #include <dcmtk/dcmjpeg/djrplol.h>
 #include <dcmtk/dcmjpeg/djrploss.h>
@@ -113,6 +114,31 @@ QByteArray dicomBytes(const QString& scratch, const cv::Mat& grey, E_TransferSyn
     const OFCondition written =
         dataSetOnly ? ds->saveFile(name.constData(), xfer) : file.saveFile(name.constData(), xfer);
     if (written.bad())
+        return QByteArray();
+    QFile f(scratch);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A 16-bit grey DICOM file of `frames` frames (the first `grey`, the others its inverse), its
+// picture module a plain MONOCHROME2 one of 16 bits stored with `tags` put over it.
+QByteArray grey16Dicom(const QString& scratch, const cv::Mat& grey, E_TransferSyntax xfer,
+                       const std::vector<std::pair<DcmTagKey, const char*>>& tags, int frames = 1)
+{
+    DcmFileFormat file;
+    DcmDataset* ds = file.getDataset();
+    putPictureModule(ds, grey, "MONOCHROME2");
+    for (const auto& [key, value] : tags)
+        if (ds->putAndInsertString(key, value).bad() && ds->putAndInsertUint16(key, Uint16(atoi(value))).bad())
+            return QByteArray();
+    if (frames > 1)
+        ds->putAndInsertString(DCM_NumberOfFrames, QByteArray::number(frames).constData());
+    cv::Mat all;
+    std::vector<cv::Mat> each(size_t(frames), cv::Scalar(65535) - grey);
+    each.front() = grey;
+    cv::vconcat(each, all);
+    ds->putAndInsertUint16Array(DCM_PixelData, all.ptr<Uint16>(), unsigned(all.total()));
+    const QByteArray name = QFile::encodeName(scratch);
+    if (file.saveFile(name.constData(), xfer).bad())
         return QByteArray();
     QFile f(scratch);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -727,6 +753,60 @@ private slots:
             QVERIFY2(image.reloadFromFile(), qPrintable(name));
             QVERIFY2(ovTest::sameMat(image.originalMat(), reference), qPrintable(name));
         }
+    }
+
+    // 16-bit grey DICOM files, read as DCMTK's renderer shows their first frame: those whose stored
+    // values are shown as they are, and those a rescale, an inversion, unused high bits, a sign,
+    // a padding value or another byte order change on the way.
+    void grey16DicomIsReadAsTheRendererShowsIt_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        cv::Mat grey(37, 53, CV_16UC1);
+        cv::randu(grey, 0, 65536);
+        grey.at<ushort>(0, 0) = 0;
+        grey.at<ushort>(0, 1) = 65535;
+        const QString s = scratch();
+        QTest::newRow("explicit") << grey16Dicom(s, grey, EXS_LittleEndianExplicit, {});
+        QTest::newRow("implicit") << grey16Dicom(s, grey, EXS_LittleEndianImplicit, {});
+        QTest::newRow("big endian") << grey16Dicom(s, grey, EXS_BigEndianExplicit, {});
+        QTest::newRow("first of three frames") << grey16Dicom(s, grey, EXS_LittleEndianExplicit, {}, 3);
+        QTest::newRow("rescale that changes nothing")
+            << grey16Dicom(s, grey, EXS_LittleEndianExplicit, {{DCM_RescaleSlope, "1"}, {DCM_RescaleIntercept, "0"}});
+        QTest::newRow("rescale slope") << grey16Dicom(s, grey, EXS_LittleEndianExplicit, {{DCM_RescaleSlope, "0.5"}});
+        QTest::newRow("rescale slope and intercept") << grey16Dicom(
+            s, grey, EXS_LittleEndianImplicit, {{DCM_RescaleSlope, "0.5"}, {DCM_RescaleIntercept, "100"}});
+        QTest::newRow("MONOCHROME1") << grey16Dicom(s, grey, EXS_LittleEndianExplicit,
+                                                    {{DCM_PhotometricInterpretation, "MONOCHROME1"}});
+        QTest::newRow("inverse presentation")
+            << grey16Dicom(s, grey, EXS_LittleEndianExplicit, {{DCM_PresentationLUTShape, "INVERSE"}});
+        QTest::newRow("12 of 16 bits stored, high bits set")
+            << grey16Dicom(s, grey, EXS_LittleEndianExplicit, {{DCM_BitsStored, "12"}, {DCM_HighBit, "11"}});
+        QTest::newRow("signed") << grey16Dicom(s, grey, EXS_LittleEndianExplicit, {{DCM_PixelRepresentation, "1"}});
+        QTest::newRow("padding value") << grey16Dicom(s, grey, EXS_LittleEndianExplicit,
+                                                      {{DCM_PixelPaddingValue, "65535"}});
+    }
+
+    void grey16DicomIsReadAsTheRendererShowsIt()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!bytes.isEmpty());
+        const QString dcm = path(QStringLiteral("grey16.dcm"));
+        QVERIFY(ovTest::writeFile(dcm, bytes));
+        DcmFileFormat file;
+        QVERIFY(file.loadFile(QFile::encodeName(dcm).constData()).good());
+        DicomImage shown(&file, file.getDataset()->getOriginalXfer(), CIF_UsePartialAccessToPixelData, 0, 1);
+        QCOMPARE(int(shown.getStatus()), int(EIS_Normal));
+        const int bits = shown.getDepth();
+        const void* data = shown.getOutputData(bits, 0, 0);
+        QVERIFY(data);
+        const cv::Mat expected(int(shown.getHeight()), int(shown.getWidth()), bits <= 8 ? CV_8UC1 : CV_16UC1,
+                               const_cast<void*>(data));
+        cv::Mat read;
+        QCOMPARE(int(ovDicomFile::read(dcm, read)), int(ovDicomFile::Ok));
+        QVERIFY(ovTest::sameMat(read, expected));
+        QString refusal;
+        QVERIFY(ovTest::sameMat(ovImage::readPictureFile(dcm, kPlenty, &refusal), expected));
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
     }
 
     // A DICOM file that does not hold the picture its header describes is refused, under any
