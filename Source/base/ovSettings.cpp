@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -128,6 +129,12 @@ ovSettings::ovSettings()
     // organisation's file and in the system configuration folders: no program of ours writes
     // them, their keys would pass for ours, and they are not checked as our file is.
     m_store.setFallbacksEnabled(false);
+    // QSettings would write its changes on the window's thread as soon as the event loop turns,
+    // waiting there for the disk (and, behind another program's lock, for good): they are
+    // written on the saver's thread instead.
+    m_store.installEventFilter(this);
+    m_saver.setMaxThreadCount(1);
+    m_saver.setExpiryTimeout(-1);
     m_startNotices = heldNotices();
     heldNotices().clear();
     m_onDisk = QFileInfo::exists(m_store.fileName());
@@ -142,13 +149,18 @@ ovSettings::ovSettings()
     writeFirstStartDefaults();
     if (!m_keptFile.isEmpty())
         sync();
-    // The last chance to save, or to keep, what the program changed.
+    // The last chance to save, or to keep, what the program changed; the saver's thread ends
+    // with the program.
     if (QCoreApplication::instance())
-        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &ovSettings::sync);
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+            m_saver.waitForDone();
+            sync();
+        });
 }
 
 ovSettings::~ovSettings()
 {
+    m_saver.waitForDone();
     sync();
     if (isSaved())
         return;
@@ -345,8 +357,68 @@ void ovSettings::scheduleSave()
     m_saveScheduled = true;
     QTimer::singleShot(0, this, [this] {
         m_saveScheduled = false;
-        sync();
+        saveAside();
     });
+}
+
+bool ovSettings::eventFilter(QObject* watched, QEvent* event)
+{
+    // Also what is written through store() directly is saved beside the window.
+    if (watched == &m_store && event->type() == QEvent::UpdateRequest)
+    {
+        scheduleSave();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ovSettings::saveAside()
+{
+    if (m_savingAside)
+    {
+        m_saveAgain = true;
+        return;
+    }
+    const QString path = m_store.fileName();
+    // A store that failed, or whose file went underneath, is saved by sync() as before: it tells
+    // the user, writes every value again and keeps what it cannot write.
+    if (m_unsaved || !m_keptFile.isEmpty() || (m_onDisk && !QFileInfo::exists(path)))
+    {
+        sync();
+        return;
+    }
+    m_savingAside = true;
+    const QSettings::Format format = m_store.format();
+    // A second settings object over the same file shares its unsaved changes and writes them all.
+    m_saver.start([this, path, format] {
+        bool written = false;
+        {
+            QSettings aside(path, format);
+            aside.sync();
+            written = aside.status() == QSettings::NoError;
+        }
+        // Queued to this object: dropped should it be gone (it waits for this thread first).
+        QMetaObject::invokeMethod(
+            this, [this, written] { savedAside(written); }, Qt::QueuedConnection);
+    });
+}
+
+void ovSettings::savedAside(bool written)
+{
+    m_savingAside = false;
+    if (!written)
+        sync();
+    else
+        m_onDisk = true;
+    // Its own object learns that nothing waits (the file is only looked at, as it was just
+    // written), so that a change made through store() is noticed again.
+    if (written && !m_saveAgain && !m_saveScheduled)
+        m_store.sync();
+    if (m_saveAgain)
+    {
+        m_saveAgain = false;
+        saveAside();
+    }
 }
 
 bool ovSettings::isOnDisk() const

@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QVariant>
 
 #include <functional>
@@ -85,11 +86,18 @@ public:
     // Removes entries of the folder modified more than `days` whole days before `now`.
     static void deleteOldEntries(const QString& folder, int days, const QDateTime& now);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     static void prepareDataFolders();
     void migrateEarlierProduct();
     void writeFirstStartDefaults();
     void scheduleSave();
+    // Writes the changes on the saver's thread; a save that fails there is made again by sync(),
+    // which tells and keeps what it cannot write.
+    void saveAside();
+    void savedAside(bool written);
     bool isOnDisk() const;
     void keepUnsaved();
     void takeUpUnsaved();
@@ -100,4 +108,9 @@ private:
     bool m_unsaved = false;
     bool m_onDisk = false; // the file was there (read at start or saved since)
     QString m_keptFile;
+    bool m_savingAside = false;
+    bool m_saveAgain = false;
+    // The one thread the changes are written on while the program runs, so that the window never
+    // waits for the disk; destroyed first, once its last save is done.
+    QThreadPool m_saver;
 };

@@ -23,10 +23,12 @@
 #include "mtools/ovMT_Point.h"
 #include "mtools/ovMT_Rectangle.h"
 #include "ovLogCatcher.h"
+#include "platform/ovIniFile.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLockFile>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
@@ -146,6 +148,8 @@ private slots:
     void templatesDockFollowsItsSetting();
     void measurementDockFollowsItsSetting();
     void toolPropertiesDockFollowsItsSetting();
+    void choicesAreSavedWhileTheFileIsHeld_data();
+    void choicesAreSavedWhileTheFileIsHeld();
     void commandLineAppliesTemplate();
     void firstAdministratorRightsSetThePassword();
     void quitKeyAsksAndNoKeepsEverything();
@@ -634,6 +638,63 @@ void tst_mainwindow::toolPropertiesDockFollowsItsSetting()
     settings->setValue("REM_View_ToolProperties", false);
     m_window->showDockWidgets();
     QVERIFY(dock->isHidden());
+}
+
+void tst_mainwindow::choicesAreSavedWhileTheFileIsHeld_data()
+{
+    QTest::addColumn<bool>("closedAndOpenedAgain");
+    QTest::newRow("dock opened") << false;
+    QTest::newRow("dock opened, closed and opened again") << true;
+}
+
+// Another program holding the settings file's lock keeps a save waiting for as long as it holds
+// it: the window goes on taking clicks meanwhile, and the last choice reaches the file once the
+// lock is let go.
+void tst_mainwindow::choicesAreSavedWhileTheFileIsHeld()
+{
+    QFETCH(bool, closedAndOpenedAgain);
+    auto* dock = m_window->findChild<ovbDock_ToolProperties*>();
+    QVERIFY(dock);
+    ovSettings* settings = ovSettings::instance();
+    const QString file = settings->store()->fileName();
+    const QString key = QStringLiteral("REM_View_ToolProperties");
+    const QVariant before = settings->value(key);
+    const auto restore = qScopeGuard([&] {
+        settings->setValue(key, before);
+        m_window->showDockWidgets();
+    });
+    m_window->topRibbon()->switchToTab(QStringLiteral("PCB INSPECTION"));
+    auto* show = m_window->findChild<QToolButton*>(QStringLiteral("tb_showProperties"));
+    QVERIFY(show);
+    dock->close();
+    settings->sync();
+    QTRY_VERIFY(!ovIniFile::storedKeys(file).value(key).toBool());
+
+    QLockFile held(file + QStringLiteral(".lock"));
+    QVERIFY(held.tryLock(0));
+    QTest::mouseClick(show, Qt::LeftButton);
+    QTRY_VERIFY(dock->isVisible());
+    // The window answers the next clicks while the save waits.
+    if (closedAndOpenedAgain)
+    {
+        dock->close();
+        QTRY_VERIFY(dock->isHidden());
+        QTest::mouseClick(show, Qt::LeftButton);
+        QTRY_VERIFY(dock->isVisible());
+    }
+    QAbstractButton* fileTab = nullptr;
+    for (QAbstractButton* button : m_window->topRibbon()->findChildren<QAbstractButton*>())
+        if (button->text() == QLatin1String("FILE") && button->isVisible())
+            fileTab = button;
+    QVERIFY(fileTab);
+    QTest::mouseClick(fileTab, Qt::LeftButton);
+    QTRY_VERIFY(fileTab->isChecked());
+    QCOMPARE(settings->value(key).toBool(), true);
+    QVERIFY(!ovIniFile::storedKeys(file).value(key).toBool());
+
+    held.unlock();
+    QTRY_VERIFY_WITH_TIMEOUT(ovIniFile::storedKeys(file).value(key).toBool(), 30000);
+    QVERIFY(settings->isSaved());
 }
 
 void tst_mainwindow::commandLineAppliesTemplate()
