@@ -322,6 +322,7 @@ private slots:
     void everyFileOfAnImportIsChecked();
     void refusedFilesAreAnsweredAlike_data();
     void refusedFilesAreAnsweredAlike();
+    void libraryImportSumsUpRefusedDicomAndPipe();
 
 private:
     struct Outcome
@@ -933,6 +934,57 @@ void tst_pictureroads::refusedFilesAreAnsweredAlike()
     QVERIFY2(said, qPrintable(cause + QStringLiteral(" not in:\n") + told));
     if (pipe)
         QCOMPARE(pipe->readersSeen(), 0);
+}
+
+// The image library's import of several files, with the library covering the status bar: a
+// DICOM cut short and a pipe among sound pictures (one of them DICOM) end in one box that names
+// both with their causes; the sound ones are listed and recorded, the refused ones not, and the
+// pipe is never opened for reading.
+void tst_pictureroads::libraryImportSumsUpRefusedDicomAndPipe()
+{
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("library-several"));
+    const cv::Mat board16 = ovTest::makeRamp(120, 160, CV_16UC1, 300, 60000);
+    const QByteArray dicom = dicomOf(board16, "MONOCHROME2");
+    const QString soundPng = road::writePicture(folder, QStringLiteral("sound.png"), ovTest::boardPicture(CV_8UC1));
+    const QString soundDcm = QDir(folder).filePath(QStringLiteral("sound.dcm"));
+    const QString cutDcm = QDir(folder).filePath(QStringLiteral("cut.dcm"));
+    const QString pipePath = QDir(folder).filePath(QStringLiteral("incoming.png"));
+    QVERIFY(!soundPng.isEmpty());
+    QVERIFY(ovTest::writeFile(soundDcm, dicom));
+    QVERIFY(ovTest::writeFile(cutDcm, dicom.left(dicom.size() * 2 / 3)));
+    FifoWatch pipe(pipePath);
+    QVERIFY(pipe.isMade());
+    const QStringList files{soundPng, cutDcm, pipePath, soundDcm};
+    QStringList quoted;
+    for (const QString& path : files)
+        quoted << QLatin1Char('"') + QFileInfo(path).fileName() + QLatin1Char('"');
+    const QString names = quoted.join(QLatin1Char(' '));
+
+    QVERIFY(showLibrary(true));
+    const QStringList boxes = road::closingBoxes([folder, names] {
+        road::whenShown(
+            [folder, names](QWidget* shown) {
+                return road::typeIntoFileDialog(shown, folder) && road::typeIntoFileDialog(shown, names);
+            },
+            10000);
+        QTest::mouseClick(library()->findChild<QToolButton*>(QStringLiteral("tb_importImages")), Qt::LeftButton);
+    });
+    QCOMPARE(boxes.size(), 1);
+    const QStringList lines = boxes.first().split(QLatin1Char('\n'));
+    QVERIFY2(lines.first().startsWith(QStringLiteral("2 of the 4 files chosen could not be read")),
+             qPrintable(boxes.first()));
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(boxes.first().contains(QStringLiteral("cut.dcm: the file is damaged")), qPrintable(boxes.first()));
+    QVERIFY2(boxes.first().contains(QStringLiteral("incoming.png: it is not a regular file")),
+             qPrintable(boxes.first()));
+    QVERIFY(newestImageOf(soundPng));
+    QVERIFY(newestImageOf(soundDcm));
+    QVERIFY(!newestImageOf(cutDcm));
+    QVERIFY(!newestImageOf(pipePath));
+    QVERIFY(!ovDatabase::instance()->value(soundDcm, QStringLiteral("uuid")).toString().isEmpty());
+    QVERIFY(ovDatabase::instance()->value(cutDcm, QStringLiteral("uuid")).toString().isEmpty());
+    QVERIFY(ovDatabase::instance()->value(pipePath, QStringLiteral("uuid")).toString().isEmpty());
+    QCOMPARE(pipe.readersSeen(), 0);
 }
 
 OV_TEST_MAIN(tst_pictureroads)
