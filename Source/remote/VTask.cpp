@@ -243,6 +243,12 @@ QString VTask::refusalCause(const QString& path) const
 
 void VTask::answerRefused(quint16 failure, const QStringList& paths)
 {
+    logRefused(paths);
+    answer(failure);
+}
+
+void VTask::logRefused(const QStringList& paths)
+{
     QStringList told;
     for (const QString& path : paths)
     {
@@ -256,7 +262,6 @@ void VTask::answerRefused(quint16 failure, const QStringList& paths)
                        .arg(m_command)
                        .arg(told.join(QStringLiteral("; "))),
                    2);
-    answer(failure);
 }
 
 namespace {
@@ -516,10 +521,11 @@ void VTask::addImages()
             if (image)
                 ids << image->id();
         m_imagesAdded = !ids.isEmpty();
-        // Files that were all refused added nothing: that is no success, whatever the list of
-        // IDs (empty) would say. A file loaded already and shown again is no refusal.
+        // Lines answer an empty list of IDs with success and read the empty text as "nothing
+        // added"; the log names each refused file with its cause. A file loaded already and
+        // shown again is no refusal.
         if (ids.isEmpty() && anyRefused())
-            return answerRefused(Failure, m_refusals->paths());
+            logRefused(m_refusals->paths());
         answer(Success, ids.join(QLatin1Char(';')));
     });
 }

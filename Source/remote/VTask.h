@@ -131,6 +131,9 @@ private:
     // (never success with nothing in it), and the log names each file with the cause the window
     // gives for it. `failure` is the command's own code for "nothing was added".
     void answerRefused(quint16 failure, const QStringList& paths);
+    // Names each refused file with its cause in the log, for a request that answers nothing
+    // added without a failure code ("Add Image": an empty list of IDs).
+    void logRefused(const QStringList& paths);
     // Starts collecting the refusals of the files the request names.
     void watchRefusals(const QStringList& paths);
     bool anyRefused() const;

@@ -359,10 +359,10 @@ void tst_udpserver::imagesAndQueries()
     QCOMPARE(ids.at(0), manager->findImageByName(QStringLiteral("a.png"))->id());
     QCOMPARE(ids.at(1), manager->findImageByName(QStringLiteral("b.png"))->id());
     QCOMPARE(request(ovRemote::GetAllImageIds, QString()).text, ids.join(QLatin1Char(';')) + QLatin1Char(';'));
-    // A request whose only file cannot be read added nothing: a failure, with an empty text.
+    // An unreadable file is no failure of the request: nothing loaded, empty text.
     QVERIFY(ovTest::writeFile(m_folder + QStringLiteral("/broken.png"), "not a picture"));
     const ovRemote::Reply broken = request(ovRemote::AddImage, m_folder + QStringLiteral("/broken.png"));
-    QCOMPARE(broken.result, quint16(ovRemote::Failure));
+    QCOMPARE(broken.result, quint16(0));
     QVERIFY(broken.text.isEmpty());
 
     QCOMPARE(request(ovRemote::GetDefectInfo, QStringLiteral("a.png")).result, quint16(ovRemote::ErrNotInspected));
@@ -1224,9 +1224,8 @@ void tst_udpserver::craftedPicturesAreAnsweredWithinTheGuard()
     closeNotices();
     qInfo("%s: reply %d, peak +%lld KB", qPrintable(name), int(reply.result), grownKB);
     QVERIFY(answered);
-    // A claim past the guard is a shortage; a damaged file loads nothing, a failure as any
-    // unreadable one.
-    QCOMPARE(reply.result, quint16(claim.isEmpty() ? ovRemote::Failure : ovRemote::ErrMemory));
+    // A claim past the guard is a shortage; a damaged file loads nothing, as any unreadable one.
+    QCOMPARE(reply.result, quint16(claim.isEmpty() ? ovRemote::Success : ovRemote::ErrMemory));
     QVERIFY(reply.text.isEmpty());
     QVERIFY(ovCore_ImageManager::instance()->allImages().isEmpty());
     QVERIFY2(grownKB < kRequestGrowthKB, qPrintable(QStringLiteral("the peak rose by %1 KB").arg(grownKB)));
@@ -1368,7 +1367,7 @@ void tst_udpserver::damagedPicturesAreRefused()
         const ovRemote::Reply reply = request(command, payload, &answered);
         QVERIFY(answered);
         QVERIFY2(log.has(logged, 2), qPrintable(log.texts.join(QLatin1Char('\n'))));
-        QCOMPARE(reply.result, quint16(command == ovRemote::AddImage ? ovRemote::Failure : ovRemote::ErrNoImage));
+        QCOMPARE(reply.result, quint16(command == ovRemote::AddImage ? ovRemote::Success : ovRemote::ErrNoImage));
         QVERIFY(reply.text.isEmpty());
         QVERIFY(manager->allImages().isEmpty());
     }

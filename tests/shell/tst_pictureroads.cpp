@@ -841,8 +841,8 @@ void tst_pictureroads::everyFileOfAnImportIsChecked()
 }
 
 // A file a request names that cannot become an image, of every kind of refusal: each request
-// answers its own failure code (never success with nothing in it, never a memory shortage for a
-// file that only claims what its bytes cannot hold), with an empty text; nothing is listed or
+// answers its own code for nothing added (never a memory shortage for a file that only claims
+// what its bytes cannot hold), with an empty text; nothing is listed or
 // recorded, and the log names the file with the cause the window gives for it.
 void tst_pictureroads::refusedFilesAreAnsweredAlike_data()
 {
@@ -918,10 +918,14 @@ void tst_pictureroads::refusedFilesAreAnsweredAlike()
     road::closingBoxes([&] { reply = remote(quint16(command), payload); });
     const QString told = log.texts.join(QLatin1Char('\n'));
 
-    // 100 and 112 did not add the file; 101, 300 and 301 found no image to judge with the
-    // template they name (which is loaded). Nothing at the name is "no image" for 112 too.
+    // 112 did not add the file; 101, 300 and 301 found no image to judge with the template they
+    // name (which is loaded). Nothing at the name is "no image" for 112 too. 100 answers what
+    // lines read as "nothing added" (success, no IDs), and a failure for a name that holds no
+    // regular file, which it refuses before reading anything.
     const bool missing = cause == QLatin1String("the file does not exist");
-    const quint16 expected = withTemplate || (command == ovRemote::AddImageWithCalibration && missing)
+    const bool notRegular = cause == QLatin1String("it is not a regular file");
+    const quint16 expected = command == ovRemote::AddImage ? quint16(notRegular ? ovRemote::Failure : ovRemote::Success)
+                             : withTemplate || (command == ovRemote::AddImageWithCalibration && missing)
                                  ? quint16(ovRemote::ErrNoImage)
                                  : quint16(ovRemote::Failure);
     QVERIFY2(reply.result == expected, qPrintable(QStringLiteral("answered %1\n").arg(reply.result) + told));
