@@ -949,8 +949,11 @@ ovImage* ovCore_ImageManager::loadDicomImage(const QString& path)
             ovDicomFile::read(path, pixels, ovMemoryManager::allowanceBytes(m_peers->processMemoryKB()));
         if (status != ovDicomFile::Ok)
         {
-            // In the words every other picture is refused with.
-            reportRefusedImage(path, ovDicomFile::refusal(status));
+            // In the words every other picture is refused with; an empty file is one, not damaged.
+            const QString kind = fileKindCause(path);
+            reportRefusedImage(path, !kind.isEmpty()               ? kind
+                                     : QFileInfo(path).size() == 0 ? ovImage::emptyOrUnreadable(path)
+                                                                   : ovDicomFile::refusal(status));
             return nullptr;
         }
         const QFileInfo info(path);

@@ -447,6 +447,11 @@ void ovImage::markAsTemplate()
 
 // --- pixels and display
 
+QString ovImage::emptyOrUnreadable(const QString& path)
+{
+    return QFileInfo(path).size() == 0 ? tr("the file is empty") : tr("its pixels cannot be read");
+}
+
 cv::Mat ovImage::readPictureFile(const QString& path, qint64 maxPixelBytes)
 {
     return readPictureFile(path, maxPixelBytes, nullptr);
@@ -490,7 +495,7 @@ cv::Mat ovImage::readPictureFile(const QString& path, qint64 maxPixelBytes, QStr
             }
         }
         if (pixels.empty() && why.isEmpty())
-            why = tr("its pixels cannot be read");
+            why = emptyOrUnreadable(path);
     }
     if (refusal)
         *refusal = pixels.empty() ? why : QString();
@@ -573,6 +578,10 @@ ovImage::FileRead ovImage::readFileForImage(const QString& path, qint64 allowanc
         read.pixels.release();
         read.reason = QString::fromLocal8Bit(e.what()).trimmed();
     }
+    // A refusal always says why, on every road: an empty file is the one no decoder explains.
+    if (read.pixels.empty() && read.damage.isEmpty() && read.reason.isEmpty() && !path.isEmpty() &&
+        ovRegularFile::check(path) == ovRegularFile::Error::None && QFileInfo(path).size() == 0)
+        read.reason = emptyOrUnreadable(path);
     return read;
 }
 
@@ -794,7 +803,7 @@ QString ovImage::displayProblem() const
     if (m_original.empty() && !m_fileHeader.refusal().isEmpty())
         return m_fileHeader.refusal();
     if (m_original.empty())
-        return tr("its pixels cannot be read");
+        return m_fullPath.isEmpty() ? tr("its pixels cannot be read") : emptyOrUnreadable(m_fullPath);
     // Pixels of other kinds are held and can be shown as a held picture (heldNote).
     return QString();
 }

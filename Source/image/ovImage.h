@@ -176,6 +176,9 @@ public:
     // road uses: not a regular file, damaged and why, too large for the memory left); empty on
     // success.
     static cv::Mat readPictureFile(const QString& path, qint64 maxPixelBytes, QString* refusal);
+    // Why a regular file no decoder explained gives no pixels: that it is empty, or that its
+    // pixels cannot be read.
+    static QString emptyOrUnreadable(const QString& path);
     void initDisplay();
     void renderDisplay();
     bool refreshDisplay();

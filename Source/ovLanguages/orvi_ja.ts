@@ -110,6 +110,14 @@
             <source>[UDP] The voids of %1 were not inspected to the end.</source>
             <translation>[UDP] %1 のボイド検査は最後まで行われませんでした。</translation>
         </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1: %2</translation>
+        </message>
+        <message>
+            <source>[UDP] Request %1 (command %2) added no image: %3</source>
+            <translation>[UDP] 要求 %1（コマンド %2）で画像は追加されませんでした: %3</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -3296,6 +3304,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>the file is damaged: its picture data cannot be decoded</source>
             <translation>ファイルが破損しています：画像データをデコードできません</translation>
+        </message>
+        <message>
+            <source>the file is empty</source>
+            <translation>ファイルが空です</translation>
         </message>
     </context>
     <context>
@@ -6486,6 +6498,22 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>Preparing the picture...</source>
             <translation>画像を準備しています...</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1: %2</translation>
+        </message>
+        <message>
+            <source>and %1 more</source>
+            <translation>ほか %1 個</translation>
+        </message>
+        <message>
+            <source>%1 was not loaded: %2</source>
+            <translation>%1 は読み込まれませんでした: %2</translation>
+        </message>
+        <message>
+            <source>%1 of the %2 files chosen were not loaded: %3</source>
+            <translation>選択した %2 個のファイルのうち %1 個は読み込まれませんでした: %3</translation>
         </message>
     </context>
     <context>

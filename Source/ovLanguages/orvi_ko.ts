@@ -110,6 +110,14 @@
             <source>[UDP] The voids of %1 were not inspected to the end.</source>
             <translation>[UDP] %1의 보이드 검사가 끝까지 수행되지 않았습니다.</translation>
         </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1: %2</translation>
+        </message>
+        <message>
+            <source>[UDP] Request %1 (command %2) added no image: %3</source>
+            <translation>[UDP] 요청 %1(명령 %2)에서 이미지를 추가하지 못했습니다: %3</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -3296,6 +3304,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>the file is damaged: its picture data cannot be decoded</source>
             <translation>파일이 손상되었습니다: 영상 데이터를 디코딩할 수 없습니다</translation>
+        </message>
+        <message>
+            <source>the file is empty</source>
+            <translation>파일이 비어 있습니다</translation>
         </message>
     </context>
     <context>
@@ -6486,6 +6498,22 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>Preparing the picture...</source>
             <translation>이미지를 준비하는 중...</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1: %2</translation>
+        </message>
+        <message>
+            <source>and %1 more</source>
+            <translation>외 %1개</translation>
+        </message>
+        <message>
+            <source>%1 was not loaded: %2</source>
+            <translation>%1을(를) 불러오지 못했습니다: %2</translation>
+        </message>
+        <message>
+            <source>%1 of the %2 files chosen were not loaded: %3</source>
+            <translation>선택한 파일 %2개 중 %1개를 불러오지 못했습니다: %3</translation>
         </message>
     </context>
     <context>

@@ -110,6 +110,14 @@
             <source>[UDP] The voids of %1 were not inspected to the end.</source>
             <translation>[UDP] %1 的空洞检测未完成。</translation>
         </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1：%2</translation>
+        </message>
+        <message>
+            <source>[UDP] Request %1 (command %2) added no image: %3</source>
+            <translation>[UDP] 请求 %1（命令 %2）未添加任何图像：%3</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -3296,6 +3304,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>the file is damaged: its picture data cannot be decoded</source>
             <translation>文件已损坏：无法解码其图像数据</translation>
+        </message>
+        <message>
+            <source>the file is empty</source>
+            <translation>文件为空</translation>
         </message>
     </context>
     <context>
@@ -6486,6 +6498,22 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>Preparing the picture...</source>
             <translation>正在准备图像...</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1：%2</translation>
+        </message>
+        <message>
+            <source>and %1 more</source>
+            <translation>还有 %1 个</translation>
+        </message>
+        <message>
+            <source>%1 was not loaded: %2</source>
+            <translation>%1 未加载：%2</translation>
+        </message>
+        <message>
+            <source>%1 of the %2 files chosen were not loaded: %3</source>
+            <translation>所选的 %2 个文件中有 %1 个未加载：%3</translation>
         </message>
     </context>
     <context>

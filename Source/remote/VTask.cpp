@@ -113,6 +113,7 @@ void VTask::execute()
     m_templateUnreadable = false;
     m_imagesAdded = false;
     m_refusalsBefore = ovMemoryManager::refusals();
+    m_refusals.reset();
     run();
     manager()->setRemoteTaskRunning(false);
     if (!m_resume)
@@ -153,6 +154,7 @@ void VTask::abandon()
         ovSettings::instance()->setProperty("Save_VoidBinaryImage", false);
     m_result = Failure;
     m_text.clear();
+    m_refusals.reset();
     buildReply(m_result, m_text);
 }
 
@@ -192,6 +194,7 @@ void VTask::closeReply()
     // Every failure answers with an empty text; 114's memory shortage is the one that explains.
     if (m_result != Success && m_command != LoadTemplates)
         m_text.clear();
+    m_refusals.reset();
     buildReply(m_result, m_text);
 }
 
@@ -216,6 +219,49 @@ void VTask::answer(quint16 result, const QString& text)
 {
     m_result = result;
     m_text = text;
+}
+
+void VTask::watchRefusals(const QStringList& paths)
+{
+    m_refusals = std::make_unique<ovCore_ImageManager::RefusalWatch>(manager(), paths);
+}
+
+bool VTask::anyRefused() const
+{
+    return m_refusals && !m_refusals->paths().isEmpty();
+}
+
+QString VTask::refusalCause(const QString& path) const
+{
+    // What lies at the name comes first: a reader opening by name sees a missing file as one
+    // whose data it cannot read.
+    const QString kind = ovCore_ImageManager::fileKindCause(path);
+    if (!kind.isEmpty())
+        return kind;
+    return m_refusals ? m_refusals->causeOf(path) : QString();
+}
+
+void VTask::answerRefused(quint16 failure, const QStringList& paths)
+{
+    logRefused(paths);
+    answer(failure);
+}
+
+void VTask::logRefused(const QStringList& paths)
+{
+    QStringList told;
+    for (const QString& path : paths)
+    {
+        const QString cause = refusalCause(path);
+        if (!cause.isEmpty())
+            told << trTask(QT_TRANSLATE_NOOP("VTask", "%1: %2")).arg(path, cause);
+    }
+    if (!told.isEmpty())
+        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Request %1 (command %2) added no image: %3"))
+                       .arg(m_id)
+                       .arg(m_command)
+                       .arg(told.join(QStringLiteral("; "))),
+                   2);
 }
 
 namespace {
@@ -449,6 +495,7 @@ void VTask::addImages()
     const QStringList paths = splitFields(m_payload, false);
     if (paths.isEmpty())
         return answer(ErrParameter);
+    watchRefusals(paths);
     // A name that holds something other than a regular file (a pipe, a device, a folder) is
     // refused before anything is read: reading it could block the program for good.
     for (const QString& path : paths)
@@ -457,7 +504,7 @@ void VTask::addImages()
         if (kind == ovRegularFile::Error::NotRegular)
         {
             ovLog::log(ovRegularFile::message(path, kind), 2);
-            return answer(Failure);
+            return answerRefused(Failure, {path});
         }
     }
     // A large picture is read beside the window: the reply waits until the images are listed.
@@ -474,6 +521,11 @@ void VTask::addImages()
             if (image)
                 ids << image->id();
         m_imagesAdded = !ids.isEmpty();
+        // Lines answer an empty list of IDs with success and read the empty text as "nothing
+        // added"; the log names each refused file with its cause. A file loaded already and
+        // shown again is no refusal.
+        if (ids.isEmpty() && anyRefused())
+            logRefused(m_refusals->paths());
         answer(Success, ids.join(QLatin1Char(';')));
     });
 }
@@ -516,18 +568,20 @@ void VTask::addWithTemplate(bool withVoids)
         answer(ErrNoTemplate);
         return closing();
     }
+    watchRefusals({path});
     // The picture read beside the window when it is large, the board judged on workers (and its
     // voids, for 210): the request is answered once the verdict is known.
-    importWithTemplate(path, templateName, [this, withVoids, templateName, closing](ovImage* image) {
-        judged(image, templateName, withVoids, closing);
+    importWithTemplate(path, templateName, [this, path, withVoids, templateName, closing](ovImage* image) {
+        judged(image, path, templateName, withVoids, closing);
     });
 }
 
-void VTask::judged(ovImage* image, const QString& templateName, bool withVoids, const std::function<void()>& closing)
+void VTask::judged(ovImage* image, const QString& path, const QString& templateName, bool withVoids,
+                   const std::function<void()>& closing)
 {
     if (!image)
     {
-        answer(templateLoaded(templateName) ? ErrNoImage : ErrNoTemplate);
+        answerRefused(templateLoaded(templateName) ? ErrNoImage : ErrNoTemplate, {path});
         return closing();
     }
     // A board is GOOD only when a template judged it: one added but not judged (its template
@@ -607,9 +661,11 @@ void VTask::addWithTemplateAndRois()
     if (templateUnreadable(fields.at(1)))
         return answer(ErrNoTemplate);
     const QString templateName = fields.at(1);
-    importWithTemplate(fields.at(0), templateName, [this, templateName](ovImage* image) {
+    const QString path = fields.at(0);
+    watchRefusals({path});
+    importWithTemplate(path, templateName, [this, path, templateName](ovImage* image) {
         if (!image)
-            return answer(templateLoaded(templateName) ? ErrNoImage : ErrNoTemplate);
+            return answerRefused(templateLoaded(templateName) ? ErrNoImage : ErrNoTemplate, {path});
         if (!image->isInspected())
         {
             ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] %1 was added but not judged with template %2"))
@@ -632,6 +688,7 @@ void VTask::addAndInspect()
         return answer(ErrNoTemplate);
     const QString path = fields.at(0);
     const QString templateName = fields.at(1);
+    watchRefusals({path});
     // A large picture is read beside the window: the board is judged once it is listed.
     auto came = std::make_shared<bool>(false);
     auto added = std::make_shared<QPointer<ovImage>>();
@@ -649,7 +706,7 @@ void VTask::inspectAdded(ovImage* added, const QString& path, const QString& tem
     // unchanged since is not loaded twice: the loaded image is the one judged.
     ovImage* image = added ? added : loadedUnchanged(path);
     if (!image)
-        return answer(ErrNoImage);
+        return answerRefused(ErrNoImage, {path});
     if (!templateLoaded(templateName) || !manager()->boardInspector())
     {
         ovLog::log(
@@ -708,11 +765,21 @@ void VTask::addWithCalibration()
     double second = 0.0;
     if (!positiveNumber(fields.at(1), &first) || (fields.size() == 4 && !positiveNumber(fields.at(2), &second)))
         return answer(ErrParameter);
-    if (!QFileInfo(fields.at(0)).isFile())
-        return answer(ErrNoImage);
-    const QList<ovImage*> loaded = manager()->importImageFiles({fields.at(0)});
+    const QString path = fields.at(0);
+    watchRefusals({path});
+    // Nothing at the name is "no image"; anything there that cannot be read (no regular file,
+    // empty, damaged) is a failure to add it, as it is for a file refused by its reader.
+    const ovRegularFile::Error kind = ovRegularFile::check(path);
+    if (kind == ovRegularFile::Error::Missing)
+        return answerRefused(ErrNoImage, {path});
+    if (kind == ovRegularFile::Error::NotRegular)
+    {
+        ovLog::log(ovRegularFile::message(path, kind), 2);
+        return answerRefused(Failure, {path});
+    }
+    const QList<ovImage*> loaded = manager()->importImageFiles({path});
     if (loaded.isEmpty())
-        return answer(Failure);
+        return answerRefused(Failure, {path});
     ovImage* image = loaded.first();
     const bool calibrated = fields.size() == 3 ? manager()->setImageCalibrationDefaultUnit(image, first, first)
                                                : manager()->setImageCalibration(image, first, second, fields.at(3));

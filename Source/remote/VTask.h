@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ovCore_ImageManager.h"
 #include "platform/ovRemoteProtocol.h"
 
 #include <QByteArray>
@@ -70,7 +71,8 @@ private:
     void addWithTemplateAndRois();
     // The reply to 101 and its void variant once the board was judged (or not loaded).
     // `closing` follows once the reply is known (for 210, after the voids were measured).
-    void judged(ovImage* image, const QString& templateName, bool withVoids, const std::function<void()>& closing);
+    void judged(ovImage* image, const QString& path, const QString& templateName, bool withVoids,
+                const std::function<void()>& closing);
     // 210's reply text for a judged board.
     static QString voidReply(const ovImage* image, bool voidDefective);
     void addAndInspect();
@@ -125,6 +127,19 @@ private:
     // of it shows that image rather than loading it again); null otherwise.
     static ovImage* loadedUnchanged(const QString& path);
     void answer(quint16 result, const QString& text = QString());
+    // A request that added no image because the files it named were refused answers a failure
+    // (never success with nothing in it), and the log names each file with the cause the window
+    // gives for it. `failure` is the command's own code for "nothing was added".
+    void answerRefused(quint16 failure, const QStringList& paths);
+    // Names each refused file with its cause in the log, for a request that answers nothing
+    // added without a failure code ("Add Image": an empty list of IDs).
+    void logRefused(const QStringList& paths);
+    // Starts collecting the refusals of the files the request names.
+    void watchRefusals(const QStringList& paths);
+    bool anyRefused() const;
+    // Why a file named by the request was refused: what the import noted, else what lies at the
+    // name (missing, no regular file); empty when neither tells.
+    QString refusalCause(const QString& path) const;
 
     ovRemote::Request m_request;
     quint16 m_id = 0;
@@ -146,4 +161,6 @@ private:
     std::function<void()> m_onReady;
     std::function<void()> m_resume;
     int m_refusalsBefore = 0;
+    // The files of this request that an import refused, and why, while the request runs.
+    std::unique_ptr<ovCore_ImageManager::RefusalWatch> m_refusals;
 };

@@ -1,5 +1,6 @@
 #include "shell/ovStatusBar.h"
 
+#include "core/ovCore_ImageManager.h"
 #include "core/ovCore_PictureShowing.h"
 #include "image/ovImage.h"
 
@@ -8,9 +9,13 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
+
+#include <algorithm>
 
 ovStatusBar::ovStatusBar()
 {
@@ -30,6 +35,7 @@ ovStatusBar* ovStatusBar::instance()
         bar = new ovStatusBar;
         bar->followPictureShowing();
         bar->followStoreFaults();
+        bar->followImportRefusals();
     }
     return bar;
 }
@@ -79,6 +85,54 @@ void ovStatusBar::followStoreFaults()
     };
     show(ovStoreFaults::current());
     connect(ovStoreFaults::instance(), &ovStoreFaults::sigStoreFaultsChanged, notice, show);
+}
+
+void ovStatusBar::followImportRefusals()
+{
+    // The lines of the files that were loaded follow those of the refused ones at once and
+    // replace them: what was refused is summed up beside them, where it stays in sight.
+    auto* summary = new QLabel(this);
+    summary->setObjectName(QStringLiteral("importRefusals"));
+    summary->setStyleSheet(styleForLevel(2));
+    summary->setMaximumHeight(itemHeight());
+    summary->setTextFormat(Qt::PlainText);
+    summary->setCursor(Qt::PointingHandCursor);
+    summary->installEventFilter(this);
+    summary->hide();
+    addPermanentWidget(summary);
+    connect(ovCore_ImageManager::instance(), &ovCore_ImageManager::sigImportEnded, summary,
+            [summary](int fileCount, const QStringList& paths, const QStringList& causes) {
+                const QString line = refusalSummary(fileCount, paths, causes);
+                summary->setVisible(!line.isEmpty());
+                summary->setText(line);
+                QStringList details;
+                const int refused = int(std::min(paths.size(), causes.size()));
+                for (int i = 0; i < refused && i < kDetailLines; ++i)
+                    details << tr("%1: %2").arg(paths.at(i), causes.at(i));
+                if (refused > kDetailLines)
+                    details << tr("and %1 more").arg(refused - kDetailLines);
+                summary->setToolTip(details.join(QLatin1Char('\n')));
+                if (!line.isEmpty())
+                    ovLog::log(line + QLatin1Char('\n') + details.join(QLatin1Char('\n')), 0);
+            });
+}
+
+QString ovStatusBar::refusalSummary(int fileCount, const QStringList& paths, const QStringList& causes)
+{
+    const int refused = int(std::min(paths.size(), causes.size()));
+    if (refused <= 0)
+        return QString();
+    if (refused == 1 && fileCount <= 1)
+        return tr("%1 was not loaded: %2").arg(QFileInfo(paths.first()).fileName(), causes.first());
+    QStringList named;
+    for (int i = 0; i < refused && i < kSummaryNames; ++i)
+        named << tr("%1: %2").arg(QFileInfo(paths.at(i)).fileName(), causes.at(i));
+    if (refused > kSummaryNames)
+        named << tr("and %1 more").arg(refused - kSummaryNames);
+    return tr("%1 of the %2 files chosen were not loaded: %3")
+        .arg(refused)
+        .arg(std::max(fileCount, refused))
+        .arg(named.join(QStringLiteral("; ")));
 }
 
 QString ovStatusBar::styleForLevel(int level)
@@ -147,6 +201,11 @@ QSize ovStatusBar::minimumSizeHint() const
 
 bool ovStatusBar::eventFilter(QObject* watched, QEvent* event)
 {
+    // A click puts the summary of refused files away once it has been read.
+    if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == QLatin1String("importRefusals") &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        if (auto* label = qobject_cast<QLabel*>(watched))
+            label->hide();
     if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance())
         ++m_languageTurns;
     return QStatusBar::eventFilter(watched, event);

@@ -2,6 +2,7 @@
 
 #include <QStatusBar>
 #include <QString>
+#include <QStringList>
 
 // The main window's status bar; the log hub's levels 1, 2 and 4 are shown here.
 class ovStatusBar : public QStatusBar
@@ -23,6 +24,12 @@ public:
     // The height a widget placed on the bar may take.
     int itemHeight() const;
 
+    // The line that sums up the files an import by the window refused; it stays until the next
+    // such import ends, or until it is clicked.
+    static QString refusalSummary(int fileCount, const QStringList& paths, const QStringList& causes);
+    static constexpr int kSummaryNames = 3;
+    static constexpr int kDetailLines = 20;
+
 protected:
     // A line written in the language before a change is not shown on in the new one; one written
     // after the change (the start's own lines, in the language the start restored) stays.
@@ -33,6 +40,7 @@ private:
     ovStatusBar();
     void followPictureShowing();
     void followStoreFaults();
+    void followImportRefusals();
     void followMessage(const QString& shown);
 
     QString m_busyLine;

@@ -523,7 +523,7 @@ void tst_imagemanager::failedImportLeavesEverythingAsItWas_data()
     QTest::newRow("truncated tiff") << whole.left(whole.size() / 3) << "tif"
                                     << "the file is damaged: the size of its picture cannot be read";
     QTest::newRow("empty file") << QByteArray() << "png"
-                                << "its pixels cannot be read";
+                                << "the file is empty";
     const auto encoded = [](const char* extension, const cv::Mat& pixels) {
         return ovTest::encoded(extension, pixels);
     };

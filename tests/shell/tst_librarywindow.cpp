@@ -13,8 +13,10 @@
 #include "database/ovDatabase_ThumbnailItem.h"
 #include "database/ovDatabase_View.h"
 #include "image/ovImage.h"
+#include "shell/ovStatusBar.h"
 
 #include <QInputDialog>
+#include <QLabel>
 #include <QMap>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -26,6 +28,7 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -386,6 +389,141 @@ private slots:
         // A second import of sound files only: no box.
         if (!soundFiles.isEmpty())
             QCOMPARE(importManyThroughLibrary(soundFiles), QStringList());
+    }
+
+    void refusedFilesOfLoadImagesStayInSight_data()
+    {
+        QTest::addColumn<QStringList>("refused");
+        QTest::addColumn<int>("sound");
+        // Two refused beside a sound file; one refused alone; more refused than the line names.
+        QTest::newRow("a cut PNG and a pipe beside a sound file")
+            << QStringList{QStringLiteral("cut.png"), QStringLiteral("pipe.png")} << 1;
+        QTest::newRow("an empty file alone") << QStringList{QStringLiteral("empty.png")} << 0;
+        QTest::newRow("five refused among two sound files")
+            << QStringList{QStringLiteral("cut.png"), QStringLiteral("empty.png"), QStringLiteral("pipe.png"),
+                           QStringLiteral("garbled.jpg"), QStringLiteral("cut.tif")}
+            << 2;
+    }
+
+    // FILE > Load Images with files that cannot be read among sound ones: the lines of the
+    // loaded files follow those of the refused ones in the status bar, so a summary of what was
+    // refused, and why, stays beside them until it is clicked away or the next import ends with
+    // nothing refused; the sound files are listed, no refused one.
+    void refusedFilesOfLoadImagesStayInSight()
+    {
+        QFETCH(QStringList, refused);
+        QFETCH(int, sound);
+        const QString folder = ovTest::makeTempFolder(QStringLiteral("loadrefused"));
+        QStringList files;
+        QStringList soundFiles;
+        for (int i = 0; i < sound; ++i)
+        {
+            soundFiles << road::writePicture(folder, QStringLiteral("sound%1.png").arg(i),
+                                             cv::Mat(30, 40, CV_8UC1, cv::Scalar(20 * i)));
+            files << soundFiles.last();
+        }
+        std::vector<std::unique_ptr<FifoWatch>> pipes;
+        QMap<QString, QString> causes;
+        const QByteArray png = ovTest::encoded(".png", ovTest::boardPicture(CV_8UC1));
+        for (const QString& name : qAsConst(refused))
+        {
+            const QString path = QDir(folder).filePath(name);
+            if (name == QLatin1String("pipe.png"))
+            {
+                pipes.push_back(std::make_unique<FifoWatch>(path));
+                QVERIFY(pipes.back()->isMade());
+                causes.insert(path, QStringLiteral("it is not a regular file"));
+            }
+            else if (name == QLatin1String("empty.png"))
+            {
+                QVERIFY(ovTest::writeFile(path, QByteArray()));
+                causes.insert(path, QStringLiteral("the file is empty"));
+            }
+            else if (name == QLatin1String("cut.png"))
+            {
+                QVERIFY(ovTest::writeFile(path, png.left(png.size() / 2)));
+                causes.insert(path, QStringLiteral("the file is damaged"));
+            }
+            else
+            {
+                const QString kind = QFileInfo(name).suffix();
+                for (const ovTest::DamagedPicture& picture : ovTest::damagedPictures())
+                    if (QFileInfo(picture.name).suffix() == kind && !causes.contains(path))
+                    {
+                        QVERIFY(ovTest::writeFile(path, picture.bytes));
+                        causes.insert(path, QStringLiteral("the file is damaged: ") + picture.reason);
+                    }
+            }
+            QVERIFY2(causes.contains(path), qPrintable(name));
+            files << path;
+        }
+        // Chosen in the order the user would pick them: refused ones first, sound ones last, so
+        // that the lines of the sound ones come after.
+        std::rotate(files.begin(), files.begin() + sound, files.end());
+
+        QStringList quoted;
+        for (const QString& path : qAsConst(files))
+            quoted << QLatin1Char('"') + QFileInfo(path).fileName() + QLatin1Char('"');
+        const QString names = files.size() == 1 ? QFileInfo(files.first()).fileName() : quoted.join(QLatin1Char(' '));
+        road::closingBoxes([&] {
+            road::openTab(QStringLiteral("FILE"));
+            road::whenShown([folder, names](QWidget* shown) {
+                return road::typeIntoFileDialog(shown, folder) && road::typeIntoFileDialog(shown, names);
+            });
+            road::pickFromMenu(road::named<QToolButton>(QStringLiteral("tb_importImages")),
+                               QStringLiteral("Load Images"));
+        });
+        QStatusBar* bar = ovMainWindow::instance()->statusBar();
+        auto* summary = bar->findChild<QLabel*>(QStringLiteral("importRefusals"));
+        QVERIFY(summary);
+        QTRY_VERIFY(summary->isVisible());
+        // Every file's lines are in by now; the summary is still there, naming what was refused.
+        ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+        QStringList listed;
+        for (const ovImage* image : manager->allImages())
+            listed << image->fullPath();
+        QTRY_COMPARE(listed.size(), sound);
+        for (const QString& path : qAsConst(soundFiles))
+            QVERIFY(listed.contains(path));
+        QVERIFY(summary->isVisible());
+        const QString line = summary->text();
+        const int count = causes.size();
+        QVERIFY2(line.startsWith(
+                     count == 1 && files.size() == 1
+                         ? QFileInfo(causes.firstKey()).fileName() + QStringLiteral(" was not loaded: ")
+                         : QStringLiteral("%1 of the %2 files chosen were not loaded: ").arg(count).arg(files.size())),
+                 qPrintable(line));
+        const int named = std::min(count, int(ovStatusBar::kSummaryNames));
+        int namedFound = 0;
+        for (auto it = causes.cbegin(); it != causes.cend(); ++it)
+            if (line.contains(QFileInfo(it.key()).fileName() + QStringLiteral(": ") + it.value()) ||
+                line.contains(QFileInfo(it.key()).fileName() + QStringLiteral(" was not loaded: ") + it.value()))
+                ++namedFound;
+        QVERIFY2(namedFound == named, qPrintable(line));
+        if (count > named)
+            QVERIFY2(line.endsWith(QStringLiteral("and %1 more").arg(count - named)), qPrintable(line));
+        // Each refused file, with its full path and cause, where the pointer rests on the line.
+        const QString details = summary->toolTip();
+        for (auto it = causes.cbegin(); it != causes.cend(); ++it)
+            QVERIFY2(details.contains(it.key() + QStringLiteral(": ") + it.value()), qPrintable(details));
+        for (const QString& path : qAsConst(soundFiles))
+            QVERIFY2(!details.contains(path) && !line.contains(QFileInfo(path).fileName()), qPrintable(line));
+        for (const auto& pipe : pipes)
+            QCOMPARE(pipe->readersSeen(), 0);
+
+        // Clicked, it goes; it comes back with the next import that refuses, and an import with
+        // nothing refused leaves none.
+        QTest::mouseClick(summary, Qt::LeftButton);
+        QVERIFY(!summary->isVisible());
+        const QString again = causes.firstKey();
+        road::closingBoxes([again] { road::importImage(again); });
+        QTRY_VERIFY(summary->isVisible());
+        QVERIFY2(summary->text().contains(causes.first()), qPrintable(summary->text()));
+        const QString fine =
+            road::writePicture(folder, QStringLiteral("fine.png"), cv::Mat(20, 30, CV_8UC1, cv::Scalar(9)));
+        road::closingBoxes([fine] { road::importImage(fine); });
+        QTRY_VERIFY(manager->findImageByName(QStringLiteral("fine.png")));
+        QTRY_VERIFY(!summary->isVisible());
     }
 
     // A header that claims more pixels than the memory guard holds: FILE > Load Images says why in

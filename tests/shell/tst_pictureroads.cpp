@@ -6,6 +6,7 @@
 // never lists, records or judges it; each reads a sound one with the same pixels (those 100 gives for a
 // ".dcm" name, or OpenCV's for a picture); ORVI lives through all of them.
 #include "ovDicomBytes.h"
+#include "ovFifoWatch.h"
 #include "ovLogCatcher.h"
 #include "ovRemoteLine.h"
 #include "ovTestSupport.h"
@@ -319,6 +320,9 @@ private slots:
     void everyRoadReadsAlike();
     void everyFileOfAnImportIsChecked_data();
     void everyFileOfAnImportIsChecked();
+    void refusedFilesAreAnsweredAlike_data();
+    void refusedFilesAreAnsweredAlike();
+    void libraryImportSumsUpRefusedDicomAndPipe();
 
 private:
     struct Outcome
@@ -834,6 +838,157 @@ void tst_pictureroads::everyFileOfAnImportIsChecked()
     QVERIFY(ovImage::readPictureFile(cut, qint64(64) << 20, &why).empty());
     QVERIFY2(log.has(QStringLiteral("Image not loaded [%1]: %2").arg(cut, why), 2),
              qPrintable(log.texts.join(QLatin1Char('\n'))));
+}
+
+// A file a request names that cannot become an image, of every kind of refusal: each request
+// answers its own code for nothing added (never a memory shortage for a file that only claims
+// what its bytes cannot hold), with an empty text; nothing is listed or
+// recorded, and the log names the file with the cause the window gives for it.
+void tst_pictureroads::refusedFilesAreAnsweredAlike_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cause");
+    const QList<QPair<const char*, const char*>> files = {{"empty.png", "the file is empty"},
+                                                          {"empty.dcm", "the file is empty"},
+                                                          {"empty", "the file is empty"},
+                                                          {"pipe.png", "it is not a regular file"},
+                                                          {"link-to-pipe.jpg", "it is not a regular file"},
+                                                          {"folder.png", "it is not a regular file"},
+                                                          {"cut.png", "the file is damaged"},
+                                                          {"cut.dcm", "the file is damaged"},
+                                                          {"claims-2000000000-rows.bmp", "the file is damaged"},
+                                                          {"missing.png", "the file does not exist"},
+                                                          {"missing.dcm", "the file does not exist"}};
+    const QList<QPair<const char*, int>> commands = {{"100", ovRemote::AddImage},
+                                                     {"101", ovRemote::AddImageWithTemplate},
+                                                     {"112", ovRemote::AddImageWithCalibration},
+                                                     {"300", ovRemote::AddImageWithTemplateAndRois},
+                                                     {"301", ovRemote::AddAndInspectImage}};
+    for (const auto& command : commands)
+        for (const auto& file : files)
+            QTest::addRow("%s/%s", command.first, file.first)
+                << command.second << QString::fromLatin1(file.first) << QString::fromLatin1(file.second);
+}
+
+void tst_pictureroads::refusedFilesAreAnsweredAlike()
+{
+    QFETCH(int, command);
+    QFETCH(QString, name);
+    QFETCH(QString, cause);
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("refused-%1").arg(command));
+    const QString path = QDir(folder).filePath(name);
+    std::unique_ptr<FifoWatch> pipe;
+    if (name.startsWith(QLatin1String("empty")))
+        QVERIFY(ovTest::writeFile(path, QByteArray()));
+    else if (name == QLatin1String("pipe.png"))
+        pipe = std::make_unique<FifoWatch>(path);
+    else if (name == QLatin1String("link-to-pipe.jpg"))
+    {
+        pipe = std::make_unique<FifoWatch>(QDir(folder).filePath(QStringLiteral("pipe")));
+        QVERIFY(QFile::link(QDir(folder).filePath(QStringLiteral("pipe")), path));
+    }
+    else if (name == QLatin1String("folder.png"))
+        QVERIFY(QDir().mkpath(path));
+    else if (name == QLatin1String("cut.png"))
+    {
+        const QByteArray png = ovTest::encoded(".png", ovTest::boardPicture(CV_8UC1));
+        QVERIFY(ovTest::writeFile(path, png.left(png.size() / 2)));
+    }
+    else if (name == QLatin1String("cut.dcm"))
+    {
+        const QByteArray dicom = dicomOf(ovTest::makeRamp(120, 160, CV_16UC1, 300, 60000), "MONOCHROME2");
+        QVERIFY(ovTest::writeFile(path, dicom.left(dicom.size() * 3 / 4)));
+    }
+    else if (name.startsWith(QLatin1String("claims")))
+        QVERIFY(ovTest::writeFile(path, bmpClaimingMore()));
+    if (pipe)
+        QVERIFY(pipe->isMade());
+
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QList<ovImage*> before = manager->allImages();
+    const bool withTemplate = command == ovRemote::AddImageWithTemplate ||
+                              command == ovRemote::AddImageWithTemplateAndRois ||
+                              command == ovRemote::AddAndInspectImage;
+    const QString payload = command == ovRemote::AddImageWithCalibration ? path + QStringLiteral(";0.05;0.05")
+                            : withTemplate                               ? path + QLatin1Char(';') + m_template
+                                                                         : path;
+    ovLogCatcher log;
+    ovRemote::Reply reply;
+    road::closingBoxes([&] { reply = remote(quint16(command), payload); });
+    const QString told = log.texts.join(QLatin1Char('\n'));
+
+    // 112 did not add the file; 101, 300 and 301 found no image to judge with the template they
+    // name (which is loaded). Nothing at the name is "no image" for 112 too. 100 answers what
+    // lines read as "nothing added" (success, no IDs), and a failure for a name that holds no
+    // regular file, which it refuses before reading anything.
+    const bool missing = cause == QLatin1String("the file does not exist");
+    const bool notRegular = cause == QLatin1String("it is not a regular file");
+    const quint16 expected = command == ovRemote::AddImage ? quint16(notRegular ? ovRemote::Failure : ovRemote::Success)
+                             : withTemplate || (command == ovRemote::AddImageWithCalibration && missing)
+                                 ? quint16(ovRemote::ErrNoImage)
+                                 : quint16(ovRemote::Failure);
+    QVERIFY2(reply.result == expected, qPrintable(QStringLiteral("answered %1\n").arg(reply.result) + told));
+    QVERIFY(reply.text.isEmpty());
+    QCOMPARE(manager->allImages(), before);
+    QVERIFY(ovDatabase::instance()->value(path, QStringLiteral("uuid")).toString().isEmpty());
+    bool said = false;
+    for (const QString& text : qAsConst(log.texts))
+        said = said || (text.contains(path) && text.contains(cause));
+    QVERIFY2(said, qPrintable(cause + QStringLiteral(" not in:\n") + told));
+    if (pipe)
+        QCOMPARE(pipe->readersSeen(), 0);
+}
+
+// The image library's import of several files, with the library covering the status bar: a
+// DICOM cut short and a pipe among sound pictures (one of them DICOM) end in one box that names
+// both with their causes; the sound ones are listed and recorded, the refused ones not, and the
+// pipe is never opened for reading.
+void tst_pictureroads::libraryImportSumsUpRefusedDicomAndPipe()
+{
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("library-several"));
+    const cv::Mat board16 = ovTest::makeRamp(120, 160, CV_16UC1, 300, 60000);
+    const QByteArray dicom = dicomOf(board16, "MONOCHROME2");
+    const QString soundPng = road::writePicture(folder, QStringLiteral("sound.png"), ovTest::boardPicture(CV_8UC1));
+    const QString soundDcm = QDir(folder).filePath(QStringLiteral("sound.dcm"));
+    const QString cutDcm = QDir(folder).filePath(QStringLiteral("cut.dcm"));
+    const QString pipePath = QDir(folder).filePath(QStringLiteral("incoming.png"));
+    QVERIFY(!soundPng.isEmpty());
+    QVERIFY(ovTest::writeFile(soundDcm, dicom));
+    QVERIFY(ovTest::writeFile(cutDcm, dicom.left(dicom.size() * 2 / 3)));
+    FifoWatch pipe(pipePath);
+    QVERIFY(pipe.isMade());
+    const QStringList files{soundPng, cutDcm, pipePath, soundDcm};
+    QStringList quoted;
+    for (const QString& path : files)
+        quoted << QLatin1Char('"') + QFileInfo(path).fileName() + QLatin1Char('"');
+    const QString names = quoted.join(QLatin1Char(' '));
+
+    QVERIFY(showLibrary(true));
+    const QStringList boxes = road::closingBoxes([folder, names] {
+        road::whenShown(
+            [folder, names](QWidget* shown) {
+                return road::typeIntoFileDialog(shown, folder) && road::typeIntoFileDialog(shown, names);
+            },
+            10000);
+        QTest::mouseClick(library()->findChild<QToolButton*>(QStringLiteral("tb_importImages")), Qt::LeftButton);
+    });
+    QCOMPARE(boxes.size(), 1);
+    const QStringList lines = boxes.first().split(QLatin1Char('\n'));
+    QVERIFY2(lines.first().startsWith(QStringLiteral("2 of the 4 files chosen could not be read")),
+             qPrintable(boxes.first()));
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(boxes.first().contains(QStringLiteral("cut.dcm: the file is damaged")), qPrintable(boxes.first()));
+    QVERIFY2(boxes.first().contains(QStringLiteral("incoming.png: it is not a regular file")),
+             qPrintable(boxes.first()));
+    QVERIFY(newestImageOf(soundPng));
+    QVERIFY(newestImageOf(soundDcm));
+    QVERIFY(!newestImageOf(cutDcm));
+    QVERIFY(!newestImageOf(pipePath));
+    QVERIFY(!ovDatabase::instance()->value(soundDcm, QStringLiteral("uuid")).toString().isEmpty());
+    QVERIFY(ovDatabase::instance()->value(cutDcm, QStringLiteral("uuid")).toString().isEmpty());
+    QVERIFY(ovDatabase::instance()->value(pipePath, QStringLiteral("uuid")).toString().isEmpty());
+    QCOMPARE(pipe.readersSeen(), 0);
 }
 
 OV_TEST_MAIN(tst_pictureroads)
