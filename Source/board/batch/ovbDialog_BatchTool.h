@@ -139,6 +139,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum RunKind
@@ -154,6 +155,10 @@ private:
     // The configuration line says what it found in the interface language, again after a change.
     void setConfigStatus(const char* text);
     void loadRecords();
+    // The record table's columns fitted to their texts: the accuracy, the date and the completion
+    // whole; the folder in what is left (unless the user set its width), shortened in its middle
+    // and whole in its tool tip.
+    void fitRecordColumns();
     QString selectedFolder() const;
     int selectedDirRowCount() const;
     QModelIndex imageIndex(int row, int column) const;
@@ -193,6 +198,9 @@ private:
     bool selectionSync = true;
     bool changeTemplateDir = false;
     bool m_fillingRecords = false;
+    bool m_fittingRecords = false;
+    // The user dragged the folder column's edge: its width is theirs from then on.
+    bool m_folderWidthByHand = false;
     const char* m_configStatus = nullptr;
     QString m_shownImage;
 
