@@ -249,8 +249,13 @@ void tst_smallscreens::batchRecordsReadWhole()
     for (int c = 1; c <= 3; ++c)
         together += static_cast<QAbstractItemView*>(table)->sizeHintForColumn(c);
     const bool fits = together <= table->viewport()->width();
-    const int margin = table->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     QStringList cut;
+    // Where they fit, the table is not scrolled sideways at all.
+    if (fits && table->horizontalScrollBar()->isVisible())
+        cut << QStringLiteral("scrolled sideways: %1 px of columns in a table %2 px wide")
+                   .arg(header->length())
+                   .arg(table->viewport()->width());
+    const int margin = table->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     for (int c = 0; c < model->columnCount(); ++c)
     {
         const QString caption = model->headerData(c, Qt::Horizontal).toString();

@@ -177,7 +177,9 @@ ovbDialog_BatchTool::ovbDialog_BatchTool(QWidget* parent) : QDialog(parent)
     tv_chip->setColumnWidth(0, 80);
     tv_chip->setColumnWidth(1, 120);
     tv_record->setColumnWidth(0, 250);
-    // A folder's path keeps its last folders in sight when it must be shortened.
+    // A folder's path keeps its last folders in sight when it must be shortened (on one line: a
+    // wrapped path would show its first line cut at its end).
+    tv_record->setWordWrap(false);
     tv_record->setTextElideMode(Qt::ElideMiddle);
     tv_record->installEventFilter(this);
     tv_record->viewport()->installEventFilter(this);
@@ -509,6 +511,11 @@ void ovbDialog_BatchTool::fitRecordColumns()
     if (header->count() < 5)
         return;
     m_fittingRecords = true;
+    // The stretched comments column never gets narrower than it was when stretching began: it
+    // starts again from its caption, so that it takes only the room the others leave.
+    header->setStretchLastSection(false);
+    header->resizeSection(4, header->sectionSizeHint(4));
+    header->setStretchLastSection(true);
     int others = header->sectionSizeHint(4);
     for (int c = 1; c <= 3; ++c)
     {
