@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QFutureWatcher>
+#include <QHash>
 #include <QItemDelegate>
 #include <QItemSelection>
 #include <QPointer>
@@ -199,6 +200,10 @@ private:
     bool changeTemplateDir = false;
     bool m_fillingRecords = false;
     bool m_fittingRecords = false;
+    // The verdicts the last run found for the chips of each picture (by picture, then chip), in
+    // the configuration file `m_foundIn`: a picture chosen again shows them, as the run did.
+    QHash<QString, QHash<QString, QString>> m_foundVerdicts;
+    QString m_foundIn;
     // The user dragged the folder column's edge: its width is theirs from then on.
     bool m_folderWidthByHand = false;
     const char* m_configStatus = nullptr;

@@ -185,6 +185,19 @@ void ovbDialog_BatchTool::slotRunImageDone(int row, ovImage* image, const ovbBat
                 1);
     setCell(imageModel, row, 2, judgement.match ? QStringLiteral("Match") : QStringLiteral("NotMatch"));
     setCell(imageModel, row, 4, QStringLiteral("%1ms").arg(ms));
+    // Kept for the picture's next choice.
+    if (config)
+    {
+        if (config->fileName() != m_foundIn)
+        {
+            m_foundVerdicts.clear();
+            m_foundIn = config->fileName();
+        }
+        QHash<QString, QString>& found = m_foundVerdicts[imageIndex(row, 0).data().toString()];
+        found.clear();
+        for (const ovbBatch::ChipOutcome& chip : judgement.chips)
+            found.insert(chip.name, chip.verdict);
+    }
     // The chip table shows this picture's chips (its row was selected when it began).
     for (const ovbBatch::ChipOutcome& chip : judgement.chips)
     {
