@@ -408,6 +408,18 @@ void tst_batchtool::folderRunWritesConfigRecordAndReport()
         QCOMPARE(red, image == 2 ? QStringList{"#5"} : QStringList());
         QCOMPARE(cell(dlg.images(), image, 2), red.isEmpty() ? QStringLiteral("Match") : QStringLiteral("NotMatch"));
     }
+    // The folder chosen again reads the same; a new window, which has judged nothing, tells no
+    // match either way for pictures whose chips have no verdict yet.
+    dlg.selectFolder(QFileInfo(folder).absolutePath());
+    dlg.selectFolder(folder);
+    QCOMPARE(dlg.images()->rowCount(), 3);
+    QCOMPARE((QStringList{cell(dlg.images(), 0, 2), cell(dlg.images(), 1, 2), cell(dlg.images(), 2, 2)}),
+             (QStringList{"Match", "Match", "NotMatch"}));
+    ovbDialog_BatchTool fresh;
+    fresh.selectFolder(folder);
+    QCOMPARE(fresh.images()->rowCount(), 3);
+    QCOMPARE((QStringList{cell(fresh.images(), 0, 2), cell(fresh.images(), 1, 2), cell(fresh.images(), 2, 2)}),
+             (QStringList{"", "", ""}));
 }
 
 void tst_batchtool::stopGivesIncomplete()

@@ -156,6 +156,10 @@ private:
     // The configuration line says what it found in the interface language, again after a change.
     void setConfigStatus(const char* text);
     void loadRecords();
+    // The Match cell of a picture of the configuration: "NotMatch" when a verdict (found by the
+    // last run, or kept in the file) disagrees with what the user expects, "Match" when every
+    // chip has one that agrees, empty while a chip has none ("Unknown": not judged yet).
+    QString matchText(QSettings& configuration, const QString& group) const;
     // The record table's columns fitted to their texts: the accuracy, the date and the completion
     // whole; the folder in what is left (unless the user set its width), shortened in its middle
     // and whole in its tool tip.

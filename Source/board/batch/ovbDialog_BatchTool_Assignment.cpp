@@ -188,8 +188,7 @@ void ovbDialog_BatchTool::loadConfiguration(QSettings* configuration)
         const QFileInfo file(QDir(base).filePath(group));
         setCell(imageModel, i, 0, group);
         setCell(imageModel, i, 1, templ);
-        setCell(imageModel, i, 2,
-                ovbBatch::groupMatches(*configuration, group) ? QStringLiteral("Match") : QStringLiteral("NotMatch"));
+        setCell(imageModel, i, 2, matchText(*configuration, group));
         setCell(imageModel, i, 3, file.exists() ? file.lastModified().time().toString(Qt::TextDate) : QString());
         setCell(imageModel, i, 4, QString());
     }
@@ -260,6 +259,32 @@ void ovbDialog_BatchTool::slotUpdateMTsFromTemplate()
 {
     for (int row = 0; row < imageModel->rowCount(); ++row)
         setImageTemplate(imageIndex(row, 1), imageIndex(row, 1).data().toString());
+}
+
+QString ovbDialog_BatchTool::matchText(QSettings& configuration, const QString& group) const
+{
+    const QHash<QString, QString> found =
+        configuration.fileName() == m_foundIn ? m_foundVerdicts.value(group) : QHash<QString, QString>();
+    configuration.beginGroup(group);
+    bool judgedAll = true;
+    bool disagrees = false;
+    for (const QString& key : configuration.childKeys())
+    {
+        if (!key.startsWith(kChip))
+            continue;
+        const QStringList f = configuration.value(key).toString().split(QLatin1Char(';'));
+        if (f.size() != 3)
+            continue;
+        const QString verdict = found.value(key.mid(kChip.size()), f.at(2));
+        if (verdict != QLatin1String("Good") && verdict != QLatin1String("NG"))
+            judgedAll = false;
+        else if (verdict != f.at(1))
+            disagrees = true;
+    }
+    configuration.endGroup();
+    if (disagrees)
+        return QStringLiteral("NotMatch");
+    return judgedAll ? QStringLiteral("Match") : QString();
 }
 
 void ovbDialog_BatchTool::loadImageChips(const QString& imageName)
