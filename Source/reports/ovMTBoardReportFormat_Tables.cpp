@@ -1,12 +1,14 @@
 // The item and defect tables of the board report, built as lines of cells.
+#include "base/ovSettings.h"
 #include "board/chiptools/ovb_3Sections.h"
 #include "board/engine/ovPin.h"
 #include "board/engine/ovbRobot.h"
+#include "board/pintools/ovPin_old.h"
+#include "board/pintools/ovb_QFP.h"
 #include "board/ringtools/ovb_Ring.h"
 #include "image/ovImage.h"
 #include "image/ovVoid.h"
 #include "reports/ovMTBoardReportFormat.h"
-#include "base/ovSettings.h"
 
 #include <QHash>
 
@@ -261,6 +263,34 @@ SectionValues pinSection(const ovPin* pin)
     return v;
 }
 
+// A QFP robot measures and judges each of its leads and never its own land area, which stays
+// 0: its area cells give the leads' area together (measured, and the reference areas the
+// template's leads carry) and its volume cells the leads' darkness over all their pixels (a
+// lead's volume is its darkness per pixel). The limits are the ones every lead is held to.
+SectionValues leadSection(const ovb_QFP* q)
+{
+    SectionValues v = robotSection(q, 0, false);
+    const auto sum = [](const QList<ovPin_old*>& leads, double* area, double* volume) {
+        *area = 0;
+        *volume = 0;
+        for (const ovPin_old* lead : leads)
+        {
+            if (!lead)
+                continue;
+            *area += lead->area;
+            *volume += lead->volume * lead->area;
+        }
+    };
+    double area = 0, volume = 0, refArea = 0, refVolume = 0;
+    sum(q->measuredLeads, &area, &volume);
+    sum(q->leads, &refArea, &refVolume);
+    v.area = int(area);
+    v.volume = area > 0 ? int(volume / area) : 0;
+    v.areaBase = refArea >= 1 ? int(refArea) : 1;
+    v.volumeBase = refArea > 0 && refVolume / refArea >= 1 ? int(refVolume / refArea) : 1;
+    return v;
+}
+
 // The rectangle, polygon and QFP robots: their section 0.
 EvalCells landCells(const ovbRobot* r, int type)
 {
@@ -294,7 +324,8 @@ EvalCells landCells(const ovbRobot* r, int type)
         if (r->IsInspectCount)
             e.set(Count, {num(r->measuredLandCount(0)), QStringLiteral("(%1~)").arg(r->LandCountMinSize)});
     }
-    const SectionValues v = robotSection(r, 0, false);
+    const auto* qfp = type == RobotQFP ? qobject_cast<const ovb_QFP*>(r) : nullptr;
+    const SectionValues v = qfp ? leadSection(qfp) : robotSection(r, 0, false);
     if (r->IsInspectSize)
     {
         e.set(Area, {num(v.area)});

@@ -889,24 +889,36 @@ bool ovRibbon_PCBInspection::greyOf(const cv::Mat& pixels, cv::Mat& out)
     }
 }
 
-// The compact tray panel floats over the images while this tab is open: its button is the way
-// to the tray records (which are kept only while the detail panel is open).
+// The tray panels float over the images while this tab is open: the compact line's button is the
+// way to the tray records, which come and go with the tab while they are open.
 void ovRibbon_PCBInspection::showEvent(QShowEvent* event)
 {
     ovRibbonBase::showEvent(event);
-    if (m_traySimple && !m_traySimple->isVisible())
+    bool shown = false;
+    if (m_traySimple && m_traySimple->isHidden())
     {
         m_traySimple->show();
-        if (ovCore_DisplayFramework::exists())
-            ovCore_DisplayFramework::instance()->layoutOverlayWidgets();
+        shown = true;
     }
+    if (m_trayDetail && m_trayOpen && m_trayDetail->isHidden())
+    {
+        m_trayDetail->show();
+        shown = true;
+    }
+    if (shown && ovCore_DisplayFramework::exists())
+        ovCore_DisplayFramework::instance()->layoutOverlayWidgets();
 }
 
 void ovRibbon_PCBInspection::hideEvent(QHideEvent* event)
 {
     ovRibbonBase::hideEvent(event);
-    if (m_traySimple && !event->spontaneous())
+    // A minimised window hides its tabs too (spontaneously): the panels stay as they are.
+    if (event->spontaneous())
+        return;
+    if (m_traySimple)
         m_traySimple->hide();
+    if (m_trayDetail)
+        m_trayDetail->hide();
 }
 
 ovbStatus_Detail* ovRibbon_PCBInspection::trayDetail() const
@@ -923,8 +935,9 @@ void ovRibbon_PCBInspection::slotSwitchDeailStat()
 {
     if (!m_trayDetail || !m_traySimple)
         return;
-    m_trayDetail->setVisible(!m_trayDetail->isVisible());
-    m_traySimple->setDetailShown(m_trayDetail->isVisible());
+    m_trayOpen = !m_trayOpen;
+    m_trayDetail->setVisible(m_trayOpen && isVisible());
+    m_traySimple->setDetailShown(m_trayOpen);
     if (ovCore_DisplayFramework::exists())
         ovCore_DisplayFramework::instance()->layoutOverlayWidgets();
 }
@@ -1066,7 +1079,8 @@ void ovRibbon_PCBInspection::boardJudged(ovImage* image)
     // A board the template could not be mapped onto was not inspected: it gets no frame in the
     // tray record.
     const bool mapped = !(image->statusFlags() & ovImage::StatusAlignmentError);
-    if (mapped && image->isInspected() && m_trayDetail && m_trayDetail->isVisible())
+    // The records are kept while the user has them open, also while another tab is looked at.
+    if (mapped && image->isInspected() && m_trayDetail && m_trayOpen)
         m_trayDetail->addInspectedImage(image);
 }
 

@@ -55,6 +55,8 @@ public:
     // Null once the display framework that holds them has gone.
     ovbStatus_Detail* trayDetail() const;
     ovbStatus_Simple* traySimple() const;
+    // Whether the user has the tray records open (they are then kept, whichever tab is shown).
+    bool trayRecordsOpen() const { return m_trayOpen; }
     ovAnalystViewer* statisticsViewer() const;
     ovbBoardInspection* boardInspection() const { return m_board; }
     // The void tab whose results Clear All removes; not owned, null: Clear All does nothing.
@@ -187,6 +189,9 @@ private:
     // board judged after that finds them gone.
     QPointer<ovbStatus_Simple> m_traySimple;
     QPointer<ovbStatus_Detail> m_trayDetail;
+    // The tray records were opened by the user: they are kept while open and shown while this
+    // tab is, so another tab's work area is not covered by them.
+    bool m_trayOpen = false;
     QPointer<ovAnalystViewer> m_statistics;
     ovbBoardInspection* m_board = nullptr;
     // Boards waiting for the inspection running now to end, in the order they came.

@@ -314,6 +314,13 @@ void tst_batchtool::folderRunWritesConfigRecordAndReport()
     QCOMPARE(cell(dlg.chips(), 0, 0), QStringLiteral("#5"));
     selectRows(dlg, dlg.chipSelectionModel(), {0});
     dlg.slotSetChipAsNG();
+    // Expected NG and not judged yet: nothing disagrees, nothing is red.
+    selectRows(dlg, dlg.imageSelectionModel(), {1});
+    selectRows(dlg, dlg.imageSelectionModel(), {2});
+    QCOMPARE(cell(dlg.chips(), 0, 2), QStringLiteral("NG"));
+    QCOMPARE(cell(dlg.chips(), 0, 3), QStringLiteral("Unknown"));
+    for (int r = 0; r < 5; ++r)
+        QVERIFY(dlg.chips()->item(r, 0)->data(Qt::BackgroundRole).isNull());
     dlg.configuration()->sync();
     // Values holding ";" are quoted by the INI format.
     const QString chips = QStringLiteral("Chip_%23%1=\"KardoRectangle;%2;Unknown\"\n"
@@ -383,6 +390,36 @@ void tst_batchtool::folderRunWritesConfigRecordAndReport()
     for (ovImage* image : ovCore_ImageManager::instance()->allImages())
         loaded += image->fullPath().startsWith(folder) ? 1 : 0;
     QCOMPARE(loaded, 1);
+
+    // A picture chosen again after the run shows what the run found for its chips, red where
+    // that disagrees with what the user expects: as its Match cell says.
+    for (int image : {0, 1, 2, 1})
+    {
+        selectRows(dlg, dlg.imageSelectionModel(), {image});
+        QStringList verdicts, red;
+        for (int r = 0; r < dlg.chips()->rowCount(); ++r)
+        {
+            verdicts << cell(dlg.chips(), r, 0) + QLatin1Char('=') + cell(dlg.chips(), r, 3);
+            if (!dlg.chips()->item(r, 0)->data(Qt::BackgroundRole).isNull())
+                red << cell(dlg.chips(), r, 0);
+        }
+        const QString lacking = image == 1 ? QStringLiteral("NG") : QStringLiteral("Good");
+        QCOMPARE(verdicts, (QStringList{"#5=Good", "R1=Good", "R2#3=Good", "R2#4=" + lacking, "U1=Good"}));
+        QCOMPARE(red, image == 2 ? QStringList{"#5"} : QStringList());
+        QCOMPARE(cell(dlg.images(), image, 2), red.isEmpty() ? QStringLiteral("Match") : QStringLiteral("NotMatch"));
+    }
+    // The folder chosen again reads the same; a new window, which has judged nothing, tells no
+    // match either way for pictures whose chips have no verdict yet.
+    dlg.selectFolder(QFileInfo(folder).absolutePath());
+    dlg.selectFolder(folder);
+    QCOMPARE(dlg.images()->rowCount(), 3);
+    QCOMPARE((QStringList{cell(dlg.images(), 0, 2), cell(dlg.images(), 1, 2), cell(dlg.images(), 2, 2)}),
+             (QStringList{"Match", "Match", "NotMatch"}));
+    ovbDialog_BatchTool fresh;
+    fresh.selectFolder(folder);
+    QCOMPARE(fresh.images()->rowCount(), 3);
+    QCOMPARE((QStringList{cell(fresh.images(), 0, 2), cell(fresh.images(), 1, 2), cell(fresh.images(), 2, 2)}),
+             (QStringList{"", "", ""}));
 }
 
 void tst_batchtool::stopGivesIncomplete()

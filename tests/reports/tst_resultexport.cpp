@@ -1,12 +1,15 @@
 // The board result export: the item and void tables, the CSV file byte for byte, and the .xls
 // workbook read back by a real reader (python3-xlrd) and by our own compound-file parser.
+#include "../qfp/qfpTestBoard.h"
 #include "ovFileSizeLimit.h"
 #include "ovTestSupport.h"
 
 #include "base/ovSettings.h"
 #include "board/engine/ovPin.h"
+#include "board/engine/ovbInspection.h"
 #include "board/engine/ovbRobot.h"
 #include "board/pcb/ovRobotFactory.h"
+#include "board/pintools/ovb_QFP.h"
 #include "board/ringtools/ovb_Ring.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
@@ -26,6 +29,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QProcess>
 #include <QtTest>
 
@@ -73,6 +77,35 @@ void chooseAllColumns()
     for (int c = 0; c < ovMTBoardReportFormat::DefectColumns; ++c)
         ovSettings::instance()->setValue(ovMTBoardReportFormat::defectKey(c), true);
 }
+
+// A picture with its tools deleted as the image manager deletes them: a QFP robot's lead tools
+// go with the robot.
+struct Pictured
+{
+    std::unique_ptr<ovImage> image;
+    Pictured(const cv::Mat& pixels, const QString& path, bool isTemplate)
+        : image(std::make_unique<ovImage>(pixels, QFileInfo(path).fileName()))
+    {
+        image->setFullPath(path);
+        if (isTemplate)
+            image->markAsTemplate();
+    }
+    ~Pictured()
+    {
+        QList<QPointer<ovMTBase>> tools;
+        for (ovMTBase* tool : image->measurementTools())
+            tools << tool;
+        image->measurementTools().clear();
+        for (const QPointer<ovMTBase>& tool : qAsConst(tools))
+            delete tool.data();
+    }
+    ovbRobot* add(ovbRobot* robot)
+    {
+        robot->setImage(image.get());
+        image->measurementTools().append(robot);
+        return robot;
+    }
+};
 
 ovMTBoardReportFormat* format()
 {
@@ -542,6 +575,87 @@ private slots:
         QCOMPARE(header.at(6), calibrated ? QStringLiteral("Area(mm\u00B2)") : QStringLiteral("Area(px\u00B2)"));
         ovbRobot* rect = board.add(RobotRect, QStringLiteral("R"), 2);
         QVERIFY(format()->defectRows(rect).isEmpty());
+    }
+
+    void qfpAreaCellsTellItsLeads_data()
+    {
+        QTest::addColumn<int>("missing");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("the template's board") << 0 << QStringLiteral("Good");
+        QTest::newRow("four leads missing") << 4 << QStringLiteral("NG");
+        QTest::newRow("eight leads missing") << 8 << QStringLiteral("NG");
+    }
+    // A QFP robot taught on a template and inspected on a board whose leads are all there or
+    // partly missing, the workbook read back by a spreadsheet reader: its row tells the area the
+    // leads cover on the board (never 0 while leads were found), the area they cover on the
+    // template as the target, and the share between them.
+    void qfpAreaCellsTellItsLeads()
+    {
+        QFETCH(int, missing);
+        QFETCH(QString, result);
+        qfpTest::Package package;
+        Pictured templ(package.draw(), QStringLiteral("/t/qfp.tif"), true);
+        auto* robot = static_cast<ovb_QFP*>(templ.add(ovRobotFactory::instance()->createRobot(RobotQFP)));
+        ovRobotFactory::applyDefaultsOnce(robot);
+        const cv::Rect2d r = package.robot();
+        robot->setRect(r.x, r.y, r.width, r.height, false);
+        robot->setName(QStringLiteral("U7"));
+        robot->IsInspectSize = true;
+        robot->IsUseAreaRatio = true;
+        robot->ParaLandAreaMin = {60, 60};
+        robot->ParaLandAreaMax = {140, 140};
+        robot->segment();
+        const int leads = 4 * package.perSide;
+        QCOMPARE(robot->leads.size(), leads);
+        QVERIFY(ovbInspection::instance()->inspectRobot(robot, false));
+
+        qfpTest::Package drawn = package;
+        drawn.seed = 9;
+        for (int k = 0; k < missing; ++k)
+            drawn.absent.insert(drawn.index(1 + k % 4, k / 4 + 2));
+        Pictured board(drawn.draw(), QStringLiteral("/b/qfp.tif"), false);
+        auto* copy = static_cast<ovb_QFP*>(board.add(ovRobotFactory::instance()->cloneRobot(robot)));
+        QVERIFY(ovbInspection::instance()->inspectRobot(copy, false));
+
+        chooseItems({0, 7, 18, 19, 20, 21});
+        const QString file = ovTest::makeTempFolder(QStringLiteral("qfp")) + QStringLiteral("/qfp.xls");
+        QString error;
+        QVERIFY2(ovStatistics::instance()->writeExcel({board.image.get()}, file, &error), qPrintable(error));
+        bool available = false;
+        const QJsonObject o = readWithXlrd(file,
+                                           QStringLiteral("import sys, json, xlrd\n"
+                                                          "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                                          "print(json.dumps({'rows': [[str(v) for v in s.row_values(r)]"
+                                                          " for r in range(s.nrows)]}))\n"),
+                                           &available);
+        if (!available)
+            QSKIP("python3-xlrd is not installed");
+        const QJsonArray rows = o["rows"].toArray();
+        QVERIFY(rows.size() >= 3);
+        QStringList header, cells;
+        for (const QJsonValue& v : rows.at(1).toArray())
+            header << v.toString();
+        for (const QJsonValue& v : rows.at(2).toArray())
+            cells << v.toString();
+        QCOMPARE(header, QStringList({"NAME", "RESULT", "AREA", "AREA(%)", "AREA(target)", "AREA(tolerance)"}));
+        QCOMPARE(cells.value(0), QStringLiteral("U7"));
+        QCOMPARE(cells.value(1), result);
+        // A lead is drawn 8 x 30 pixels; the thresholds find it to a few pixels.
+        const double drawnLead = package.leadWidth * package.leadLength;
+        bool ok = false;
+        const double area = cells.value(2).toDouble(&ok);
+        QVERIFY2(ok, qPrintable(cells.value(2)));
+        const double ratio = cells.value(3).toDouble(&ok);
+        QVERIFY2(ok, qPrintable(cells.value(3)));
+        const double target = cells.value(4).toDouble(&ok);
+        QVERIFY2(ok, qPrintable(cells.value(4)));
+        QVERIFY2(std::abs(target - leads * drawnLead) < 0.15 * leads * drawnLead, qPrintable(cells.join('|')));
+        QVERIFY2(std::abs(area - (leads - missing) * drawnLead) < 0.15 * leads * drawnLead,
+                 qPrintable(cells.join('|')));
+        const double expected = 100.0 * (leads - missing) / leads;
+        QVERIFY2(std::abs(ratio - expected) < 3.0, qPrintable(cells.join('|')));
+        QVERIFY2(std::abs(ratio - 100.0 * int(area) / int(target)) < 0.01, qPrintable(cells.join('|')));
+        QCOMPARE(cells.value(5), QStringLiteral("(60%~140%)"));
     }
 
     // The sheet as a spreadsheet reader sees it: the cells, the merged path cell, the widths,

@@ -403,12 +403,18 @@ void tst_pcbtab::trayPanelsFollowTheTab()
     QVERIFY(!detail->isHidden());
     QCOMPARE(open->text(), QStringLiteral("Close"));
 
-    // Leaving the tab takes the compact panel away; the records stay open as the user left them.
+    // Leaving the tab takes both panels away: they cover nothing of another tab's work area. The
+    // records stay open (they are kept) and come back with the tab.
     tab->hide();
     QVERIFY(simple->isHidden());
-    QVERIFY(!detail->isHidden());
+    QVERIFY(detail->isHidden());
+    QVERIFY(tab->trayRecordsOpen());
     tab->show();
+    QVERIFY(!simple->isHidden());
+    QVERIFY(!detail->isHidden());
+    QCOMPARE(open->text(), QStringLiteral("Close"));
     open->click();
+    QVERIFY(!tab->trayRecordsOpen());
     QVERIFY(detail->isHidden());
     QCOMPARE(open->text(), QStringLiteral("Open"));
     tab->hide();

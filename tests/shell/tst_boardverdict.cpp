@@ -224,7 +224,10 @@ void tst_boardverdict::boardJudgedAnewHasNoVerdictUntilItsRunEnds()
 // verdict, and the tray and the statistics count it once.
 void tst_boardverdict::handChangesReachEveryRecord()
 {
-    QVERIFY(road::openTab(QStringLiteral("PCB INSPECTION")));
+    // A click on the tab shown already would close the ribbon, and the tray records with it.
+    if (!m_tab->isVisible())
+        QVERIFY(road::openTab(QStringLiteral("PCB INSPECTION")));
+    QTRY_VERIFY(m_tab->isVisible());
     ovImage* tutorial = ovCore_ImageManager::instance()->findImageByName(QStringLiteral("board_good.png"));
     if (!tutorial)
     {

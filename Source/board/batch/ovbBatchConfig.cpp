@@ -124,19 +124,6 @@ bool chipValueAgrees(const QString& value)
     return fields.size() == 3 && fields.at(1) == fields.at(2);
 }
 
-bool groupMatches(QSettings& config, const QString& group)
-{
-    config.beginGroup(group);
-    bool match = true;
-    for (const QString& key : config.childKeys())
-    {
-        if (key.startsWith(kChip) && !chipValueAgrees(config.value(key).toString()))
-            match = false;
-    }
-    config.endGroup();
-    return match;
-}
-
 void Counters::clear()
 {
     total.clear();

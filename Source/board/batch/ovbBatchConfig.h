@@ -40,8 +40,6 @@ void removeChipKeys(QSettings& config);
 // A chip value "type;status;inspection" agrees when it has three fields and the last two are
 // equal; any other value never agrees.
 bool chipValueAgrees(const QString& value);
-// The match rule of a group (the caller has not begun it): every chip agrees.
-bool groupMatches(QSettings& config, const QString& group);
 
 struct Counters
 {

@@ -177,6 +177,16 @@ ovbDialog_BatchTool::ovbDialog_BatchTool(QWidget* parent) : QDialog(parent)
     tv_chip->setColumnWidth(0, 80);
     tv_chip->setColumnWidth(1, 120);
     tv_record->setColumnWidth(0, 250);
+    // A folder's path keeps its last folders in sight when it must be shortened (on one line: a
+    // wrapped path would show its first line cut at its end).
+    tv_record->setWordWrap(false);
+    tv_record->setTextElideMode(Qt::ElideMiddle);
+    tv_record->installEventFilter(this);
+    tv_record->viewport()->installEventFilter(this);
+    connect(tv_record->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int) {
+        if (column == 0 && !m_fittingRecords)
+            m_folderWidthByHand = true;
+    });
     for (QTreeView* v : {tv_dir})
         v->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (QTableView* v : {tv_image, tv_chip, tv_record})
@@ -491,6 +501,47 @@ void ovbDialog_BatchTool::retranslateHeaders()
     chipModel->setHorizontalHeaderLabels({tr("Name"), tr("Type"), tr("Status"), tr("Inspection")});
     recordModel->setHorizontalHeaderLabels(
         {tr("Inspected Folder"), tr("Accuracy"), tr("Final Date"), tr("Inspection"), tr("Comments")});
+    if (tv_record && tv_record->model() == recordModel)
+        fitRecordColumns();
+}
+
+void ovbDialog_BatchTool::fitRecordColumns()
+{
+    QHeaderView* header = tv_record->horizontalHeader();
+    if (header->count() < 5)
+        return;
+    m_fittingRecords = true;
+    // The stretched comments column never gets narrower than it was when stretching began: it
+    // starts again from its caption, so that it takes only the room the others leave.
+    header->setStretchLastSection(false);
+    header->resizeSection(4, header->sectionSizeHint(4));
+    header->setStretchLastSection(true);
+    int others = header->sectionSizeHint(4);
+    for (int c = 1; c <= 3; ++c)
+    {
+        tv_record->resizeColumnToContents(c);
+        others += header->sectionSize(c);
+    }
+    if (!m_folderWidthByHand)
+    {
+        const int caption = header->sectionSizeHint(0);
+        const int wanted = std::max(caption, static_cast<QAbstractItemView*>(tv_record)->sizeHintForColumn(0));
+        const int room = tv_record->viewport()->width() - others;
+        header->resizeSection(0, std::max(caption, std::min(wanted, room)));
+    }
+    m_fittingRecords = false;
+}
+
+bool ovbDialog_BatchTool::eventFilter(QObject* watched, QEvent* event)
+{
+    // The viewport has its new width once the table has laid itself out.
+    const bool resized = watched == tv_record->viewport() && event->type() == QEvent::Resize;
+    const bool restyled =
+        watched == tv_record &&
+        (event->type() == QEvent::Show || event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange);
+    if (resized || restyled)
+        fitRecordColumns();
+    return QDialog::eventFilter(watched, event);
 }
 
 void ovbDialog_BatchTool::setConfigStatus(const char* text)
@@ -506,6 +557,8 @@ void ovbDialog_BatchTool::showEvent(QShowEvent* event)
     // the screen's edge under the title bar: the whole frame is kept on the screen.
     if (!event->spontaneous())
     {
+        // Each showing fits the record table's columns to its texts again.
+        m_folderWidthByHand = false;
         ovFitWindowIntoScreen(this);
         m_fitFramePending = true;
         // Once more when the platform has placed the new window.

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QFutureWatcher>
+#include <QHash>
 #include <QItemDelegate>
 #include <QItemSelection>
 #include <QPointer>
@@ -139,6 +140,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum RunKind
@@ -154,6 +156,14 @@ private:
     // The configuration line says what it found in the interface language, again after a change.
     void setConfigStatus(const char* text);
     void loadRecords();
+    // The Match cell of a picture of the configuration: "NotMatch" when a verdict (found by the
+    // last run, or kept in the file) disagrees with what the user expects, "Match" when every
+    // chip has one that agrees, empty while a chip has none ("Unknown": not judged yet).
+    QString matchText(QSettings& configuration, const QString& group) const;
+    // The record table's columns fitted to their texts: the accuracy, the date and the completion
+    // whole; the folder in what is left (unless the user set its width), shortened in its middle
+    // and whole in its tool tip.
+    void fitRecordColumns();
     QString selectedFolder() const;
     int selectedDirRowCount() const;
     QModelIndex imageIndex(int row, int column) const;
@@ -193,6 +203,13 @@ private:
     bool selectionSync = true;
     bool changeTemplateDir = false;
     bool m_fillingRecords = false;
+    bool m_fittingRecords = false;
+    // The verdicts the last run found for the chips of each picture (by picture, then chip), in
+    // the configuration file `m_foundIn`: a picture chosen again shows them, as the run did.
+    QHash<QString, QHash<QString, QString>> m_foundVerdicts;
+    QString m_foundIn;
+    // The user dragged the folder column's edge: its width is theirs from then on.
+    bool m_folderWidthByHand = false;
     const char* m_configStatus = nullptr;
     QString m_shownImage;
 

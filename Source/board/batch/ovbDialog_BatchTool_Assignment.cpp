@@ -43,6 +43,8 @@ void ovbDialog_BatchTool::createConfiguration(bool autoAssign)
     loadConfiguration(nullptr);
     delete config;
     config = ovbBatch::openIniFile(QDir(folder).filePath(QLatin1String(ovbBatch::ConfigFileName)), this);
+    // A new configuration: no run has judged its chips yet.
+    m_foundVerdicts.clear();
 
     auto assign = std::make_shared<Assign>();
     assign->folder = folder;
@@ -186,8 +188,7 @@ void ovbDialog_BatchTool::loadConfiguration(QSettings* configuration)
         const QFileInfo file(QDir(base).filePath(group));
         setCell(imageModel, i, 0, group);
         setCell(imageModel, i, 1, templ);
-        setCell(imageModel, i, 2,
-                ovbBatch::groupMatches(*configuration, group) ? QStringLiteral("Match") : QStringLiteral("NotMatch"));
+        setCell(imageModel, i, 2, matchText(*configuration, group));
         setCell(imageModel, i, 3, file.exists() ? file.lastModified().time().toString(Qt::TextDate) : QString());
         setCell(imageModel, i, 4, QString());
     }
@@ -200,6 +201,8 @@ void ovbDialog_BatchTool::setImageTemplate(const QModelIndex& index, const QStri
     const QString image = imageModel->index(index.row(), 0).data().toString();
     if (!config->childGroups().contains(image))
         return;
+    // Its chips are made anew: what a run found for the old ones is no verdict of theirs.
+    m_foundVerdicts.remove(image);
     config->beginGroup(image);
     ovbBatch::removeChipKeys(*config);
     config->setValue(QStringLiteral("Template"), templateName);
@@ -258,6 +261,32 @@ void ovbDialog_BatchTool::slotUpdateMTsFromTemplate()
         setImageTemplate(imageIndex(row, 1), imageIndex(row, 1).data().toString());
 }
 
+QString ovbDialog_BatchTool::matchText(QSettings& configuration, const QString& group) const
+{
+    const QHash<QString, QString> found =
+        configuration.fileName() == m_foundIn ? m_foundVerdicts.value(group) : QHash<QString, QString>();
+    configuration.beginGroup(group);
+    bool judgedAll = true;
+    bool disagrees = false;
+    for (const QString& key : configuration.childKeys())
+    {
+        if (!key.startsWith(kChip))
+            continue;
+        const QStringList f = configuration.value(key).toString().split(QLatin1Char(';'));
+        if (f.size() != 3)
+            continue;
+        const QString verdict = found.value(key.mid(kChip.size()), f.at(2));
+        if (verdict != QLatin1String("Good") && verdict != QLatin1String("NG"))
+            judgedAll = false;
+        else if (verdict != f.at(1))
+            disagrees = true;
+    }
+    configuration.endGroup();
+    if (disagrees)
+        return QStringLiteral("NotMatch");
+    return judgedAll ? QStringLiteral("Match") : QString();
+}
+
 void ovbDialog_BatchTool::loadImageChips(const QString& imageName)
 {
     if (!config)
@@ -271,17 +300,24 @@ void ovbDialog_BatchTool::loadImageChips(const QString& imageName)
     }
     chipModel->setRowCount(0);
     chipModel->setRowCount(keys.size());
+    const QHash<QString, QString> found =
+        config->fileName() == m_foundIn ? m_foundVerdicts.value(imageName) : QHash<QString, QString>();
     int r = 0;
     for (const QString& key : keys)
     {
         const QStringList f = config->value(key).toString().split(QLatin1Char(';'));
         if (f.size() != 3)
             continue;
-        setCell(chipModel, r, 0, key.mid(kChip.size()));
+        const QString name = key.mid(kChip.size());
+        // The verdict the last run found, else the one kept in the file ("Unknown" until one is
+        // set by hand). Only a verdict can disagree with what the user expects.
+        const QString verdict = found.value(name, f.at(2));
+        const bool judged = verdict == QLatin1String("Good") || verdict == QLatin1String("NG");
+        setCell(chipModel, r, 0, name);
         setCell(chipModel, r, 1, f.at(0));
         setCell(chipModel, r, 2, f.at(1));
-        setCell(chipModel, r, 3, f.at(2));
-        paintRow(chipModel, r, f.at(1) != f.at(2));
+        setCell(chipModel, r, 3, verdict);
+        paintRow(chipModel, r, judged && f.at(1) != verdict);
         ++r;
     }
     config->endGroup();
@@ -346,6 +382,7 @@ void ovbDialog_BatchTool::slotRemoveConfiguration()
     // A kept settings object would write a partial file again at the next edit.
     delete config;
     config = nullptr;
+    m_foundVerdicts.clear();
     imageModel->setRowCount(0);
     chipModel->setRowCount(0);
     setConfigStatus(QT_TR_NOOP("No configure file"));

@@ -185,6 +185,19 @@ void ovbDialog_BatchTool::slotRunImageDone(int row, ovImage* image, const ovbBat
                 1);
     setCell(imageModel, row, 2, judgement.match ? QStringLiteral("Match") : QStringLiteral("NotMatch"));
     setCell(imageModel, row, 4, QStringLiteral("%1ms").arg(ms));
+    // Kept for the picture's next choice.
+    if (config)
+    {
+        if (config->fileName() != m_foundIn)
+        {
+            m_foundVerdicts.clear();
+            m_foundIn = config->fileName();
+        }
+        QHash<QString, QString>& found = m_foundVerdicts[imageIndex(row, 0).data().toString()];
+        found.clear();
+        for (const ovbBatch::ChipOutcome& chip : judgement.chips)
+            found.insert(chip.name, chip.verdict);
+    }
     // The chip table shows this picture's chips (its row was selected when it began).
     for (const ovbBatch::ChipOutcome& chip : judgement.chips)
     {
@@ -239,11 +252,13 @@ void ovbDialog_BatchTool::loadRecords()
         const QString comments = records->value(QStringLiteral("Comments")).toString();
         records->endGroup();
         setCell(recordModel, i, 0, ovbBatch::recordFolder(group));
+        recordModel->item(i, 0)->setToolTip(ovbBatch::recordFolder(group));
         setCell(recordModel, i, 1, ovbBatch::accuracyText(ovbBatch::recordAccuracy(*records, group)));
         setCell(recordModel, i, 2, time);
         setCell(recordModel, i, 3, inspection);
         setCell(recordModel, i, 4, comments);
     }
+    fitRecordColumns();
 }
 
 void ovbDialog_BatchTool::writeFolderRecord(bool complete)
@@ -270,12 +285,14 @@ void ovbDialog_BatchTool::writeFolderRecord(bool complete)
         row = recordModel->rowCount();
         recordModel->setRowCount(row + 1);
         setCell(recordModel, row, 0, folder);
+        recordModel->item(row, 0)->setToolTip(folder);
         setCell(recordModel, row, 4, QString());
     }
     setCell(recordModel, row, 1, ovbBatch::accuracyText(accuracy));
     setCell(recordModel, row, 2, now.toString(Qt::ISODate));
     setCell(recordModel, row, 3, completion);
     m_fillingRecords = false;
+    fitRecordColumns();
     recordSelection->select(recordModel->index(row, 0),
                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     const int state = runState;
