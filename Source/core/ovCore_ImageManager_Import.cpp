@@ -25,7 +25,7 @@
 #include "image/ovImageFileStamp.h"
 #include "image/ovImageHeader.h"
 #include "image/ovMemoryManager.h"
-#include "image/ovPictureCheck.h"
+#include "image/ovPictureReader.h"
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovRawFile.h"
 #include "platform/ovRegularFile.h"
@@ -99,34 +99,17 @@ QString folderOf(const QString& path)
 // and is weighed again when it is shown.
 QString damageOf(const QString& path, qint64 allowance)
 {
-    const ovImageHeader header = ovImageHeader::readFile(path);
-    if (header.isDamaged())
-        return header.damage;
-    if (!header.isValid() || header.pixelBytes() <= allowance)
-    {
-        // Read through the one reader, and let go at once: only the image shown keeps pixels.
-        try
-        {
-            QString why;
-            if (!ovImage::readPictureFile(path, allowance, &why).empty())
-                return QString();
-            return why.isEmpty() ? ovImage::tr("its pixels cannot be read") : why;
-        }
-        catch (const std::bad_alloc&)
-        {
-            // Looked through below, without its pixels.
-        }
-        catch (const std::exception& e)
-        {
-            return QString::fromLocal8Bit(e.what()).trimmed();
-        }
-    }
-    // Memory is short: the picture is not decoded, but its data are still looked through, so a
+    // Read through the one reader, and let go at once: only the image shown keeps pixels. When
+    // memory is short the picture is not decoded, but its data are still looked through, so a
     // damaged file is refused whatever the memory.
-    QFile file;
-    if (!ovRegularFile::open(file, path))
-        return QString();
-    return ovPictureCheck::describe(ovPictureCheck::check(file));
+    ovPictureReader::Request request;
+    request.path = path;
+    request.allowance = allowance;
+    request.lookThroughWhenTooLarge = true;
+    const ovPictureReader::Result read = ovPictureReader::read(request);
+    if (read.damaged || (read.pixels.empty() && !read.tooLarge))
+        return read.refusal;
+    return QString();
 }
 
 // Loads each file with `load` and announces what loaded, as every file-dialog import does.
@@ -328,18 +311,15 @@ ovImage* ovCore_ImageManager::newImageFromQImage(const QImage& qimage, const QSt
 
 cv::Mat ovCore_ImageManager::readPictureToShow(const QString& path, QString* refusal) const
 {
-    QString why;
-    cv::Mat pixels;
-    const qint64 allowance = ovMemoryManager::allowanceBytes(m_peers->processMemoryKB());
-    const ovImageHeader header = ovImageHeader::readFile(path);
-    if (header.isValid() && header.displayBytes() > allowance)
-        why = ovMemoryManager::pictureRefusal(header.width, header.height, header.displayBytes(), allowance);
-    else
-        // The reader turns what a library throws, or the allocator refuses, into its refusal.
-        pixels = ovImage::readPictureFile(path, allowance, &why);
+    // Weighed as it would be shown: the pixels and what showing them takes beside.
+    ovPictureReader::Request request;
+    request.path = path;
+    request.allowance = ovMemoryManager::allowanceBytes(m_peers->processMemoryKB());
+    request.weigh = ovPictureReader::Weigh::Shown;
+    ovPictureReader::Result read = ovPictureReader::read(request);
     if (refusal)
-        *refusal = why;
-    return pixels;
+        *refusal = read.refusal;
+    return read.pixels;
 }
 
 QList<ovImage*> ovCore_ImageManager::collectImports(const QStringList& files, bool loadAsNew, ovImage** alreadyLoaded)
@@ -889,17 +869,18 @@ ovImage* ovCore_ImageManager::loadDicomImage(const QString& path)
     // ends here as a failed import, never as an abort that loses the session's work.
     try
     {
-        cv::Mat pixels;
-        const ovDicomFile::Status status =
-            ovDicomFile::read(path, pixels, ovMemoryManager::allowanceBytes(m_peers->processMemoryKB()));
-        if (status != ovDicomFile::Ok)
+        ovPictureReader::Request request;
+        request.path = path;
+        request.allowance = ovMemoryManager::allowanceBytes(m_peers->processMemoryKB());
+        const ovPictureReader::Result read = ovPictureReader::read(request);
+        if (read.pixels.empty())
         {
             // In the words every other picture is refused with.
-            reportRefusedImage(path, ovDicomFile::refusal(status));
+            reportRefusedImage(path, read.refusal);
             return nullptr;
         }
         const QFileInfo info(path);
-        return newImageFromMat(pixels, info.fileName(), info.absoluteFilePath());
+        return newImageFromMat(read.pixels, info.fileName(), info.absoluteFilePath());
     }
     catch (const std::exception& e)
     {

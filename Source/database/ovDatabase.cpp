@@ -35,9 +35,9 @@
 #include "database/ovDatabase_View.h"
 #include "database/ovStoreFile.h"
 #include "image/ovImage.h"
-#include "image/ovImageHeader.h"
 #include "image/ovImageRendering.h"
 #include "image/ovMemoryManager.h"
+#include "image/ovPictureReader.h"
 #include "platform/ovKeptJournal.h"
 #include "platform/ovProcessMemory.h"
 #include "views/ovCore_DisplayFramework.h"
@@ -123,15 +123,15 @@ bool saveThumbnail(const QString& path, const QImage& picture)
 // `size` receives the size of the pixels read.
 bool thumbnailFromFile(const QString& file, const QString& target, qint64 guardBytes, QSize* size)
 {
-    const ovImageHeader header = ovImageHeader::readFile(file);
     const long long residentKB = ovProcessResidentKB();
-    const qint64 allowance = std::max<qint64>(0, guardBytes - std::max<long long>(0, residentKB) * 1024);
-    if (header.isValid() && header.pixelBytes() > allowance)
-        return false;
+    ovPictureReader::Request request;
+    request.path = file;
+    request.allowance = std::max<qint64>(0, guardBytes - std::max<long long>(0, residentKB) * 1024);
     cv::Mat bgra;
     try
     {
-        const cv::Mat pixels = ovImage::readPictureFile(file, allowance);
+        // Header, check and pixels in one read of the file.
+        const cv::Mat pixels = ovPictureReader::read(request).pixels;
         if (pixels.empty())
             return false;
         *size = QSize(pixels.cols, pixels.rows);
