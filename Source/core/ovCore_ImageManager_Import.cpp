@@ -108,7 +108,7 @@ QString damageOf(const QString& path, qint64 allowance)
     request.lookThroughWhenTooLarge = true;
     const ovPictureReader::Result read = ovPictureReader::read(request);
     if (read.damaged || (read.pixels.empty() && !read.tooLarge))
-        return read.refusal;
+        return read.refusal.isEmpty() ? ovImage::tr("its pixels cannot be read") : read.refusal;
     return QString();
 }
 
@@ -318,7 +318,8 @@ cv::Mat ovCore_ImageManager::readPictureToShow(const QString& path, QString* ref
     request.weigh = ovPictureReader::Weigh::Shown;
     ovPictureReader::Result read = ovPictureReader::read(request);
     if (refusal)
-        *refusal = read.refusal;
+        *refusal =
+            read.pixels.empty() && read.refusal.isEmpty() ? ovImage::tr("its pixels cannot be read") : read.refusal;
     return read.pixels;
 }
 
@@ -869,18 +870,17 @@ ovImage* ovCore_ImageManager::loadDicomImage(const QString& path)
     // ends here as a failed import, never as an abort that loses the session's work.
     try
     {
-        ovPictureReader::Request request;
-        request.path = path;
-        request.allowance = ovMemoryManager::allowanceBytes(m_peers->processMemoryKB());
-        const ovPictureReader::Result read = ovPictureReader::read(request);
-        if (read.pixels.empty())
+        cv::Mat pixels;
+        const ovDicomFile::Status status =
+            ovDicomFile::read(path, pixels, ovMemoryManager::allowanceBytes(m_peers->processMemoryKB()));
+        if (status != ovDicomFile::Ok)
         {
             // In the words every other picture is refused with.
-            reportRefusedImage(path, read.refusal);
+            reportRefusedImage(path, ovDicomFile::refusal(status));
             return nullptr;
         }
         const QFileInfo info(path);
-        return newImageFromMat(read.pixels, info.fileName(), info.absoluteFilePath());
+        return newImageFromMat(pixels, info.fileName(), info.absoluteFilePath());
     }
     catch (const std::exception& e)
     {

@@ -356,7 +356,7 @@ cv::Mat ovImage::readPictureFile(const QString& path, qint64 maxPixelBytes, QStr
     request.allowance = maxPixelBytes;
     ovPictureReader::Result read = ovPictureReader::read(request);
     if (refusal)
-        *refusal = read.refusal;
+        *refusal = read.pixels.empty() && read.refusal.isEmpty() ? tr("its pixels cannot be read") : read.refusal;
     return read.pixels;
 }
 

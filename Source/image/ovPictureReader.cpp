@@ -310,8 +310,6 @@ Result read(const Request& request)
         {
             QString error;
             ovRawFile::readNamed(path, result.pixels, &error);
-            if (result.pixels.empty())
-                result.refusal = error;
         }
         else
         {
@@ -360,8 +358,6 @@ Result read(const Request& request)
         result.pixels.release();
         result.refusal = QString::fromLocal8Bit(e.what()).trimmed();
     }
-    if (result.pixels.empty() && result.refusal.isEmpty() && !result.tooLarge)
-        result.refusal = words("its pixels cannot be read");
     if (!result.pixels.empty())
         result.refusal.clear();
     return result;

@@ -45,8 +45,9 @@ struct Result
     // What the file's header says; invalid when no header could be read.
     ovImageHeader header;
     // Why there are no pixels, for the user (not a regular file, damaged and how, too large for
-    // the memory left); empty when the pixels were read, and when a picture past the allowance
-    // was looked through and found sound.
+    // the memory left); empty when the pixels were read, when a picture past the allowance was
+    // looked through and found sound, and when nothing more is known than that no decoder took
+    // the file.
     QString refusal;
     // The refusal is of the file's own data: no decoder can give its picture, whatever the memory.
     bool damaged = false;
