@@ -30,6 +30,7 @@
 #include "base/ovSettings.h"
 #include "base/ovStoreFaults.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_PicturePreview.h"
 #include "database/ovDatabase_MainUI.h"
 #include "database/ovDatabase_ThumbnailItem.h"
 #include "database/ovDatabase_View.h"
@@ -105,10 +106,10 @@ bool saveThumbnail(const QString& path, const QImage& picture)
 {
     if (path.isEmpty() || picture.isNull())
         return false;
-    const QImage scaled =
-        picture.size() == QSize(kThumbnailWidth, kThumbnailHeight)
-            ? picture
-            : picture.scaled(kThumbnailWidth, kThumbnailHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QSize tile(kThumbnailWidth, kThumbnailHeight);
+    const QImage scaled = picture.size() == tile
+                              ? picture
+                              : ovCore_PicturePreview::thumbnail(picture, tile, ovCore_PicturePreview::Fit::Stretch);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !scaled.save(&file, "PNG") || !ovCommitSaveFile(file))
     {

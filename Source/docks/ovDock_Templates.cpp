@@ -1,9 +1,12 @@
 #include "docks/ovDock_Templates.h"
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
+#include "base/ovStyles.h"
+#include "base/ovUserDatabase.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_PicturePreview.h"
 #include "core/ovCore_TemplateOriginal.h"
-#include "base/ovUserDatabase.h"
 #include "docks/ThumbnailView.h"
 #include "docks/ovDock_TemplatesPeers.h"
 #include "docks/ovModel_DockTemplate.h"
@@ -15,11 +18,8 @@
 #include "image/ovImageHeader.h"
 #include "image/ovMemoryManager.h"
 #include "image/ovPixmapItem_Image.h"
-#include "platform/ovSaveFile.h"
 #include "platform/ovRegularFile.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
-#include "base/ovStyles.h"
+#include "platform/ovSaveFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,13 +31,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSet>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSet>
 #include <QSettings>
 #include <QStandardItem>
 #include <QTimer>
@@ -102,14 +102,6 @@ QIcon resourceOrDrawn(const QString& resource, bool gear, bool open)
         painter.drawRoundedRect(QRect(6, 15, 20, 14), 2, 2);
     }
     return QIcon(pixmap);
-}
-
-// A picture for display at most `box` large, read as every picture is; a damaged or oversized
-// file gives none.
-QPixmap readCappedPicture(const QString& path, const QSize& box)
-{
-    const QImage image = ovCore_PicturePreview::read(path, box);
-    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 } // namespace
 
@@ -540,14 +532,13 @@ QPixmap ovDock_Templates::thumbnailFor(const QString& name) const
         return QPixmap();
     // A template shown gives its picture; any other is not read (nor drawn) for a glance at it:
     // its thumbnail comes from its picture file.
-    QPixmap pixmap;
+    const QSize box(100, 100);
+    QImage picture;
     if (ovPixmapItem_Image* item = templ->existingPixmapItem())
-        pixmap = item->pixmap();
-    if (pixmap.isNull() && !templ->fullPath().isEmpty())
-        pixmap = readCappedPicture(templ->fullPath(), QSize(200, 200));
-    if (pixmap.isNull())
-        return QPixmap();
-    return pixmap.scaled(100, 100, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        picture = ovCore_PicturePreview::thumbnail(item->pixmap().toImage(), box, ovCore_PicturePreview::Fit::Stretch);
+    if (picture.isNull() && !templ->fullPath().isEmpty())
+        picture = ovCore_PicturePreview::read(templ->fullPath(), box, nullptr, ovCore_PicturePreview::Fit::Stretch);
+    return picture.isNull() ? QPixmap() : QPixmap::fromImage(picture);
 }
 
 void ovDock_Templates::slotMouseOn(const QModelIndex& index)
