@@ -1,12 +1,9 @@
 #include "docks/ovDock_Templates.h"
 
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
-#include "base/ovStyles.h"
-#include "base/ovUserDatabase.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_PicturePreview.h"
 #include "core/ovCore_TemplateOriginal.h"
+#include "base/ovUserDatabase.h"
 #include "docks/ThumbnailView.h"
 #include "docks/ovDock_TemplatesPeers.h"
 #include "docks/ovModel_DockTemplate.h"
@@ -18,8 +15,11 @@
 #include "image/ovImageHeader.h"
 #include "image/ovMemoryManager.h"
 #include "image/ovPixmapItem_Image.h"
-#include "platform/ovRegularFile.h"
 #include "platform/ovSaveFile.h"
+#include "platform/ovRegularFile.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
+#include "base/ovStyles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,13 +31,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSet>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QSet>
 #include <QSettings>
 #include <QStandardItem>
 #include <QTimer>
