@@ -981,6 +981,9 @@ void tst_pictureroads::eachRoadReadsEachFileOnce()
     // DICOM dictionary, the template) is not counted against the file.
     for (const QString& pass : {QStringLiteral("first"), QStringLiteral("counted")})
     {
+        // Nothing of the rows before is held: every road weighs its picture against the same
+        // memory left.
+        road::closingBoxes([] { ovCore_ImageManager::instance()->slotRemoveAllVImages(); });
         const QString folder = ovTest::makeTempFolder(QStringLiteral("once-%1-%2").arg(road).arg(pass));
         QString path = QDir(folder).filePath(name);
         QString templateName;
