@@ -401,19 +401,6 @@ struct ovCore_ImageManager::ImportTurn
     std::shared_ptr<RefusalWatch> refusals;
 };
 
-QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, bool announceOnly, bool loadAsNew)
-{
-    const MemoryRefusalBox refusals(this);
-    ImportTurn turn;
-    turn.files = files;
-    turn.recent = recentBefore(m_settings, m_images.size());
-    turn.announceOnly = announceOnly;
-    ovImage* alreadyLoaded = nullptr;
-    QList<ovImage*> loaded = collectImports(files, loadAsNew, &alreadyLoaded);
-    turn.alreadyLoaded = alreadyLoaded;
-    return importCollected(turn, loaded);
-}
-
 QList<ovImage*> ovCore_ImageManager::importCollected(const ImportTurn& turn, QList<ovImage*> loaded)
 {
     // Above the memory guard nothing is shown (the guard below says so): every file is only
@@ -458,8 +445,8 @@ QList<ovImage*> ovCore_ImageManager::importCollected(const ImportTurn& turn, QLi
     return loaded;
 }
 
-void ovCore_ImageManager::importImageFilesAside(const QStringList& files, bool announceOnly, bool loadAsNew,
-                                                ImportDone done)
+QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, bool announceOnly, bool loadAsNew,
+                                                      Reading reading, ImportDone done)
 {
     const MemoryRefusalBox refusals(this);
     auto turn = std::make_shared<ImportTurn>();
@@ -474,18 +461,20 @@ void ovCore_ImageManager::importImageFilesAside(const QStringList& files, bool a
     // Above the memory guard nothing is decoded to be shown, and small pictures are read before
     // the window would notice: both the usual way.
     bool aside = false;
-    for (ovImage* image : loaded)
-        aside = aside || ovCore_PictureShowing::isReadAside(image);
+    if (reading == Reading::Aside)
+        for (ovImage* image : loaded)
+            aside = aside || ovCore_PictureShowing::isReadAside(image);
     if (!aside || m_peers->processMemoryKB() > memoryGuardKB())
     {
         const QList<ovImage*> imported = importCollected(*turn, loaded);
         if (turn->done)
             turn->done(imported, true);
-        return;
+        return imported;
     }
     for (ovImage* image : loaded)
         turn->images.append(image);
     readInTurn(turn);
+    return {};
 }
 
 void ovCore_ImageManager::openImageFileAside(const QString& path)
@@ -502,7 +491,7 @@ void ovCore_ImageManager::openImageFileAside(const QString& path)
         ovCore_PictureShowing::instance()->show(image);
         return;
     }
-    importImageFilesAside({path}, false, false, ImportDone());
+    importImageFiles({path}, false, false, Reading::Aside);
 }
 
 void ovCore_ImageManager::readInTurn(const std::shared_ptr<ImportTurn>& turn)
@@ -629,9 +618,11 @@ void ovCore_ImageManager::finishTurn(const std::shared_ptr<ImportTurn>& turn, bo
         done(loaded, lastRead);
 }
 
-void ovCore_ImageManager::importWithTemplateAside(const QString& imagePath, const QString& templateName,
-                                                  std::function<void(ovImage*)> done)
+void ovCore_ImageManager::importWithTemplate(const QString& imagePath, const QString& templateName, Reading reading,
+                                             std::function<void(ovImage*)> done)
 {
+    // Found among the loaded templates, whether or not the library dock lists it, and read; one
+    // that cannot be read judges nothing, as a missing one.
     const bool found = usableTemplate(templateName) != nullptr;
     selectTemplate(templateName);
     if (!handOffs().loadAndInspectImage)
@@ -639,6 +630,8 @@ void ovCore_ImageManager::importWithTemplateAside(const QString& imagePath, cons
         ovLog::instance()->showLogInfo(tr("No inspection is available to load image %1").arg(imagePath), 2);
         return done(nullptr);
     }
+    if (reading == Reading::AtOnce)
+        return done(loadWithTemplate(imagePath, cv::Mat(), found));
     // The header alone tells whether the picture is one to read beside the window; one the
     // memory left refuses, or that cannot be read, is left to the tab, which says why.
     auto probe = std::make_shared<ovImage>(imagePath);

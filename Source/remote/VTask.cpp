@@ -304,13 +304,13 @@ void VTask::importWithTemplate(const QString& path, const QString& templateName,
     // the picture read and the board judged on workers, the request answered once it is judged.
     if (ovCore_ImageManager::handOffs().loadAndInspectImage)
     {
-        if (!aside)
-            return then(m->importWithTemplate(path, templateName));
         auto arrival = std::make_shared<Arrival>();
-        m->importWithTemplateAside(path, templateName, [arrival, got](ovImage* image) {
-            *got = image;
-            arrival->arrive();
-        });
+        m->importWithTemplate(path, templateName,
+                              aside ? ovCore_ImageManager::Reading::Aside : ovCore_ImageManager::Reading::AtOnce,
+                              [arrival, got](ovImage* image) {
+                                  *got = image;
+                                  arrival->arrive();
+                              });
         return awaitArrival(arrival, [got, then] { then(*got); });
     }
     const bool found = templateLoaded(templateName);
@@ -321,10 +321,8 @@ void VTask::importWithTemplate(const QString& path, const QString& templateName,
         *got = loaded.isEmpty() ? nullptr : loaded.first();
         *came = true;
     };
-    if (aside)
-        m->importImageFilesAside({path}, false, false, arrive);
-    else
-        arrive(m->importImageFiles({path}), true);
+    m->importImageFiles({path}, false, false,
+                        aside ? ovCore_ImageManager::Reading::Aside : ovCore_ImageManager::Reading::AtOnce, arrive);
     const bool waited = !*came;
     carryOn(came, [m, got, found, waited, templateName, then] {
         ovImage* image = *got;
@@ -443,11 +441,12 @@ void VTask::addImages()
     // A large picture is read beside the window: the reply waits until the images are listed.
     auto came = std::make_shared<bool>(false);
     auto added = std::make_shared<QList<QPointer<ovImage>>>();
-    manager()->importImageFilesAside(paths, false, false, [came, added](const QList<ovImage*>& images, bool) {
-        for (ovImage* image : images)
-            added->append(image);
-        *came = true;
-    });
+    manager()->importImageFiles(paths, false, false, ovCore_ImageManager::Reading::Aside,
+                                [came, added](const QList<ovImage*>& images, bool) {
+                                    for (ovImage* image : images)
+                                        added->append(image);
+                                    *came = true;
+                                });
     carryOn(came, [this, added] {
         QStringList ids;
         for (const QPointer<ovImage>& image : qAsConst(*added))
