@@ -388,12 +388,4 @@ ovImageHeader readHeader(const QString& path)
     }
     return header;
 }
-
-void release()
-{
-    std::lock_guard<std::mutex> hold(keptLock());
-    for (const KeptOpen& file : kept())
-        ::close(file.fd);
-    kept().clear();
-}
 } // namespace ovPictureReader

@@ -62,7 +62,4 @@ Result read(const Request& request);
 // The header of the file at `path`, as ovImageHeader::readFile reads it; the file is kept open
 // for the read that follows.
 ovImageHeader readHeader(const QString& path);
-
-// Lets go of every file kept open for a read that did not come.
-void release();
 } // namespace ovPictureReader

@@ -936,6 +936,88 @@ private slots:
                  qPrintable(QStringLiteral("%1 bytes read of a file of %2").arg(read).arg(bytes.size())));
     }
 
+    // The file whose header an image read is kept open for the decoding that follows. A file
+    // written over, replaced or taken away in between is read as it is at the name now: never the
+    // old picture under the new name, nor pixels of one file weighed by the header of another.
+    void fileChangedBetweenHeaderAndPixels_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("replaced by a rename") << "rename" << true;
+        QTest::newRow("written over in place") << "in place" << true;
+        QTest::newRow("removed") << "remove" << false;
+        QTest::newRow("a folder in its place") << "folder" << false;
+    }
+    void fileChangedBetweenHeaderAndPixels()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, readable);
+        const QString file = path(QStringLiteral("changing/") + change + QStringLiteral(".png"));
+        const cv::Mat before = greyBoard(60, 80, CV_8UC1);
+        const cv::Mat after = greyBoard(90, 50, CV_16UC1);
+        QVERIFY(ovTest::writeFile(file, ovTest::encoded(".png", before)));
+        ovImage image(file);
+        QCOMPARE(image.pixelSize(), QSize(80, 60));
+        const QByteArray written = ovTest::encoded(".png", after);
+        if (change == QLatin1String("rename"))
+        {
+            const QString beside = file + QStringLiteral(".new");
+            QVERIFY(ovTest::writeFile(beside, written));
+            QVERIFY(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(file).constData()) == 0);
+        }
+        else if (change == QLatin1String("in place"))
+        {
+            QFile same(file);
+            QVERIFY(same.open(QIODevice::ReadWrite | QIODevice::Truncate));
+            QCOMPARE(same.write(written), qint64(written.size()));
+        }
+        else
+        {
+            QVERIFY(QFile::remove(file));
+            if (change == QLatin1String("folder"))
+                QVERIFY(QDir().mkpath(file));
+        }
+        QString refusal;
+        const cv::Mat read = ovImage::readPictureFile(file, kPlenty, &refusal);
+        QCOMPARE(read.empty(), !readable);
+        QCOMPARE(refusal.isEmpty(), readable);
+        if (readable)
+            QVERIFY(ovTest::sameMat(read, after));
+        // The image reads the file as it is too, its header read again.
+        QCOMPARE(image.reloadFromFile(), readable);
+        if (readable)
+        {
+            QVERIFY(ovTest::sameMat(image.originalMat(), after));
+            QCOMPARE(image.pixelSize(), QSize(50, 90));
+        }
+    }
+
+    // Listing many files reads their headers one after another: only the latest few stay open
+    // for their decoding, so an import of thousands of files never runs out of descriptors.
+    void fewFilesStayOpen()
+    {
+        const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files).size(); };
+        const QByteArray png = ovTest::encoded(".png", greyBoard(30, 40, CV_8UC1));
+        QStringList files;
+        for (int i = 0; i < 40; ++i)
+        {
+            files << path(QStringLiteral("many/%1.png").arg(i));
+            QVERIFY(ovTest::writeFile(files.last(), png));
+        }
+        const int before = openFiles();
+        std::vector<std::unique_ptr<ovImage>> listed;
+        for (const QString& file : qAsConst(files))
+        {
+            listed.push_back(std::make_unique<ovImage>(file));
+            QCOMPARE(listed.back()->pixelSize(), QSize(40, 30));
+        }
+        QVERIFY2(openFiles() - before < 10, qPrintable(QString::number(openFiles() - before)));
+        // The last ones listed are read from what was kept open, the first ones opened again.
+        for (const std::unique_ptr<ovImage>& image : listed)
+            QVERIFY(image->reloadFromFile());
+        QVERIFY2(openFiles() - before < 10, qPrintable(QString::number(openFiles() - before)));
+    }
+
     // What the user is told names the cause: cut short, compression not supported, damaged and
     // how (the library's own words follow in brackets).
     void refusalsNameTheCause_data()
