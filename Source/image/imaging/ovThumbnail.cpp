@@ -28,11 +28,12 @@ Result make(const Params& params)
     if (params.keepAspect)
     {
         // Whichever side of the box the pixels fill, the other shortened in their proportions.
-        const long long across = (long long)params.box.height * pixels.cols / pixels.rows;
+        const long long across = static_cast<long long>(params.box.height) * pixels.cols / pixels.rows;
         if (across <= params.box.width)
-            size = cv::Size(int(across), params.box.height);
+            size = cv::Size(static_cast<int>(across), params.box.height);
         else
-            size = cv::Size(params.box.width, int((long long)params.box.width * pixels.rows / pixels.cols));
+            size = cv::Size(params.box.width,
+                            static_cast<int>(static_cast<long long>(params.box.width) * pixels.rows / pixels.cols));
         size.width = std::max(size.width, 1);
         size.height = std::max(size.height, 1);
     }
