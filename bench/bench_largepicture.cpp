@@ -48,9 +48,11 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 enum Tool
@@ -333,6 +335,14 @@ public:
         m_clock.start();
     }
     bool begun() const { return m_begun; }
+    // The longest stretch noted since the last call (or since begin()), in ms.
+    qint64 takeLongestSinceMark()
+    {
+        note();
+        const qint64 longest = m_sinceMark;
+        m_sinceMark = 0;
+        return longest;
+    }
     // Turns the event loop until `done` holds; the longest stretch it was held, in ms.
     double until(const std::function<bool()>& done)
     {
@@ -349,6 +359,7 @@ private:
     {
         const qint64 now = m_clock.elapsed();
         m_longest = std::max(m_longest, now - m_last);
+        m_sinceMark = std::max(m_sinceMark, now - m_last);
         m_last = now;
     }
 
@@ -357,6 +368,7 @@ private:
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+    qint64 m_sinceMark = 0;
     bool m_begun = false;
 };
 
@@ -600,7 +612,8 @@ QString tutorialBoards()
 
 // A line sending the tutorial's boards, good and bad in turn, each 101 as soon as the one before
 // is answered, judged with the tutorial's template in the window: timed over 20 boards, with
-// "held_ms" the longest stretch in which the window's event loop did not turn meanwhile.
+// "held_ms" the longest stretch in which the window's event loop did not turn meanwhile, and
+// "median_held_ms" the median over the boards of each board's longest stretch.
 void BM_LineJudgesBoards(benchmark::State& state)
 {
     const QString boards = tutorialBoards();
@@ -609,6 +622,7 @@ void BM_LineJudgesBoards(benchmark::State& state)
     static QTemporaryDir line;
     static int serial = 0;
     double held = 0.0;
+    std::vector<qint64> perBoard;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -636,6 +650,7 @@ void BM_LineJudgesBoards(benchmark::State& state)
                     task->resume();
                 failed = failed || task->result() != ovRemote::Success;
                 task.reset();
+                perBoard.push_back(clock.takeLongestSinceMark());
             }
             if (failed || next == paths.size())
                 return true;
@@ -656,6 +671,11 @@ void BM_LineJudgesBoards(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["held_ms"] = held;
+    if (!perBoard.empty())
+    {
+        std::nth_element(perBoard.begin(), perBoard.begin() + perBoard.size() / 2, perBoard.end());
+        state.counters["median_held_ms"] = double(perBoard[perBoard.size() / 2]);
+    }
 }
 
 void sizes(benchmark::internal::Benchmark* b)

@@ -28,6 +28,7 @@ class ovRibbon_PCBInspection;
 class ovDock_MTReport;
 class ovCore_ImageManagerPeers;
 class ovCore_BoardInspector;
+class ovCore_TemplatePictureCheck;
 class QGraphicsSceneMouseEvent;
 class QGraphicsSceneWheelEvent;
 class QImage;
@@ -185,6 +186,11 @@ public:
     void applyTemplate(const QString& templateName);
     // Remote "Inspect Image": false when no loaded image has that name.
     bool inspectImage(const QString& imageName, const QString& templateName);
+    // The same with the board judged on worker threads where the PCB tab can, the window free
+    // meanwhile; `done` follows on the window's thread with what inspectImage answers.
+    void inspectImageAside(const QString& imageName, const QString& templateName, std::function<void(bool)> done);
+    // The listed board judged so with the template selected now.
+    void judgeBoardAside(ovImage* image, std::function<void(bool)> done);
     // How an import reads its pictures.
     enum class Reading
     {
@@ -294,7 +300,10 @@ public:
     // Whether the library's list of templates is whole: false while a template library is being
     // built or is listing templates, and after a build that ended short.
     bool isTemplateListComplete() const;
+    // A library listed whole has its templates' pictures checked beside the window (see
+    // ovCore_TemplatePictureCheck); a build starting stops the check of the one before.
     void setTemplateListComplete(bool complete);
+    ovCore_TemplatePictureCheck* templatePictureCheck();
     // Lets a template that no view shows hold its pixels and 8-bit copy only (its picture is
     // drawn again when it is shown).
     void releaseTemplateDisplay(ovImage* templ);
@@ -539,6 +548,9 @@ signals:
     void sigTemplateUpdated(ovImage* templ);
     // A template was taken out of the library because its files are gone from the folder.
     void sigTemplateLost(const QString& name);
+    // A listed template's picture was found not readable, and why; an empty `why`: it was read
+    // since.
+    void sigTemplateUnreadable(const QString& name, const QString& why);
     void sigSetWindowState(Qt::WindowState state);
     void sigImageStatusChanged(ovImage* image);
     // An inspected board's verdict turned (GOOD to NG or back) by a change to its robots made by
@@ -652,6 +664,9 @@ private:
     // The PCB tab's loading of a file (its pixels `read` already, or read by the tab), the image
     // marked "No Template" when there was none to judge it with.
     ovImage* loadWithTemplate(const QString& imagePath, const cv::Mat& read, bool templateFound);
+    // The newest image of that name to inspect, the template of that name selected when one is
+    // loaded (another name keeps the selection); null when none has it.
+    ovImage* boardToInspect(const QString& imageName, const QString& templateName);
     QList<ovImage*> importCollected(const ImportTurn& turn, QList<ovImage*> loaded);
     void readInTurn(const std::shared_ptr<ImportTurn>& turn);
     void finishTurn(const std::shared_ptr<ImportTurn>& turn, bool lastRead);
@@ -670,6 +685,7 @@ private:
     QList<ovImage*> m_templates;
     // Templates listed from their files whose tools and pixels have not been read yet.
     QSet<const ovImage*> m_unreadTemplates;
+    ovCore_TemplatePictureCheck* m_pictureCheck = nullptr;
     // The template being read into: its tools report changes while they are set up, which are
     // no changes to write back to its file.
     const ovImage* m_templateBeingRead = nullptr;

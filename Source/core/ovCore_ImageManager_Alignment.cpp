@@ -9,6 +9,7 @@
 #include "base/ovSettings.h"
 #include "base/ovUserDatabase.h"
 #include "core/ovCore_AlignmentSettings.h"
+#include "core/ovCore_BoardJudging.h"
 #include "core/ovCore_ImageFilters.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovCore_TemplateOriginal.h"
@@ -19,6 +20,7 @@
 #include "mtbase/ovUndo_MTBase.h"
 
 #include <QPointer>
+#include <QScopedValueRollback>
 
 #include <functional>
 #include <memory>
@@ -385,6 +387,8 @@ struct ovCore_ImageManager::TemplateAlignmentRun
     cv::Mat pixels;
     // The as-loaded pixels to keep when the run ends, when none were kept before it began.
     cv::Mat keepWhenDone;
+    // keepWhenDone is shared: the run copies it before anything else.
+    bool copyKept = false;
     QRect region;
     ovAlignmentSettings settings;
     ovAlignmentParams params;
@@ -425,9 +429,16 @@ ovCore_ImageManager::beginTemplateAlignment(ovImage* image, ovImage* templ, Temp
     // accepted one hands the image new pixels and the kept ones stay as they are; the kept
     // pixels are made when it ends (completeTemplateAlignment), a copy only when they stayed.
     cv::Mat keepWhenDone;
+    // Shared with others (the grey of 8-bit pixels is the same buffer), they are copied by the
+    // registration's worker before it reads them, not here on the window's thread: nothing writes
+    // them meanwhile, as the registration reads them too.
+    bool copyKept = false;
     if (aligning && script.isEmpty() && !image->property("TransformedByTemplate").toBool() &&
-        !image->hasKeptOriginal() && !pixels.empty() && pixels.u && pixels.u->refcount == 1)
+        !image->hasKeptOriginal() && !pixels.empty())
+    {
         keepWhenDone = pixels;
+        copyKept = !(pixels.u && pixels.u->refcount == 1);
+    }
     if (keepWhenDone.empty() && !image->hasKeptOriginal())
     {
         // The pixels as loaded are kept before a script or an alignment changes them: another
@@ -459,6 +470,7 @@ ovCore_ImageManager::beginTemplateAlignment(ovImage* image, ovImage* templ, Temp
     run->template8 = templ->mat8();
     run->pixels = image->originalMat();
     run->keepWhenDone = keepWhenDone;
+    run->copyKept = copyKept;
     run->region = QRect(0, 0, run->template8.cols, run->template8.rows);
     for (const ovMTBase* mt : templ->measurementTools())
     {
@@ -475,6 +487,11 @@ void ovCore_ImageManager::runTemplateAlignment(TemplateAlignmentRun& run)
 {
     try
     {
+        if (run.copyKept)
+        {
+            run.keepWhenDone = run.keepWhenDone.clone();
+            run.copyKept = false;
+        }
         run.status = ovAlignToTemplate(run.image8, run.template8, run.params, run.result, run.pixels);
     }
     catch (const std::exception& e)
@@ -540,14 +557,9 @@ ovCore_ImageManager::TemplateAlignment ovCore_ImageManager::completeTemplateAlig
 
 bool ovCore_ImageManager::inspectImage(const QString& imageName, const QString& templateName)
 {
-    ovImage* image = ovNewestImageByName(*this, imageName);
+    ovImage* image = boardToInspect(imageName, templateName);
     if (!image)
         return false;
-    for (const ovImage* t : qAsConst(m_templates))
-    {
-        if (t->name() == templateName)
-            selectTemplate(templateName);
-    }
     // The board inspection maps the template onto this very image (replacing the copies of an
     // earlier mapping, keeping measurements drawn by hand) and judges it.
     if (!m_boardInspector)
@@ -556,6 +568,47 @@ bool ovCore_ImageManager::inspectImage(const QString& imageName, const QString& 
         return false;
     }
     return m_boardInspector->inspectBoard(image);
+}
+
+ovImage* ovCore_ImageManager::boardToInspect(const QString& imageName, const QString& templateName)
+{
+    ovImage* image = ovNewestImageByName(*this, imageName);
+    if (!image)
+        return nullptr;
+    for (const ovImage* t : qAsConst(m_templates))
+    {
+        if (t->name() == templateName)
+            selectTemplate(templateName);
+    }
+    return image;
+}
+
+void ovCore_ImageManager::inspectImageAside(const QString& imageName, const QString& templateName,
+                                            std::function<void(bool)> done)
+{
+    ovImage* image = boardToInspect(imageName, templateName);
+    if (!image)
+        return done(false);
+    judgeBoardAside(image, std::move(done));
+}
+
+void ovCore_ImageManager::judgeBoardAside(ovImage* image, std::function<void(bool)> done)
+{
+    const ovCore_BoardJudging::JudgeListed& judgeAside = ovCore_BoardJudging::judgeListed();
+    if (!judgeAside)
+    {
+        if (!m_boardInspector)
+        {
+            logInfo(tr("No inspection is available to inspect image %1").arg(image->name()), 2);
+            return done(false);
+        }
+        return done(m_boardInspector->inspectBoard(image));
+    }
+    const bool remote = m_remoteTaskRunning;
+    judgeAside(image, [this, remote, done](bool judged) {
+        const QScopedValueRollback<bool> asRemote(m_remoteTaskRunning, m_remoteTaskRunning || remote);
+        done(judged);
+    });
 }
 
 ovImage* ovCore_ImageManager::loadWithTemplate(const QString& imagePath, const cv::Mat& read, bool templateFound)

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QSpinBox>
+#include <QThreadPool>
 #include <QUuid>
 
 #include "base/ovLog.h"
@@ -24,6 +25,7 @@
 #include "image/ovImage.h"
 #include "image/ovImageFileStamp.h"
 #include "image/ovImageHeader.h"
+#include "image/ovImageRendering.h"
 #include "image/ovMemoryManager.h"
 #include "image/ovPictureReader.h"
 #include "image/ovPixmapItem_Image.h"
@@ -35,6 +37,38 @@
 #include <new>
 
 namespace {
+// The picture a new image of grey `pixels` first shows (the window 0 to 255 for 8-bit samples, the
+// data range for deeper ones), drawn on any thread; nothing when the pixels are of another kind or
+// the memory for it is short (the image then draws it itself).
+void drawNewPicture(const cv::Mat& pixels, const ovImageRender::Adjustment& adjustment, ovImage::ShownPicture& shown)
+{
+    if (pixels.empty() || pixels.channels() != 1 || !ovImage::isDrawnType(pixels.type()))
+        return;
+    try
+    {
+        double min = 0.0;
+        double max = 255.0;
+        if (pixels.depth() != CV_8U)
+            cv::minMaxLoc(pixels, &min, &max);
+        const std::vector<int> lookup = ovImageRender::windowLookup(min, max);
+        cv::Mat bgra;
+        cv::Mat grey;
+        if (ovImageRender::renderShown(pixels, adjustment, min, max, lookup, bgra,
+                                       pixels.type() == CV_16UC1 ? &grey : nullptr) != ovImageRender::Ok)
+            return;
+        shown.min = min;
+        shown.max = max;
+        shown.brightness = adjustment.brightness;
+        shown.contrast = adjustment.contrast;
+        shown.gamma = adjustment.gamma;
+        shown.bgra = bgra;
+        shown.grey = grey;
+    }
+    catch (const std::exception&)
+    {
+        shown = ovImage::ShownPicture();
+    }
+}
 void prependBounded(ovSettings* settings, const QString& key, const QString& entry, int maxEntries)
 {
     QStringList list = settings->value(key).toStringList();
@@ -234,7 +268,7 @@ ovImage* ovCore_ImageManager::loadVImage(const QString& path, bool loadAsNew)
     const ovRegularFile::Error kind = ovRegularFile::check(path);
     if (kind == ovRegularFile::Error::Missing)
     {
-        ovLog::log(QStringLiteral("File [%1] is not exist").arg(path), 2);
+        ovLog::log(tr("File [%1] is not exist").arg(path), 2);
         noteRefusedImage(path, fileKindCause(path));
         return nullptr;
     }
@@ -637,18 +671,23 @@ void ovCore_ImageManager::importWithTemplate(const QString& imagePath, const QSt
     auto probe = std::make_shared<ovImage>(imagePath);
     const qint64 allowance = ovMemoryManager::allowanceBytes();
     const ovImageHeader& header = probe->fileHeader();
-    const bool aside =
-        ovRegularFile::check(imagePath) == ovRegularFile::Error::None &&
-        ovCore_PictureShowing::isReadAside(probe.get()) &&
+    // Any sound picture is read on a worker, the large ones by the showing's own thread (a user
+    // who moves on gives them up); the others beside it, as a line's boards must not hold the window
+    // for their files whatever their size.
+    const bool readable =
+        ovRegularFile::check(imagePath) == ovRegularFile::Error::None && header.isValid() && !header.isDamaged() &&
         ovMemoryManager::pictureRefusal(header.width, header.height, header.displayBytes(), allowance).isEmpty();
+    const bool aside = readable && ovCore_PictureShowing::isReadAside(probe.get());
     auto read = std::make_shared<ovImage::FileRead>();
+    auto drawn = std::make_shared<ovImage::ShownPicture>();
     const bool remote = m_remoteTaskRunning;
     // Judged on workers where the PCB tab can, the window free meanwhile; `done` once judged.
-    const auto judge = [this, remote, done](const QString& path, const cv::Mat& pixels, bool templateFound) {
+    const auto judge = [this, remote, done, drawn](const QString& path, const cv::Mat& pixels, bool templateFound) {
         const ovCore_BoardJudging::Judge& judgeAside = ovCore_BoardJudging::judge();
         if (!judgeAside)
             return done(loadWithTemplate(path, pixels, templateFound));
-        judgeAside(path, pixels, [this, remote, templateFound, done](ovImage* image) {
+        const ovImage::ShownPicture* shown = drawn->bgra.empty() ? nullptr : drawn.get();
+        judgeAside(path, pixels, shown, [this, remote, templateFound, done](ovImage* image) {
             const QScopedValueRollback<bool> asRemote(m_remoteTaskRunning, m_remoteTaskRunning || remote);
             if (image && !templateFound)
             {
@@ -680,6 +719,22 @@ void ovCore_ImageManager::importWithTemplate(const QString& imagePath, const QSt
     };
     if (aside && ovCore_PictureShowing::instance()->lookAside(probe.get(), look, after))
         return;
+    if (readable)
+    {
+        // The read holds only its own copies; its end comes back to this thread in the order
+        // the line's requests came, as each waits for its verdict. The board's picture is drawn
+        // there too, as the new image would draw it, with the adjustments a new image has.
+        const ovImageRender::Adjustment adjustment{probe->brightness(), probe->contrast(), probe->gamma()};
+        QPointer<ovCore_ImageManager> self(this);
+        ovCore_BoardJudging::readPool()->start([self, look, after, read, drawn, adjustment] {
+            look();
+            drawNewPicture(read->pixels, adjustment, *drawn);
+            if (self)
+                QMetaObject::invokeMethod(
+                    self, [after] { after(true); }, Qt::QueuedConnection);
+        });
+        return;
+    }
     judge(imagePath, cv::Mat(), found);
 }
 

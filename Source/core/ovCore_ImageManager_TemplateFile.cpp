@@ -375,7 +375,7 @@ void ovCore_ImageManager::slotUpdateTemplateFile(ovMTBase* tool)
         return;
     if (!hasTemplateRights())
     {
-        ovLog::log(QStringLiteral("Template is Locked."), 2);
+        ovLog::log(tr("Template is Locked."), 2);
         return;
     }
     ovImage* templ = tool->image();
@@ -441,7 +441,7 @@ void ovCore_ImageManager::removeToolNodes(const QList<ovMTBase*>& tools)
         return;
     if (!hasTemplateRights())
     {
-        ovLog::log(QStringLiteral("Template is Locked."), 2);
+        ovLog::log(tr("Template is Locked."), 2);
         return;
     }
     const std::unique_ptr<QDomDocument> document = openTemplateDocument(templ);
@@ -466,7 +466,7 @@ bool ovCore_ImageManager::updateTemplateInfo(ovImage* templ)
         return false;
     if (!hasTemplateRights())
     {
-        ovLog::log(QStringLiteral("Template is Locked."), 2);
+        ovLog::log(tr("Template is Locked."), 2);
         return false;
     }
     const QString path = ovCore_TemplateFile::xmlPath(m_settings->templateDir(), templ->name());

@@ -15,6 +15,7 @@
 #include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovCore_MTFactory.h"
 #include "core/ovCore_TemplateFile.h"
+#include "core/ovCore_TemplatePictureCheck.h"
 #include "core/ovCore_TemplateReading.h"
 #include "image/ovImage.h"
 #include "image/ovMemoryManager.h"
@@ -24,6 +25,8 @@ namespace {
 qint64 g_templatePixelBudget = 0;
 // Set on a template once its XML file and picture were seen in the template folder.
 const char* const kTemplateFilesSeen = "TemplateFilesSeen";
+// Why the picture of a listed template cannot be read, as the check beside the window found.
+const char* const kPictureRefusal = "TemplatePictureRefusal";
 
 qint64 heldBytes(ovImage* templ)
 {
@@ -186,6 +189,12 @@ bool ovCore_ImageManager::readListedTemplate(ovImage* templ)
         return false;
     }
     m_unreadTemplates.remove(templ);
+    // Found not readable earlier, its picture was mended since.
+    if (!templ->property(kPictureRefusal).toString().isEmpty())
+    {
+        templ->setProperty(kPictureRefusal, QVariant());
+        emit sigTemplateUnreadable(templ->name(), QString());
+    }
     // As the library does for every template it reads: the template's own script on its pixels.
     applyAlignmentScript(templ, templ);
     if (templ != m_processingImage && !m_peers->isShownInAnyView(templ))
@@ -225,9 +234,8 @@ void ovCore_ImageManager::limitTemplatePixels(const ovImage* keep)
             break;
         ovImage* templ = entry.data();
         // What is in use, or may hold pixels or tools the program changed, keeps them.
-        if (templ == keep || templ == m_processingImage || templ->isSelected() ||
-            m_templatesInFlight.contains(templ) || m_unreadTemplates.contains(templ) ||
-            m_templatesShown.contains(templ) || m_peers->isShownInAnyView(templ))
+        if (templ == keep || templ == m_processingImage || templ->isSelected() || m_templatesInFlight.contains(templ) ||
+            m_unreadTemplates.contains(templ) || m_templatesShown.contains(templ) || m_peers->isShownInAnyView(templ))
             continue;
         held -= heldBytes(templ);
         templ->releasePixels();
@@ -344,6 +352,39 @@ void ovCore_ImageManager::setTemplateListComplete(bool complete)
     if (!complete)
         m_lostTemplates.clear();
     m_templateListComplete = complete;
+    if (!complete)
+    {
+        if (m_pictureCheck)
+            m_pictureCheck->cancel();
+        return;
+    }
+    // The pictures of the templates only listed, in the library's order.
+    QList<ovCore_TemplatePictureCheck::Entry> entries;
+    for (const ovImage* templ : qAsConst(m_templates))
+        if (m_unreadTemplates.contains(templ) && !templ->fullPath().isEmpty())
+            entries.append({templ->name(), templ->fullPath()});
+    templatePictureCheck()->start(entries);
+}
+
+ovCore_TemplatePictureCheck* ovCore_ImageManager::templatePictureCheck()
+{
+    if (m_pictureCheck)
+        return m_pictureCheck;
+    m_pictureCheck = new ovCore_TemplatePictureCheck(this);
+    connect(m_pictureCheck, &ovCore_TemplatePictureCheck::sigRefused, this,
+            [this](const QString& name, const QString& picture, const QString& why) {
+                // Only the template the picture was checked for, still as it was listed.
+                for (ovImage* templ : qAsConst(m_templates))
+                {
+                    if (templ->name() != name || templ->fullPath() != picture || !m_unreadTemplates.contains(templ))
+                        continue;
+                    templ->setProperty(kPictureRefusal, why);
+                    ovLog::log(tr("Template %1 cannot be read; it is not used: %2").arg(name, why), 2);
+                    emit sigTemplateUnreadable(name, why);
+                    return;
+                }
+            });
+    return m_pictureCheck;
 }
 
 bool ovCore_ImageManager::hasTemplate(const QString& name) const

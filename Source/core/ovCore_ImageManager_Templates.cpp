@@ -4,6 +4,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_TemplateLock.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -32,7 +33,7 @@ bool refusedWithoutRights()
 {
     if (hasTemplateRights())
         return false;
-    ovLog::log(QStringLiteral("Template is Locked."), 2);
+    ovLog::log(QCoreApplication::translate("ovCore_ImageManager", "Template is Locked."), 2);
     return true;
 }
 
@@ -197,7 +198,7 @@ bool ovTemplateLock::refuse(const ovImage* image)
 {
     if (!isLocked(image))
         return false;
-    ovLog::log(QStringLiteral("Template is Locked."), 2);
+    ovLog::log(QCoreApplication::translate("ovCore_ImageManager", "Template is Locked."), 2);
     return true;
 }
 
@@ -213,7 +214,7 @@ void ovCore_ImageManager::slotNewTemplates()
 {
     if (!hasTemplateRights())
     {
-        ovLog::log(QStringLiteral("Template is Locked"), 2);
+        ovLog::log(tr("Template is Locked"), 2);
         return;
     }
     const QStringList files =

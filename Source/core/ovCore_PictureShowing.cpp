@@ -206,7 +206,8 @@ void ovCore_PictureShowing::show(ovImage* image)
     // A listed picture not read yet (a file loaded with others, or let go for memory) is read
     // beside the window as well, and shown once read; a picture the memory left refuses is
     // refused as the window's own read refuses it, with one box.
-    if (image && !image->isTemplate() && manager->allImages().contains(image) && isReadAside(image))
+    if (image && !image->isTemplate() && !manager->isDisplayHidden() && manager->allImages().contains(image) &&
+        isReadAside(image))
     {
         const ovCore_ImageManager::MemoryRefusalBox refusals(manager);
         QPointer<ovImage> target = image;
@@ -255,9 +256,10 @@ void ovCore_PictureShowing::show(ovImage* image)
 bool ovCore_PictureShowing::isReadAside(ovImage* image)
 {
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    return image && !instance()->m_work->stopped && !manager->isDisplayHidden() && !image->isTemplate() &&
-           !image->fullPath().isEmpty() && image->originalMat().empty() && !image->isDisplayReady() &&
-           image->fileHeader().isValid() &&
+    // Also while the library covers the images: a picture opened there is read beside the window
+    // as well, and shown when the images come back.
+    return image && !instance()->m_work->stopped && !image->isTemplate() && !image->fullPath().isEmpty() &&
+           image->originalMat().empty() && !image->isDisplayReady() && image->fileHeader().isValid() &&
            qint64(image->fileHeader().width) * image->fileHeader().height >= kAsideFromPixels &&
            manager->logMemoryUsage(QString(), -1) < kRenderLimitMB;
 }

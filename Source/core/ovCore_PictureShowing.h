@@ -40,7 +40,8 @@ public:
     // the picture is small enough to be looked at by the caller at once.
     bool lookAside(ovImage* image, std::function<void()> look, std::function<void(bool)> afterLook);
     bool isShowing() const;
-    // Whether the image's file is one read beside the window (large, unread, shown by a view).
+    // Whether the image's file is one read beside the window (large, unread, shown by a view or
+    // opened while the library covers the views).
     static bool isReadAside(ovImage* image);
     // The grey-level histogram (256 bins, no padding) of the pixels the image holds, counted
     // with its picture beside the window; false when none was counted for these pixels. Taken

@@ -177,6 +177,8 @@ ovDatabase* ovDatabase::instance()
         connect(manager, &ovCore_ImageManager::sigAddVImages, s, &ovDatabase::slotAddVImages);
         connect(manager, &ovCore_ImageManager::sigLastImportImages, s, &ovDatabase::slotLastImportImages);
         connect(manager, &ovCore_ImageManager::sigImageRenamed, s, &ovDatabase::slotImageRenamed);
+        connect(manager, &ovCore_ImageManager::sigImageStatusChanged, s, &ovDatabase::slotImageStatusChanged);
+        connect(manager, &ovCore_ImageManager::sigImageInspected, s, &ovDatabase::slotImageStatusChanged);
         return s;
     }();
     return store;
@@ -651,6 +653,13 @@ void showEdit(ovLibraryImageRecord* r, const ovLibraryEdit& e)
         if (!r->uuid.isEmpty() && r->uuid == e.text)
             r->displayname = e.other;
         break;
+    case ovLibraryEdit::Verdict:
+        if (e.paths.contains(r->fullPath))
+        {
+            r->inspected = e.text == QLatin1String("1") ? 1 : 0;
+            r->isdefect = e.on ? 1 : 0;
+        }
+        break;
     default:
         break;
     }
@@ -967,6 +976,12 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
         q.addBindValue(edit.paths.value(0));
         q.addBindValue(edit.text);
         return run(q, "thumbnailMade");
+    case ovLibraryEdit::Verdict:
+        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET inspected = ?, isdefect = ? WHERE fullname = ?"));
+        q.addBindValue(edit.text == QLatin1String("1") ? 1 : 0);
+        q.addBindValue(edit.on ? 1 : 0);
+        q.addBindValue(edit.paths.value(0));
+        return run(q, "updateVerdict");
     }
     return false;
 }
@@ -984,8 +999,8 @@ bool ovDatabase::heldAreImagesOnly() const
 
 namespace {
 // The names the edits have in the journal.
-const char* const kEditNames[] = {"row",         "favorite",    "lastimport",  "comments",     "grouping",
-                                  "renamegroup", "removegroup", "renameimage", "removeimages", "resolution"};
+const char* const kEditNames[] = {"row",         "favorite",    "lastimport",   "comments",   "grouping", "renamegroup",
+                                  "removegroup", "renameimage", "removeimages", "resolution", "verdict"};
 
 // One edit as a journal entry: new rows as arrays (the form earlier versions kept), edits as
 // objects naming their kind, without the values they leave empty.
@@ -1021,7 +1036,7 @@ bool editOfEntry(const QByteArray& entry, ovLibraryEdit* edit)
         const QJsonObject o = doc.object();
         const QString name = o.value(QStringLiteral("edit")).toString();
         int kind = -1;
-        for (int k = ovLibraryEdit::Favorite; k <= ovLibraryEdit::Resolution; ++k)
+        for (int k = ovLibraryEdit::Favorite; k <= ovLibraryEdit::Verdict; ++k)
         {
             if (name == QLatin1String(kEditNames[k]))
                 kind = k;
@@ -1343,6 +1358,60 @@ void ovDatabase::slotImageRenamed(ovImage* image)
 {
     if (image)
         renameImage(image->id(), image->name());
+}
+
+void ovDatabase::slotImageStatusChanged(ovImage* image)
+{
+    updateVerdict(image);
+}
+
+bool ovDatabase::updateVerdict(ovImage* image)
+{
+    if (!image || image->fullPath().isEmpty())
+        return false;
+    const QString path = image->fullPath();
+    const int inspected = image->isInspected() ? 1 : 0;
+    const int defect = image->isNG() ? 1 : 0;
+    // Status changes come often (a run's start, a selection of results): only a verdict that
+    // differs from the row's is written.
+    bool hasRow = false;
+    if (isOpen())
+    {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("SELECT inspected, isdefect FROM _ORVIMAIN WHERE fullname = ?"));
+        q.addBindValue(path);
+        if (run(q, "updateVerdict") && q.next())
+        {
+            hasRow = true;
+            if (q.value(0).toInt() == inspected && q.value(1).toInt() == defect)
+            {
+                // Unless a change still held would say otherwise once written.
+                const bool heldVerdict = std::any_of(m_held.cbegin(), m_held.cend(), [&](const ovLibraryEdit& e) {
+                    return e.kind == ovLibraryEdit::Verdict && e.paths.contains(path);
+                });
+                if (!heldVerdict)
+                    return false;
+            }
+        }
+    }
+    if (!hasRow)
+    {
+        const bool heldRow = std::any_of(m_held.cbegin(), m_held.cend(), [&](const ovLibraryEdit& e) {
+            return e.kind == ovLibraryEdit::AddRow && e.row.fullname == path;
+        });
+        // An image the library never took in is taken in as an import takes it, verdict and all.
+        if (!heldRow)
+        {
+            const int heldBefore = heldImages();
+            return addImages({image}) > 0 || heldImages() > heldBefore;
+        }
+    }
+    ovLibraryEdit edit;
+    edit.kind = ovLibraryEdit::Verdict;
+    edit.paths = QStringList{path};
+    edit.text = QString::number(inspected);
+    edit.on = defect == 1;
+    return takeEdit(edit);
 }
 
 void ovDatabase::slotUpdateThumbnail(ovImage* image)

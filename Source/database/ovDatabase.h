@@ -101,7 +101,8 @@ struct ovLibraryEdit
         RemoveGroup,  // group text is left
         RenameImage,  // the row of UUID text is shown as other
         RemoveImages, // paths leave the library
-        Resolution    // paths[0] with UUID text learns its size other
+        Resolution,   // paths[0] with UUID text learns its size other
+        Verdict       // paths[0] is inspected (text "1") or not ("0"), defective (on) or not
     };
     Kind kind = AddRow;
     ovLibraryRow row;
@@ -183,6 +184,9 @@ public:
     // Removes the images' rows, favourites, records and thumbnails in one transaction;
     // returns the number of rows removed (0 when it failed and nothing changed).
     int removeImages(const QStringList& paths);
+    // The image's row takes its verdict (inspected, defective); an image without a row gets one
+    // as an import makes it. False when nothing had to change or the image has no file.
+    bool updateVerdict(ovImage* image);
     // Writes the image's thumbnail from a picture of it (stretched to 200 x 150).
     bool writeThumbnail(const QString& uuid, const QImage& picture);
 
@@ -204,6 +208,8 @@ public slots:
     void slotAddVImages(QList<ovImage*>& images);
     void slotLastImportImages(QStringList& paths);
     void slotImageRenamed(ovImage* image);
+    // An image's status or verdict changed (a judgement, a manual GOOD or NG, a new run).
+    void slotImageStatusChanged(ovImage* image);
     void slotUpdateThumbnail(ovImage* image);
     // The window's requests.
     void slotShowImages(SHOWIMAGES filter);

@@ -22,6 +22,7 @@
 #include "base/ovStyles.h"
 
 #include <QAction>
+#include <QBrush>
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -186,6 +187,17 @@ ovDock_Templates::ovDock_Templates(QWidget* parent) : ovDockBase(parent), m_peer
         if (QStandardItem* item = findTemplateItem(name))
             item->parent()->removeRow(item->row());
     });
+    // A template whose picture cannot be read stays listed, greyed, and its row says why.
+    connect(manager, &ovCore_ImageManager::sigTemplateUnreadable, this,
+            [this](const QString& name, const QString& why) {
+                for (QStandardItem* item : m_model->findItems(name, Qt::MatchExactly | Qt::MatchRecursive))
+                {
+                    if (!item->parent())
+                        continue; // a group of the same name
+                    item->setData(why.isEmpty() ? QVariant() : QVariant(QBrush(Qt::gray)), Qt::ForegroundRole);
+                    item->setToolTip(why.isEmpty() ? QString() : tr("Not readable: %1").arg(why));
+                }
+            });
     connect(m_view, &ovTreeView_Templates::sigMouseMoved, this, &ovDock_Templates::slotDisplayThumbnail);
 
     m_thumbnail = new ThumbnailView(widget);

@@ -1,6 +1,7 @@
 #include "image/ovDicomFile.h"
 #include "platform/ovRegularFile.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <dcmtk/dcmdata/dccodec.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcistrmb.h>
 #include <dcmtk/dcmdata/dcpixel.h>
 #include <dcmtk/dcmdata/dcpixseq.h>
 #include <dcmtk/dcmdata/dcpxitem.h>
@@ -108,9 +110,10 @@ struct Header
 };
 
 // The structure walked before DCMTK reads a byte of it: DCMTK's reader recurses once a level.
-Status walkStructure(QFile& file, qint64 maxInflated, ovDicomStructure::Layout& layout)
+Status walkStructure(QIODevice& file, qint64 maxInflated, ovDicomStructure::Layout& layout,
+                     ovDicomStructure::Extent extent = ovDicomStructure::Extent::Whole)
 {
-    layout = ovDicomStructure::scan(file, std::min(maxInflated, kMaxInflatedBytes));
+    layout = ovDicomStructure::scan(file, std::min(maxInflated, kMaxInflatedBytes), extent);
     switch (layout.verdict)
     {
     case ovDicomStructure::Verdict::Sound:
@@ -284,6 +287,57 @@ Status readThroughRenderer(DcmFileFormat& file, cv::Mat& pixels)
     pixels = cv::Mat(static_cast<int>(rows), static_cast<int>(cols), type, const_cast<void*>(data)).clone();
     return Ok;
 }
+
+// The pixels of a file parsed by DCMTK, its header checked first.
+Status decode(DcmFileFormat& file, qint64 fileSize, qint64 maxBytes, cv::Mat& pixels)
+{
+    Header header;
+    const Status checked = checkHeader(file, fileSize, maxBytes, header);
+    if (checked != Ok)
+        return checked;
+    if (header.samples == 3 && !header.encapsulated)
+        return readColour(file.getDataset(), header, pixels);
+    return readThroughRenderer(file, pixels);
+}
+
+// A file whose data DCMTK would read more than once from the file: the JPEG decoders read a
+// frame's fragments once to learn its colour model and again to decode it, and a deflated data
+// set is inflated by the walk and again by DCMTK. Its bytes are read once into memory, and walked
+// and parsed from there.
+Status readFromMemory(QFile& opened, qint64 maxBytes, cv::Mat& pixels)
+{
+    const qint64 size = opened.size();
+    // The compressed data are weighed against the memory left with the frame they give.
+    if (size > maxBytes || size >= qint64(std::numeric_limits<int>::max()))
+        return TooLarge;
+    QByteArray bytes;
+    bytes.resize(int(size));
+    if (!opened.seek(0) || opened.read(bytes.data(), size) != size)
+        return CannotRead;
+    {
+        QBuffer held(&bytes);
+        if (!held.open(QIODevice::ReadOnly))
+            return CannotRead;
+        ovDicomStructure::Layout layout;
+        const Status walked = walkStructure(held, maxBytes, layout);
+        if (walked != Ok)
+            return walked;
+    }
+    DcmFileFormat file;
+    {
+        DcmInputBufferStream stream;
+        stream.setBuffer(bytes.constData(), offile_off_t(bytes.size()));
+        stream.setEos();
+        file.transferInit();
+        const OFCondition parsed = file.read(stream, EXS_Unknown, EGL_noChange, DCM_MaxReadLength);
+        file.transferEnd();
+        if (parsed.bad())
+            return CannotRead;
+    }
+    // DCMTK holds its own copy of every value now.
+    bytes = QByteArray();
+    return decode(file, size, maxBytes, pixels);
+}
 } // namespace
 
 Status read(const QString& path, cv::Mat& pixels, qint64 maxBytes)
@@ -296,23 +350,22 @@ Status read(const QString& path, cv::Mat& pixels, qint64 maxBytes)
         return CannotRead;
     const QByteArray name = QFile::encodeName(ovRegularFile::descriptorPath(opened));
     registerDecoders();
-    ovDicomStructure::Layout layout;
-    const Status walked = walkStructure(opened, maxBytes, layout);
-    if (walked != Ok)
-        return walked;
     try
     {
+        // The walk says how the pixel data are kept: a deflated file is walked only up to them
+        // here (and whole from memory), a file of compressed frames whole here and again from
+        // memory (its tags and lengths, a few KB).
+        ovDicomStructure::Layout layout;
+        const Status walked = walkStructure(opened, maxBytes, layout, ovDicomStructure::Extent::WholeUnlessDeflated);
+        if (walked != Ok)
+            return walked;
+        if (layout.deflated || layout.encapsulated)
+            return readFromMemory(opened, maxBytes, pixels);
         DcmFileFormat file;
         // Large values (the pixel data) stay in the file until a frame is decoded.
         if (file.loadFile(name.constData()).bad())
             return CannotRead;
-        Header header;
-        const Status checked = checkHeader(file, opened.size(), maxBytes, header);
-        if (checked != Ok)
-            return checked;
-        if (header.samples == 3 && !header.encapsulated)
-            return readColour(file.getDataset(), header, pixels);
-        return readThroughRenderer(file, pixels);
+        return decode(file, opened.size(), maxBytes, pixels);
     }
     catch (const std::bad_alloc&)
     {
@@ -418,8 +471,10 @@ Status readSize(QFile& opened, int& width, int& height, int& channels, int& byte
     if (path.isEmpty())
         return CannotRead;
     registerDecoders();
+    // Up to the pixel data, as far as DCMTK parses below: the file's whole structure is walked by
+    // the reader of its pixels, and a deflated file's data are not inflated twice.
     ovDicomStructure::Layout layout;
-    const Status walked = walkStructure(opened, kMaxInflatedBytes, layout);
+    const Status walked = walkStructure(opened, kMaxInflatedBytes, layout, ovDicomStructure::Extent::UpToPixelData);
     if (walked != Ok)
         return walked;
     if (!layout.hasPixelData)

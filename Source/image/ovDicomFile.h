@@ -22,6 +22,10 @@ class QFile;
 // frame is decoded. What the decoders say of compressed data that end early or are garbled (they
 // fill the frame with invented rows and only warn) refuses the file, by the rule a JPEG file is
 // refused by. Allocation failures inside DCMTK become TooLarge.
+//
+// Each byte of the file is read from it once: uncompressed pixel data stay in the file until the
+// frame is decoded; a file whose frames are compressed, or whose data set is deflated, is read
+// into memory whole (its size weighed against `maxBytes` first) and walked and parsed from there.
 namespace ovDicomFile {
 enum Status
 {

@@ -292,7 +292,10 @@ Encoding detect(Source& source)
 class Walk
 {
 public:
-    Walk(Source& source, Layout& layout) : m_source(source), m_layout(layout) {}
+    // `inflated`: the source inflates a deflated data set as it goes.
+    Walk(Source& source, Layout& layout, Extent extent, bool inflated = false)
+        : m_source(source), m_layout(layout), m_extent(extent), m_inflated(inflated)
+    {}
 
     // The meta header: explicit VR little endian elements of group 0002. Returns the data set's
     // encoding; `known` false when the header names none.
@@ -357,6 +360,9 @@ public:
             const Verdict step = top.kind == Kind::Sequence || top.kind == Kind::Fragments ? item(top) : element(top);
             if (step != Verdict::Sound)
                 return m_source.tooLarge() ? Verdict::TooLarge : step;
+            // Past the pixel data: its length weighed against the file, its fragments walked.
+            if (m_reachedPixelData && m_levels.size() == 1)
+                return Verdict::Sound;
         }
     }
 
@@ -459,6 +465,14 @@ private:
             m_layout.hasPixelData = true;
             m_layout.encapsulated = length == kUndefined;
             m_layout.pixelLength = length == kUndefined ? 0 : qint64(length);
+            if (m_extent == Extent::UpToPixelData)
+            {
+                m_reachedPixelData = true;
+                // Inflated, the pixel data are most of the file: a claim beyond what the data set
+                // inflates to is found by the reader of the pixels, which inflates it all.
+                if (m_inflated)
+                    return Verdict::Sound;
+            }
         }
         // Sequences encoded after CP-246 are read in implicit VR little endian.
         const Encoding asUnknown{true, false};
@@ -489,19 +503,22 @@ private:
 
     Source& m_source;
     Layout& m_layout;
+    const Extent m_extent;
+    const bool m_inflated;
+    bool m_reachedPixelData = false;
     std::vector<Level> m_levels;
     qint64 m_parts = 0;
 };
 } // namespace
 
-Layout scan(QIODevice& device, qint64 maxInflated)
+Layout scan(QIODevice& device, qint64 maxInflated, Extent extent)
 {
     Layout layout;
     qint64 start = 0;
     if (device.seek(128) && device.read(4) == "DICM")
         start = 132;
     FileSource file(device, start);
-    Walk walk(file, layout);
+    Walk walk(file, layout, extent == Extent::WholeUnlessDeflated ? Extent::Whole : extent);
     Encoding encoding;
     bool deflated = false;
     bool known = false;
@@ -517,7 +534,7 @@ Layout scan(QIODevice& device, qint64 maxInflated)
     layout.deflated = true;
     // The meta header was read from the file; the rest of it is one deflate stream.
     InflateSource inflated(device, start + file.position(), maxInflated);
-    Walk inner(inflated, layout);
+    Walk inner(inflated, layout, extent == Extent::WholeUnlessDeflated ? Extent::UpToPixelData : extent, true);
     layout.verdict = inner.dataSet(encoding);
     return layout;
 }

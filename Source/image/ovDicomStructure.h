@@ -40,8 +40,19 @@ struct Layout
     qint64 pixelLength = 0;
 };
 
+// How far a walk goes: the whole file, or through the top-level pixel data element, which is all
+// a reader of the header parses: its length weighed against the file, or its fragments walked.
+// In a deflated data set the walk ends at the element's header (the data set's start, which the
+// file gives from its first compressed bytes); the pixel data are what it inflates to.
+enum class Extent
+{
+    Whole,
+    UpToPixelData,
+    WholeUnlessDeflated // the whole file, but a deflated one only up to its pixel data
+};
+
 // Walks the file on `device` (open for reading, random access) from its start; only lengths and
 // tags are read, values are skipped. A deflated data set is inflated as it is walked, up to
 // `maxInflated` bytes.
-Layout scan(QIODevice& device, qint64 maxInflated);
+Layout scan(QIODevice& device, qint64 maxInflated, Extent extent = Extent::Whole);
 } // namespace ovDicomStructure

@@ -184,7 +184,7 @@ void ovMTBase::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     if (templateLocked(this))
     {
         if (!m_lockReported)
-            ovLog::instance()->showLogInfo(QStringLiteral("Template is Locked."), 2);
+            ovLog::instance()->showLogInfo(tr("Template is Locked."), 2);
         m_lockReported = true;
         return;
     }
@@ -366,7 +366,7 @@ void ovMTBase::keyPressEvent(QKeyEvent* event)
     {
         if (templateLocked(this))
         {
-            ovLog::instance()->showLogInfo(QStringLiteral("Template is Locked."), 2);
+            ovLog::instance()->showLogInfo(tr("Template is Locked."), 2);
             return;
         }
         // One image pixel: the step is taken in the image's coordinates, so a rotated tool

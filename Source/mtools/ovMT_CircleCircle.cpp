@@ -1,9 +1,9 @@
 #include "mtools/ovMT_CircleCircle.h"
 
+#include "base/ovLog.h"
 #include "core/ovCore_MTFactory.h"
 #include "mtbase/ovTextItem_Annotation.h"
 #include "mtools/ovMToolsCommon.h"
-#include "base/ovLog.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -324,7 +324,7 @@ void ovMT_CircleCircle::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     if (!isMovable() || ovMToolsCommon::templateLocked(this))
     {
         if (!m_lockReported)
-            ovLog::instance()->showLogInfo(isMovable() ? QStringLiteral("Template is Locked.")
+            ovLog::instance()->showLogInfo(isMovable() ? tr("Template is Locked.")
                                                        : tr("MT is not movable. Right click on it to see the "
                                                             "\"Movable\" option"),
                                            2);

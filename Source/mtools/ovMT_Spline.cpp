@@ -1,9 +1,9 @@
 #include "mtools/ovMT_Spline.h"
 
+#include "base/ovLog.h"
 #include "board/engine/imaging/ovPolylineTree.h"
 #include "core/ovCore_MTFactory.h"
 #include "mtools/ovMToolsCommon.h"
-#include "base/ovLog.h"
 
 #include <QApplication>
 #include <QGraphicsSceneMouseEvent>
@@ -159,7 +159,7 @@ void ovMT_Spline::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         if (ovMToolsCommon::templateLocked(this))
         {
             if (event->buttons() == Qt::LeftButton && !m_lockReported)
-                ovLog::instance()->showLogInfo(QStringLiteral("Template is Locked."), 2);
+                ovLog::instance()->showLogInfo(tr("Template is Locked."), 2);
             m_lockReported = true;
             return;
         }
@@ -302,7 +302,8 @@ void ovMT_Spline::fromXml(QDomNamedNodeMap attributes, QDomElement element)
     const int n = qBound(0, parts.value(0).toInt(), (parts.size() - 1) / 3);
     setCenterPoint(addPoint(QPointF(0.0, 0.0), ovMTPoint::Center));
     for (int k = 0; k < n; ++k)
-        addPoint(boundedPoint(parts.at(1 + 3 * k).toDouble(), parts.at(2 + 3 * k).toDouble()), parts.at(3 + 3 * k).toInt());
+        addPoint(boundedPoint(parts.at(1 + 3 * k).toDouble(), parts.at(2 + 3 * k).toDouble()),
+                 parts.at(3 + 3 * k).toInt());
     if (n > 0)
         m_centerPoint->setPos(m_points.at(1)->pos());
     setFinished();

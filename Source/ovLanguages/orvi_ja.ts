@@ -102,6 +102,14 @@
             <source>[UDP] %1 was added but not judged with template %2</source>
             <translation>[UDP] %1 は追加されましたが、テンプレート %2 で判定されていません</translation>
         </message>
+        <message>
+            <source>[UDP] Request %1 (command %2) was not carried out to its end: ORVI is closing.</source>
+            <translation>[UDP] 要求 %1（コマンド %2）は最後まで実行されませんでした: ORVI が終了します。</translation>
+        </message>
+        <message>
+            <source>[UDP] The voids of %1 were not inspected to the end.</source>
+            <translation>[UDP] %1 のボイド検査は最後まで行われませんでした。</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -862,6 +870,14 @@
         <message>
             <source>Image %1 is not judged: %2</source>
             <translation>画像 %1 は判定されていません: %2</translation>
+        </message>
+        <message>
+            <source>File [%1] is not exist</source>
+            <translation>ファイル [%1] は存在しません</translation>
+        </message>
+        <message>
+            <source>Template is Locked</source>
+            <translation>テンプレートはロックされています</translation>
         </message>
     </context>
     <context>
@@ -2339,6 +2355,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>Image not loaded [%1]: %2</source>
             <translation>画像を読み込めませんでした [%1]: %2</translation>
         </message>
+        <message>
+            <source>Not readable: %1</source>
+            <translation>読み取れません: %1</translation>
+        </message>
     </context>
     <context>
         <name>ovDock_VoidPlotting</name>
@@ -3381,6 +3401,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT は移動できません。右クリックして「移動可能」オプションを確認してください</translation>
         </message>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>テンプレートはロックされています。</translation>
+        </message>
     </context>
     <context>
         <name>ovMTBoardReportFormat</name>
@@ -3977,6 +4001,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT は移動できません。右クリックして「移動可能」オプションを確認してください</translation>
         </message>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>テンプレートはロックされています。</translation>
+        </message>
     </context>
     <context>
         <name>ovMT_LiveWire</name>
@@ -4020,6 +4048,13 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>[WPolygon] The flaws cannot be searched (%1).</source>
             <translation>[WPolygon] 欠陥を検索できません (%1)。</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovMT_Spline</name>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>テンプレートはロックされています。</translation>
         </message>
     </context>
     <context>
@@ -4114,6 +4149,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>the changed settings (%1), which are kept in %2 and saved at the next start</source>
             <translation>変更された設定（%1）：%2 に保持され、次回の起動時に保存されます</translation>
+        </message>
+        <message>
+            <source>ORVI was asked to end by the system or a script: it ends without asking.</source>
+            <translation>システムまたはスクリプトから ORVI の終了が要求されました: 確認せずに終了します。</translation>
         </message>
     </context>
     <context>
@@ -5309,6 +5348,10 @@ Are you sure to restore image?</source>
             <source>[Inspection] %1 is not inspected: robots work on 8- and 16-bit grey and 8-bit colour pictures (%2).</source>
             <translation>[Inspection] %1 は検査されません：ロボットは 8 ビット・16 ビットグレーと 8 ビットカラーの画像で動作します（%2）。</translation>
         </message>
+        <message>
+            <source>No template is chosen: image %1 is not inspected</source>
+            <translation>テンプレートが選択されていません: 画像 %1 は検査されません</translation>
+        </message>
     </context>
     <context>
         <name>ovRibbon_Tutorials</name>
@@ -5887,6 +5930,10 @@ Are you sure to restore image?</source>
 Template</source>
             <translation>テンプレート
 作成</translation>
+        </message>
+        <message>
+            <source>[Void] The voids of %1 were not inspected: the image was closed or another one shown.</source>
+            <translation>[Void] %1 のボイドは検査されませんでした: 画像が閉じられたか、別の画像が表示されました。</translation>
         </message>
     </context>
     <context>
@@ -8073,6 +8120,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <source>Inspection</source>
             <translation>検査</translation>
         </message>
+        <message>
+            <source>Inspection of %1 [%2] failed: %3</source>
+            <translation>%1 [%2] の検査に失敗しました: %3</translation>
+        </message>
     </context>
     <context>
         <name>ovbLibrary</name>
@@ -9993,6 +10044,13 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>th : %1, PI_Sigma : %2</source>
             <translation>th : %1, PI_Sigma : %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovb_Polygon</name>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>テンプレートはロックされています。</translation>
         </message>
     </context>
     <context>

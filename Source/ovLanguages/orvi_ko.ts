@@ -102,6 +102,14 @@
             <source>[UDP] %1 was added but not judged with template %2</source>
             <translation>[UDP] %1이(가) 추가되었으나 템플릿 %2(으)로 판정되지 않았습니다</translation>
         </message>
+        <message>
+            <source>[UDP] Request %1 (command %2) was not carried out to its end: ORVI is closing.</source>
+            <translation>[UDP] 요청 %1(명령 %2)을(를) 끝까지 수행하지 못했습니다: ORVI가 종료됩니다.</translation>
+        </message>
+        <message>
+            <source>[UDP] The voids of %1 were not inspected to the end.</source>
+            <translation>[UDP] %1의 보이드 검사가 끝까지 수행되지 않았습니다.</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -862,6 +870,14 @@
         <message>
             <source>Image %1 is not judged: %2</source>
             <translation>이미지 %1은(는) 판정되지 않았습니다: %2</translation>
+        </message>
+        <message>
+            <source>File [%1] is not exist</source>
+            <translation>파일 [%1]이(가) 없습니다</translation>
+        </message>
+        <message>
+            <source>Template is Locked</source>
+            <translation>템플릿이 잠겨 있습니다</translation>
         </message>
     </context>
     <context>
@@ -2339,6 +2355,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>Image not loaded [%1]: %2</source>
             <translation>이미지를 불러오지 못했습니다 [%1]: %2</translation>
         </message>
+        <message>
+            <source>Not readable: %1</source>
+            <translation>읽을 수 없음: %1</translation>
+        </message>
     </context>
     <context>
         <name>ovDock_VoidPlotting</name>
@@ -3381,6 +3401,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 &quot;이동 가능&quot; 옵션을 확인하십시오</translation>
         </message>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>템플릿이 잠겨 있습니다.</translation>
+        </message>
     </context>
     <context>
         <name>ovMTBoardReportFormat</name>
@@ -3977,6 +4001,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 &quot;이동 가능&quot; 옵션을 확인하십시오</translation>
         </message>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>템플릿이 잠겨 있습니다.</translation>
+        </message>
     </context>
     <context>
         <name>ovMT_LiveWire</name>
@@ -4020,6 +4048,13 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>[WPolygon] The flaws cannot be searched (%1).</source>
             <translation>[WPolygon] 결함을 찾을 수 없습니다 (%1).</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovMT_Spline</name>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>템플릿이 잠겨 있습니다.</translation>
         </message>
     </context>
     <context>
@@ -4114,6 +4149,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>the changed settings (%1), which are kept in %2 and saved at the next start</source>
             <translation>변경된 설정(%1): %2에 보관되며 다음 시작 시 저장됩니다</translation>
+        </message>
+        <message>
+            <source>ORVI was asked to end by the system or a script: it ends without asking.</source>
+            <translation>시스템 또는 스크립트가 ORVI 종료를 요청했습니다: 묻지 않고 종료합니다.</translation>
         </message>
     </context>
     <context>
@@ -5309,6 +5348,10 @@ Are you sure to restore image?</source>
             <source>[Inspection] %1 is not inspected: robots work on 8- and 16-bit grey and 8-bit colour pictures (%2).</source>
             <translation>[Inspection] %1은(는) 검사되지 않습니다: 로봇은 8비트·16비트 그레이와 8비트 컬러 영상에서 동작합니다 (%2).</translation>
         </message>
+        <message>
+            <source>No template is chosen: image %1 is not inspected</source>
+            <translation>선택한 템플릿이 없습니다: 이미지 %1을(를) 검사하지 않았습니다</translation>
+        </message>
     </context>
     <context>
         <name>ovRibbon_Tutorials</name>
@@ -5887,6 +5930,10 @@ Are you sure to restore image?</source>
 Template</source>
             <translation>템플릿
 만들기</translation>
+        </message>
+        <message>
+            <source>[Void] The voids of %1 were not inspected: the image was closed or another one shown.</source>
+            <translation>[Void] %1의 보이드를 검사하지 않았습니다: 이미지가 닫혔거나 다른 이미지가 표시되었습니다.</translation>
         </message>
     </context>
     <context>
@@ -8073,6 +8120,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <source>Inspection</source>
             <translation>검사</translation>
         </message>
+        <message>
+            <source>Inspection of %1 [%2] failed: %3</source>
+            <translation>%1 [%2] 검사 실패: %3</translation>
+        </message>
     </context>
     <context>
         <name>ovbLibrary</name>
@@ -9993,6 +10044,13 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>th : %1, PI_Sigma : %2</source>
             <translation>th : %1, PI_Sigma : %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovb_Polygon</name>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>템플릿이 잠겨 있습니다.</translation>
         </message>
     </context>
     <context>

@@ -102,6 +102,14 @@
             <source>[UDP] %1 was added but not judged with template %2</source>
             <translation>[UDP] 已添加 %1，但未使用模板 %2 判定</translation>
         </message>
+        <message>
+            <source>[UDP] Request %1 (command %2) was not carried out to its end: ORVI is closing.</source>
+            <translation>[UDP] 请求 %1（命令 %2）未执行完毕：ORVI 正在关闭。</translation>
+        </message>
+        <message>
+            <source>[UDP] The voids of %1 were not inspected to the end.</source>
+            <translation>[UDP] %1 的空洞检测未完成。</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -862,6 +870,14 @@
         <message>
             <source>Image %1 is not judged: %2</source>
             <translation>未判定图像 %1：%2</translation>
+        </message>
+        <message>
+            <source>File [%1] is not exist</source>
+            <translation>文件 [%1] 不存在</translation>
+        </message>
+        <message>
+            <source>Template is Locked</source>
+            <translation>模板已锁定</translation>
         </message>
     </context>
     <context>
@@ -2339,6 +2355,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>Image not loaded [%1]: %2</source>
             <translation>图像未加载 [%1]：%2</translation>
         </message>
+        <message>
+            <source>Not readable: %1</source>
+            <translation>无法读取：%1</translation>
+        </message>
     </context>
     <context>
         <name>ovDock_VoidPlotting</name>
@@ -3381,6 +3401,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
         </message>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>模板已锁定。</translation>
+        </message>
     </context>
     <context>
         <name>ovMTBoardReportFormat</name>
@@ -3977,6 +4001,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
         </message>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>模板已锁定。</translation>
+        </message>
     </context>
     <context>
         <name>ovMT_LiveWire</name>
@@ -4020,6 +4048,13 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>[WPolygon] The flaws cannot be searched (%1).</source>
             <translation>[WPolygon] 无法搜索缺陷（%1）。</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovMT_Spline</name>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>模板已锁定。</translation>
         </message>
     </context>
     <context>
@@ -4114,6 +4149,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>the changed settings (%1), which are kept in %2 and saved at the next start</source>
             <translation>已更改的设置（%1）：保留在 %2 中，并在下次启动时保存</translation>
+        </message>
+        <message>
+            <source>ORVI was asked to end by the system or a script: it ends without asking.</source>
+            <translation>系统或脚本要求 ORVI 退出：不经询问即退出。</translation>
         </message>
     </context>
     <context>
@@ -5309,6 +5348,10 @@ Are you sure to restore image?</source>
             <source>[Inspection] %1 is not inspected: robots work on 8- and 16-bit grey and 8-bit colour pictures (%2).</source>
             <translation>[Inspection] %1 未检测：机器人仅适用于 8 位和 16 位灰度及 8 位彩色图像（%2）。</translation>
         </message>
+        <message>
+            <source>No template is chosen: image %1 is not inspected</source>
+            <translation>未选择模板：未检测图像 %1</translation>
+        </message>
     </context>
     <context>
         <name>ovRibbon_Tutorials</name>
@@ -5887,6 +5930,10 @@ Are you sure to restore image?</source>
 Template</source>
             <translation>创建
 模板</translation>
+        </message>
+        <message>
+            <source>[Void] The voids of %1 were not inspected: the image was closed or another one shown.</source>
+            <translation>[Void] 未检测 %1 的空洞：图像已关闭或已显示另一图像。</translation>
         </message>
     </context>
     <context>
@@ -8073,6 +8120,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <source>Inspection</source>
             <translation>检测</translation>
         </message>
+        <message>
+            <source>Inspection of %1 [%2] failed: %3</source>
+            <translation>%1 [%2] 检测失败：%3</translation>
+        </message>
     </context>
     <context>
         <name>ovbLibrary</name>
@@ -9993,6 +10044,13 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>th : %1, PI_Sigma : %2</source>
             <translation>th：%1，PI_Sigma：%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovb_Polygon</name>
+        <message>
+            <source>Template is Locked.</source>
+            <translation>模板已锁定。</translation>
         </message>
     </context>
     <context>

@@ -14,6 +14,7 @@
 #include "platform/ovRegularFile.h"
 #include "platform/ovSaveFile.h"
 #include "ribbons/ovRibbonBase.h"
+#include "ribbons/ovRibbon_VoidInspection.h"
 #include "ribbons/ovTopRibbon.h"
 
 #include <QCoreApplication>
@@ -118,16 +119,41 @@ void VTask::execute()
         closeReply();
 }
 
-void VTask::resume()
+bool VTask::resume()
 {
     if (!m_resume)
-        return;
+        return true;
     const std::function<void()> next = std::move(m_resume);
     m_resume = nullptr;
+    m_waitsForShowing = false;
+    m_waitsForVerdict = false;
     manager()->setRemoteTaskRunning(true);
     next();
     manager()->setRemoteTaskRunning(false);
+    if (m_resume)
+        return false;
     closeReply();
+    return true;
+}
+
+void VTask::abandon()
+{
+    if (m_arrival)
+        m_arrival->wake = nullptr;
+    m_resume = nullptr;
+    m_waitsForShowing = false;
+    m_waitsForVerdict = false;
+    ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Request %1 (command %2) was not carried out to its end: "
+                                                 "ORVI is closing."))
+                   .arg(m_id)
+                   .arg(m_command),
+               2);
+    // The void result picture is asked for during 210 only.
+    if (m_command == InspectRois)
+        ovSettings::instance()->setProperty("Save_VoidBinaryImage", false);
+    m_result = Failure;
+    m_text.clear();
+    buildReply(m_result, m_text);
 }
 
 void VTask::carryOn(const std::shared_ptr<bool>& came, std::function<void()> next)
@@ -294,8 +320,7 @@ ovImage* VTask::latestImageNamed(const QString& name)
     return image ? image : manager()->findImageByNameOrKey(name);
 }
 
-void VTask::importWithTemplate(const QString& path, const QString& templateName, bool aside,
-                               std::function<void(ovImage*)> then)
+void VTask::importWithTemplate(const QString& path, const QString& templateName, std::function<void(ovImage*)> then)
 {
     ovCore_ImageManager* m = manager();
     auto came = std::make_shared<bool>(false);
@@ -305,12 +330,10 @@ void VTask::importWithTemplate(const QString& path, const QString& templateName,
     if (ovCore_ImageManager::handOffs().loadAndInspectImage)
     {
         auto arrival = std::make_shared<Arrival>();
-        m->importWithTemplate(path, templateName,
-                              aside ? ovCore_ImageManager::Reading::Aside : ovCore_ImageManager::Reading::AtOnce,
-                              [arrival, got](ovImage* image) {
-                                  *got = image;
-                                  arrival->arrive();
-                              });
+        m->importWithTemplate(path, templateName, ovCore_ImageManager::Reading::Aside, [arrival, got](ovImage* image) {
+            *got = image;
+            arrival->arrive();
+        });
         return awaitArrival(arrival, [got, then] { then(*got); });
     }
     const bool found = templateLoaded(templateName);
@@ -321,8 +344,7 @@ void VTask::importWithTemplate(const QString& path, const QString& templateName,
         *got = loaded.isEmpty() ? nullptr : loaded.first();
         *came = true;
     };
-    m->importImageFiles({path}, false, false,
-                        aside ? ovCore_ImageManager::Reading::Aside : ovCore_ImageManager::Reading::AtOnce, arrive);
+    m->importImageFiles({path}, false, false, ovCore_ImageManager::Reading::Aside, arrive);
     const bool waited = !*came;
     carryOn(came, [m, got, found, waited, templateName, then] {
         ovImage* image = *got;
@@ -495,18 +517,20 @@ void VTask::addWithTemplate(bool withVoids)
         answer(ErrNoTemplate);
         return closing();
     }
-    // 101 reads a large picture beside the window and is answered once the board is judged; the
-    // void inspection works on the picture shown, read at once.
-    importWithTemplate(path, templateName, !withVoids, [this, withVoids, templateName, closing](ovImage* image) {
-        judged(image, templateName, withVoids);
-        closing();
+    // The picture read beside the window when it is large, the board judged on workers (and its
+    // voids, for 210): the request is answered once the verdict is known.
+    importWithTemplate(path, templateName, [this, withVoids, templateName, closing](ovImage* image) {
+        judged(image, templateName, withVoids, closing);
     });
 }
 
-void VTask::judged(ovImage* image, const QString& templateName, bool withVoids)
+void VTask::judged(ovImage* image, const QString& templateName, bool withVoids, const std::function<void()>& closing)
 {
     if (!image)
-        return answer(templateLoaded(templateName) ? ErrNoImage : ErrNoTemplate);
+    {
+        answer(templateLoaded(templateName) ? ErrNoImage : ErrNoTemplate);
+        return closing();
+    }
     // A board is GOOD only when a template judged it: one added but not judged (its template
     // went while it was read, its judging failed or was stopped) is no verdict to give the line.
     if (!image->isInspected())
@@ -514,27 +538,55 @@ void VTask::judged(ovImage* image, const QString& templateName, bool withVoids)
         ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] %1 was added but not judged with template %2"))
                        .arg(image->name(), templateName),
                    2);
-        return answer(Failure);
+        answer(Failure);
+        return closing();
     }
-    bool voidDefective = false;
-    if (withVoids && templateLoaded(templateName))
+    if (!withVoids)
     {
-        if (manager()->processingImage() != image)
-            manager()->setProcessingImage(image, true);
-        ovRibbonBase* tab = voidTab();
-        if (tab && tab->inspectCurrentImage())
-            voidDefective = image->isVoidDefective();
-        else
+        answer(Success, image->id() + QLatin1Char(';') + verdictOf(image));
+        return closing();
+    }
+    auto* tab = qobject_cast<ovRibbon_VoidInspection*>(voidTab());
+    if (!templateLoaded(templateName) || !tab)
+    {
+        if (!tab)
             ovLog::log(
                 trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] No void inspection: the voids of %1 were not inspected."))
                     .arg(image->name()),
                 2);
+        answer(Success, voidReply(image, false));
+        return closing();
     }
+    if (manager()->processingImage() != image)
+        manager()->setProcessingImage(image, true);
+    // The voids are measured on a worker as well; the reply waits for them.
+    const QPointer<ovImage> board = image;
+    auto arrival = std::make_shared<Arrival>();
+    auto completed = std::make_shared<bool>(false);
+    tab->inspectImageAside(image, [arrival, completed](bool done) {
+        *completed = done;
+        arrival->arrive();
+    });
+    awaitArrival(arrival, [this, board, completed, templateName, closing] {
+        // Closed, or its voids not measured to the end: no verdict of them to give the line.
+        if (!board || !*completed)
+        {
+            ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] The voids of %1 were not inspected to the end."))
+                           .arg(board ? board->name() : templateName),
+                       2);
+            answer(Failure);
+            return closing();
+        }
+        answer(Success, voidReply(board, board->isVoidDefective()));
+        closing();
+    });
+}
+
+QString VTask::voidReply(const ovImage* image, bool voidDefective)
+{
     QString verdict = verdictOf(image);
     if (voidDefective && image->statusFlags() == 0)
         verdict = QStringLiteral("NG");
-    if (!withVoids)
-        return answer(Success, image->id() + QLatin1Char(';') + verdict);
     QString text = image->id() + QLatin1Char(';');
     text += QStringLiteral("%1;").arg(static_cast<int>(InspectRois));
     text += verdict + QLatin1Char(';');
@@ -545,7 +597,7 @@ void VTask::judged(ovImage* image, const QString& templateName, bool withVoids)
                 image->caliTargetUnit();
     else
         text += QStringLiteral("1 Pixel");
-    answer(Success, text);
+    return text;
 }
 
 void VTask::addWithTemplateAndRois()
@@ -556,9 +608,16 @@ void VTask::addWithTemplateAndRois()
     if (templateUnreadable(fields.at(1)))
         return answer(ErrNoTemplate);
     const QString templateName = fields.at(1);
-    importWithTemplate(fields.at(0), templateName, false, [this, templateName](ovImage* image) {
+    importWithTemplate(fields.at(0), templateName, [this, templateName](ovImage* image) {
         if (!image)
             return answer(templateLoaded(templateName) ? ErrNoImage : ErrNoTemplate);
+        if (!image->isInspected())
+        {
+            ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] %1 was added but not judged with template %2"))
+                           .arg(image->name(), templateName),
+                       2);
+            return answer(Failure);
+        }
         const QString robots = robotList(image, false);
         if (unmapped(image, robots))
             return answer(Failure);
@@ -572,15 +631,28 @@ void VTask::addAndInspect()
         return answer(ErrParameter);
     if (templateUnreadable(fields.at(1)))
         return answer(ErrNoTemplate);
-    const QList<ovImage*> loaded = manager()->importImageFiles({fields.at(0)});
+    const QString path = fields.at(0);
+    const QString templateName = fields.at(1);
+    // A large picture is read beside the window: the board is judged once it is listed.
+    auto came = std::make_shared<bool>(false);
+    auto added = std::make_shared<QPointer<ovImage>>();
+    manager()->importImageFiles({path}, false, false, ovCore_ImageManager::Reading::Aside,
+                                [came, added](const QList<ovImage*>& images, bool) {
+                                    if (!images.isEmpty())
+                                        *added = images.first();
+                                    *came = true;
+                                });
+    carryOn(came, [this, added, path, templateName] { inspectAdded(added->data(), path, templateName); });
+}
+
+void VTask::inspectAdded(ovImage* added, const QString& path, const QString& templateName)
+{
     // The image just imported, not the first loaded namesake of it; a file loaded already and
     // unchanged since is not loaded twice: the loaded image is the one judged.
-    ovImage* image = loaded.isEmpty() ? loadedUnchanged(fields.at(0)) : loaded.first();
+    ovImage* image = added ? added : loadedUnchanged(path);
     if (!image)
         return answer(ErrNoImage);
-    const QString templateName = fields.at(1);
-    ovCore_BoardInspector* board = manager()->boardInspector();
-    if (!templateLoaded(templateName) || !board)
+    if (!templateLoaded(templateName) || !manager()->boardInspector())
     {
         ovLog::log(
             trTask(QT_TRANSLATE_NOOP(
@@ -590,9 +662,25 @@ void VTask::addAndInspect()
         return answer(Failure);
     }
     manager()->selectTemplate(templateName);
-    if (!board->inspectBoard(image))
-        return answer(Failure);
-    answer(Success, image->isNG() ? QStringLiteral("NG") : QStringLiteral("GOOD"));
+    const QPointer<ovImage> board = image;
+    awaitJudging([image](std::function<void(bool)> told) { manager()->judgeBoardAside(image, std::move(told)); },
+                 [this, board](bool judged) {
+                     // Closed while it was judged, or not judged to the end: no verdict to give.
+                     if (!judged || !board)
+                         return answer(Failure);
+                     answer(Success, board->isNG() ? QStringLiteral("NG") : QStringLiteral("GOOD"));
+                 });
+}
+
+void VTask::awaitJudging(const std::function<void(std::function<void(bool)>)>& start, std::function<void(bool)> then)
+{
+    auto arrival = std::make_shared<Arrival>();
+    auto judged = std::make_shared<bool>(false);
+    start([arrival, judged](bool done) {
+        *judged = done;
+        arrival->arrive();
+    });
+    awaitArrival(arrival, [judged, then] { then(*judged); });
 }
 
 void VTask::inspect()
@@ -604,8 +692,13 @@ void VTask::inspect()
         return answer(ErrNoTemplate);
     if (refusesTemplate(ovNewestImageByName(*manager(), fields.at(0))))
         return answer(Failure);
-    const bool done = manager()->inspectImage(fields.at(0), fields.size() == 2 ? fields.at(1) : QString());
-    answer(done ? Success : Failure);
+    const QString name = fields.at(0);
+    const QString templateName = fields.size() == 2 ? fields.at(1) : QString();
+    awaitJudging(
+        [name, templateName](std::function<void(bool)> told) {
+            manager()->inspectImageAside(name, templateName, std::move(told));
+        },
+        [this](bool judged) { answer(judged ? Success : Failure); });
 }
 
 void VTask::addWithCalibration()

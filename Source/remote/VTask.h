@@ -43,8 +43,13 @@ public:
     void setOnReady(std::function<void()> ready) { m_onReady = std::move(ready); }
     bool isReady() const { return m_arrival && m_arrival->came; }
     // Carries out what was left of the command until its picture was read beside the window
-    // (the image it added listed, or inspected), and builds the reply then.
-    void resume();
+    // (the image it added listed, or inspected), and builds the reply then. False when what was
+    // left waits again (a board read beside the window and then judged on workers): the task
+    // then waits as waitsForShowing() or waitsForVerdict() says.
+    bool resume();
+    // The program closes while the request waits: it is answered as a failure, logged, and
+    // whatever it would still have done is dropped.
+    void abandon();
 
     // An output file named by a request: an absolute path without "..", in an existing folder
     // reached through no symbolic link, that is not a symbolic link itself, and not inside the
@@ -64,8 +69,13 @@ private:
     void addWithTemplate(bool withVoids);
     void addWithTemplateAndRois();
     // The reply to 101 and its void variant once the board was judged (or not loaded).
-    void judged(ovImage* image, const QString& templateName, bool withVoids);
+    // `closing` follows once the reply is known (for 210, after the voids were measured).
+    void judged(ovImage* image, const QString& templateName, bool withVoids, const std::function<void()>& closing);
+    // 210's reply text for a judged board.
+    static QString voidReply(const ovImage* image, bool voidDefective);
     void addAndInspect();
+    // 301 once its picture is listed.
+    void inspectAdded(ovImage* image, const QString& path, const QString& templateName);
     void inspect();
     void addWithCalibration();
     void calibrate();
@@ -83,9 +93,12 @@ private:
     void feedback();
 
     // Imports the file and judges it with the template; `then` follows with the image (null when
-    // none), at once or, with `aside`, once a large picture was read beside the window.
-    void importWithTemplate(const QString& path, const QString& templateName, bool aside,
-                            std::function<void(ovImage*)> then);
+    // none) once it is judged, the picture read beside the window when it is large and the board
+    // judged on workers where the PCB tab can.
+    void importWithTemplate(const QString& path, const QString& templateName, std::function<void(ovImage*)> then);
+    // A judging begun by `start` on workers; `then` once it has told whether a template's
+    // judgement is on the board (the request answered only then).
+    void awaitJudging(const std::function<void(std::function<void(bool)>)>& start, std::function<void(bool)> then);
     // `next` at once when `came` is set already, else once the picture being read is shown: the
     // request is answered only then.
     void carryOn(const std::shared_ptr<bool>& came, std::function<void()> next);

@@ -50,6 +50,17 @@ VUDPServer::VUDPServer(QObject* parent) : QObject(parent)
 
 VUDPServer::~VUDPServer()
 {
+    // The program ends (the window closing takes the server with it) while a request waits for
+    // its picture or its verdict: the line still hears of it, for what came of it when its verdict
+    // is in, else as not carried out, instead of waiting for a reply that never comes.
+    if (m_waiting)
+    {
+        const std::unique_ptr<VTask> task = std::move(m_waiting);
+        if (!(task->waitsForVerdict() && task->isReady() && task->resume()))
+            task->abandon();
+        if (m_receive)
+            send(*task);
+    }
     if (m_receive)
         m_receive->close();
 }
@@ -123,9 +134,10 @@ void VUDPServer::slotShowingFinished()
         return;
     disconnect(ovCore_PictureShowing::instance(), &ovCore_PictureShowing::sigShowingFinished, this,
                &VUDPServer::slotShowingFinished);
-    const std::unique_ptr<VTask> task = std::move(m_waiting);
+    std::unique_ptr<VTask> task = std::move(m_waiting);
     // What the request left until its picture was read is carried out now, and answered.
-    task->resume();
+    if (!task->resume())
+        return waitFor(std::move(task));
     send(*task);
     m_busy = false;
     // Requests that came meanwhile are read now, from the event loop, not inside the signal.
@@ -136,8 +148,9 @@ void VUDPServer::slotVerdictReady()
 {
     if (!m_waiting || !m_waiting->isReady())
         return;
-    const std::unique_ptr<VTask> task = std::move(m_waiting);
-    task->resume();
+    std::unique_ptr<VTask> task = std::move(m_waiting);
+    if (!task->resume())
+        return waitFor(std::move(task));
     send(*task);
     m_busy = false;
     QMetaObject::invokeMethod(this, &VUDPServer::slotReadPendingDatagrams, Qt::QueuedConnection);
@@ -183,26 +196,23 @@ void VUDPServer::handle(const QByteArray& datagram, const QHostAddress& sender, 
                 .arg(senderPort));
 
     auto task = std::make_unique<VTask>(request);
+    // Answered from the event loop, not inside the run that gave the verdict.
+    task->setOnReady([this] { QMetaObject::invokeMethod(this, &VUDPServer::slotVerdictReady, Qt::QueuedConnection); });
     task->execute();
     qCDebug(ovTrace) << "UDP result" << task->result();
-    if (task->waitsForShowing())
-    {
-        // Shown later: the window keeps answering while the picture is drawn.
-        m_waiting = std::move(task);
-        connect(ovCore_PictureShowing::instance(), &ovCore_PictureShowing::sigShowingFinished, this,
-                &VUDPServer::slotShowingFinished);
-        return;
-    }
-    if (task->waitsForVerdict())
-    {
-        // Judged on workers: the window goes on, and the next requests wait in the queue.
-        m_waiting = std::move(task);
-        // Answered from the event loop, not inside the run that gave the verdict.
-        m_waiting->setOnReady(
-            [this] { QMetaObject::invokeMethod(this, &VUDPServer::slotVerdictReady, Qt::QueuedConnection); });
-        return;
-    }
+    if (task->waitsForShowing() || task->waitsForVerdict())
+        return waitFor(std::move(task));
     send(*task);
+}
+
+void VUDPServer::waitFor(std::unique_ptr<VTask> task)
+{
+    m_waiting = std::move(task);
+    // Shown later: the window keeps answering while the picture is drawn. Judged on workers: the
+    // window goes on, and the next requests wait in the queue.
+    if (m_waiting->waitsForShowing())
+        connect(ovCore_PictureShowing::instance(), &ovCore_PictureShowing::sigShowingFinished, this,
+                &VUDPServer::slotShowingFinished, Qt::UniqueConnection);
 }
 
 void VUDPServer::drop(Drop kind, const QString& detail)

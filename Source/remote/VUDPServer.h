@@ -54,6 +54,8 @@ private:
     void handle(const QByteArray& datagram, const QHostAddress& sender, quint16 senderPort);
     void drop(Drop kind, const QString& detail);
     void send(const VTask& task);
+    // Keeps the request until what it waits for (its picture shown, its verdict) has come.
+    void waitFor(std::unique_ptr<VTask> task);
 
     QUdpSocket* m_receive = nullptr;
     quint16 m_replyPort = 0;

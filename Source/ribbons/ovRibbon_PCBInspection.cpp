@@ -53,6 +53,7 @@
 #include <QProgressBar>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -155,10 +156,19 @@ ovRibbon_PCBInspection::ovRibbon_PCBInspection(QWidget* parent) : ovRibbonBase(p
     ovCore_ImageManager::handOffs().loadAndInspectImage = [this](const QString& path, const cv::Mat& read) {
         return loadAndInspectImage(path, read);
     };
-    ovCore_BoardJudging::judge() = [this](const QString& path, const cv::Mat& read,
+    ovCore_BoardJudging::judge() = [this](const QString& path, const cv::Mat& read, const ovImage::ShownPicture* shown,
                                           std::function<void(ovImage*)> done) {
-        loadAndJudgeImage(path, read, std::move(done));
+        loadAndJudgeImage(path, read, shown, std::move(done));
     };
+    ovCore_BoardJudging::judgeListed() = [this](ovImage* image, std::function<void(bool)> done) {
+        judgeBoard(image, templateForListed(), std::move(done));
+    };
+    // A board that waited for an inspection starts once it has ended, from the event loop: the
+    // run that ended is written back to the end first.
+    connect(m_board, &ovbBoardInspection::sigFinished, this, [this] {
+        if (!m_waitingBoards.isEmpty())
+            QTimer::singleShot(0, this, [this] { judgeNextBoard(); });
+    });
 
     // The dock waits, hidden, in the main window that holds this tab until Properties shows it.
     m_dock = new ovbDock_ToolProperties(this);
@@ -194,8 +204,8 @@ ovRibbon_PCBInspection::ovRibbon_PCBInspection(QWidget* parent) : ovRibbonBase(p
     }
     m_traySimple->hide();
     m_trayDetail->hide();
-    connect(m_traySimple, &ovbStatus_Simple::sigShowDetail, this, &ovRibbon_PCBInspection::slotSwitchDeailStat);
-    connect(ovCore_ImageManager::instance(), &ovCore_ImageManager::sigBoardVerdictChanged, m_trayDetail,
+    connect(m_traySimple.data(), &ovbStatus_Simple::sigShowDetail, this, &ovRibbon_PCBInspection::slotSwitchDeailStat);
+    connect(ovCore_ImageManager::instance(), &ovCore_ImageManager::sigBoardVerdictChanged, m_trayDetail.data(),
             &ovbStatus_Detail::slotBoardVerdictChanged);
 
     // The statistics: the remote control's hand-offs reach the collector, and the viewer waits
@@ -237,15 +247,21 @@ ovRibbon_PCBInspection::ovRibbon_PCBInspection(QWidget* parent) : ovRibbonBase(p
 ovRibbon_PCBInspection::~ovRibbon_PCBInspection()
 {
     // The hand-off must not outlive the tab; a running inspection is stopped and written back.
+    ovCore_BoardJudging::judge() = nullptr;
+    ovCore_BoardJudging::judgeListed() = nullptr;
     m_board->cancel();
     m_board->waitForFinished();
+    // Boards that waited for that inspection are not judged: their requests are told so.
+    const QList<WaitingBoard> waiting = std::move(m_waitingBoards);
+    m_waitingBoards.clear();
+    for (const WaitingBoard& next : waiting)
+        next.done(false);
     if (ovCore_ImageManager::instance()->boardInspector() == m_board)
         ovCore_ImageManager::instance()->setBoardInspector(nullptr);
     if (ovCore_ImageManager::instance()->pcbInspectionRibbon() == this)
         ovCore_ImageManager::instance()->setPcbInspectionRibbon(nullptr);
     delete m_batchTool.data(); // a top-level window without parent
     ovCore_ImageManager::handOffs().loadAndInspectImage = nullptr;
-    ovCore_BoardJudging::judge() = nullptr;
     if (m_dock)
         m_dock->disconnect(this);
     delete m_dock;
@@ -831,10 +847,25 @@ QString ovRibbon_PCBInspection::originalViewPath(const QString& path)
 
 bool ovRibbon_PCBInspection::readImageAsGray(const QString& path, cv::Mat& out)
 {
+    // Read as every image reads its file (header weighed, failures logged once), but nothing is
+    // drawn for this probe: the board's own image draws its picture when it is shown.
     ovImage probe(path);
-    if (!probe.reloadFromFile())
+    const qint64 allowance = ovMemoryManager::allowanceBytes();
+    if (!probe.startFileRead(allowance))
         return false;
-    return greyOf(probe.originalMat(), out);
+    const ovImage::FileRead read = ovImage::readFileForImage(path, allowance);
+    if (read.pixels.empty())
+    {
+        probe.finishFileRead(read);
+        return false;
+    }
+    // Grey already: the pixels just read are no one else's, and need no copy.
+    if (read.pixels.channels() == 1 && ovImage::isDrawnType(read.pixels.type()))
+    {
+        out = read.pixels;
+        return true;
+    }
+    return greyOf(read.pixels, out);
 }
 
 bool ovRibbon_PCBInspection::greyOf(const cv::Mat& pixels, cv::Mat& out)
@@ -878,27 +909,62 @@ void ovRibbon_PCBInspection::hideEvent(QHideEvent* event)
         m_traySimple->hide();
 }
 
+ovbStatus_Detail* ovRibbon_PCBInspection::trayDetail() const
+{
+    return m_trayDetail.data();
+}
+
+ovbStatus_Simple* ovRibbon_PCBInspection::traySimple() const
+{
+    return m_traySimple.data();
+}
+
 void ovRibbon_PCBInspection::slotSwitchDeailStat()
 {
+    if (!m_trayDetail || !m_traySimple)
+        return;
     m_trayDetail->setVisible(!m_trayDetail->isVisible());
     m_traySimple->setDetailShown(m_trayDetail->isVisible());
     if (ovCore_DisplayFramework::exists())
         ovCore_DisplayFramework::instance()->layoutOverlayWidgets();
 }
 
-ovImage* ovRibbon_PCBInspection::loadBoard(QString path, const cv::Mat& read)
+ovImage* ovRibbon_PCBInspection::loadBoard(QString path, const cv::Mat& read, const ovImage::ShownPicture* shown)
 {
     const QString named = path;
     if (cb_focus->isChecked() && cb_focusType->currentData().toString() == QLatin1String("ImageView"))
         path = originalViewPath(path);
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    // Grey pixels read, and their picture drawn, beside the window: the board's image takes both
+    // as they are, as an image shown from its file does.
+    if (shown && !read.empty() && path == named && read.channels() == 1 && ovImage::isDrawnType(read.type()))
+    {
+        auto image = std::make_unique<ovImage>(path);
+        ovImage::FileRead taken;
+        taken.pixels = read;
+        if (!image->finishFileRead(taken, shown))
+            return nullptr;
+        image->setSourceFile(path);
+        image->setId(manager->uuidForPath(QString()));
+        if (!image->existingPixmapItem())
+            return nullptr;
+        ovImage* board = image.release();
+        manager->registerImage(board);
+        m_currentImage = board;
+        manager->addImage(board, manager->isAutoSelectSuppressed());
+        return board;
+    }
     cv::Mat mat;
-    // Pixels read beside the window are those of the file named, not of its original view.
-    if (!(read.empty() || path != named ? readImageAsGray(path, mat) : greyOf(read, mat)))
+    // Pixels read beside the window are those of the file named, not of its original view. Grey
+    // ones are the board's own from here: the read gave them to no one else, and nothing writes
+    // into the read.
+    if (!read.empty() && path == named && read.channels() == 1 && ovImage::isDrawnType(read.type()))
+        mat = read;
+    else if (!(read.empty() || path != named ? readImageAsGray(path, mat) : greyOf(read, mat)))
     {
         logInfo(QStringLiteral("load gray image error"), 0);
         return nullptr;
     }
-    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     ovImage* image = manager->newImageFromMat(mat, path, path);
     if (!image)
         return nullptr;
@@ -922,39 +988,76 @@ ovImage* ovRibbon_PCBInspection::loadAndInspectImage(QString path, const cv::Mat
     return image;
 }
 
-void ovRibbon_PCBInspection::loadAndJudgeImage(QString path, const cv::Mat& read, std::function<void(ovImage*)> done)
+void ovRibbon_PCBInspection::loadAndJudgeImage(QString path, const cv::Mat& read, const ovImage::ShownPicture* shown,
+                                               std::function<void(ovImage*)> done)
 {
-    ovImage* image = loadBoard(path, read);
+    ovImage* image = loadBoard(path, read, shown);
     if (!image || !m_currentTemplate)
         return done(image);
     image->copyCalibration(m_currentTemplate.data(), false);
-    // The window's own inspection is running: this board is judged after it, at once.
-    if (m_board->isRunning())
-    {
-        m_board->waitForFinished();
-        m_board->setTemplate(m_currentTemplate.data());
-        if (!m_board->inspectNow(image, true) && image->statusFlags() == 0)
-            ovCore_ImageManager::instance()->emitImageStatusChanged(image);
-        boardJudged(image);
-        return done(image);
-    }
-    m_board->setTemplate(m_currentTemplate.data());
-    // The alignment and the robots' work run on workers; the board's run ends with sigFinished
-    // (with a null image when the board was closed meanwhile), once, whatever ended it.
     const QPointer<ovImage> board = image;
-    auto ended = std::make_shared<QMetaObject::Connection>();
-    *ended = connect(m_board, &ovbBoardInspection::sigFinished, this,
-                     [this, board, ended, done](ovImage* finished, bool judged, bool cancelled) {
-                         if (finished != board.data())
-                             return;
-                         disconnect(*ended);
-                         if (board && !judged && !cancelled && board->statusFlags() == 0)
-                             ovCore_ImageManager::instance()->emitImageStatusChanged(board);
-                         if (board)
-                             boardJudged(board);
-                         done(board.data());
-                     });
-    m_board->start(image, true);
+    judgeBoard(image, m_currentTemplate.data(), [board, done](bool) { done(board.data()); });
+}
+
+ovImage* ovRibbon_PCBInspection::templateForListed() const
+{
+    const QList<ovImage*> selected = ovCore_ImageManager::instance()->selectedTemplates();
+    return selected.isEmpty() ? m_currentTemplate.data() : selected.first();
+}
+
+void ovRibbon_PCBInspection::judgeBoard(ovImage* image, ovImage* templ, std::function<void(bool)> done)
+{
+    m_waitingBoards.append({image, templ, std::move(done)});
+    judgeNextBoard();
+}
+
+void ovRibbon_PCBInspection::judgeNextBoard()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    while (!m_board->isRunning() && !m_waitingBoards.isEmpty())
+    {
+        const WaitingBoard next = m_waitingBoards.takeFirst();
+        ovImage* image = next.board.data();
+        if (!image)
+        {
+            // Closed while it waited: nothing to judge, and nothing to tell GOOD of.
+            next.done(false);
+            continue;
+        }
+        if (!next.templ)
+        {
+            // No template, or it was closed while the board waited: the board reads "No
+            // Template" and counts NG, as a board inspected without one does.
+            logInfo(tr("No template is chosen: image %1 is not inspected").arg(image->name()), 2);
+            if (!image->isTemplate())
+            {
+                ovbBoardInspection::markNoTemplate(image);
+                manager->emitImageStatusChanged(image);
+                boardJudged(image);
+            }
+            next.done(false);
+            continue;
+        }
+        m_board->setTemplate(next.templ.data());
+        // The alignment and the robots' work run on workers; the board's run ends with
+        // sigFinished (with a null image when the board was closed meanwhile), once, whatever
+        // ended it.
+        const QPointer<ovImage> board = next.board;
+        const std::function<void(bool)> done = next.done;
+        auto ended = std::make_shared<QMetaObject::Connection>();
+        *ended = connect(m_board, &ovbBoardInspection::sigFinished, this,
+                         [this, board, ended, done](ovImage* finished, bool judged, bool cancelled) {
+                             if (finished != board.data())
+                                 return;
+                             disconnect(*ended);
+                             if (board && !judged && !cancelled && board->statusFlags() == 0)
+                                 ovCore_ImageManager::instance()->emitImageStatusChanged(board);
+                             if (board)
+                                 boardJudged(board);
+                             done(board && judged);
+                         });
+        m_board->start(image, !image->isTemplate());
+    }
 }
 
 void ovRibbon_PCBInspection::boardJudged(ovImage* image)

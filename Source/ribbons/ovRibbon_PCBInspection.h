@@ -52,8 +52,9 @@ public:
     ovImage* currentTemplate() const { return m_currentTemplate.data(); }
     ovImage* currentImage() const { return m_currentImage.data(); }
     ovbDock_ToolProperties* dock() const { return m_dock; }
-    ovbStatus_Detail* trayDetail() const { return m_trayDetail; }
-    ovbStatus_Simple* traySimple() const { return m_traySimple; }
+    // Null once the display framework that holds them has gone.
+    ovbStatus_Detail* trayDetail() const;
+    ovbStatus_Simple* traySimple() const;
     ovAnalystViewer* statisticsViewer() const;
     ovbBoardInspection* boardInspection() const { return m_board; }
     // The void tab whose results Clear All removes; not owned, null: Clear All does nothing.
@@ -68,7 +69,8 @@ public:
     ovImage* loadAndInspectImage(QString path, const cv::Mat& read = cv::Mat());
     // The same with the board judged on worker threads, the window free meanwhile; `done`
     // follows once it is judged (at once when there is no template to judge it with).
-    void loadAndJudgeImage(QString path, const cv::Mat& read, std::function<void(ovImage*)> done);
+    void loadAndJudgeImage(QString path, const cv::Mat& read, const ovImage::ShownPicture* shown,
+                           std::function<void(ovImage*)> done);
     // Any picture the image document reads (8 or 16 bits, colour made grey); false with
     // nothing read.
     static bool readImageAsGray(const QString& path, cv::Mat& out);
@@ -80,9 +82,18 @@ public:
 private:
     // Reads the file as a new image, grey, and lists it as the current image; null when it
     // cannot be read.
-    ovImage* loadBoard(QString path, const cv::Mat& read);
+    ovImage* loadBoard(QString path, const cv::Mat& read, const ovImage::ShownPicture* shown = nullptr);
     // What follows a board's judging from the tab's loading: the robot table, the tray record.
     void boardJudged(ovImage* image);
+    // The one road of a line's boards (loaded, or listed already): judged with `templ` on worker
+    // threads, after the inspection running now, if any, has ended; `done` follows on the
+    // window's thread with whether a template's judgement is on the board. The window waits for
+    // nothing meanwhile.
+    void judgeBoard(ovImage* image, ovImage* templ, std::function<void(bool judged)> done);
+    // Starts the next board waiting, when no inspection is running.
+    void judgeNextBoard();
+    // The template a listed board is judged with: the one selected in the library, else the tab's.
+    ovImage* templateForListed() const;
 
 signals:
     void sigChangeTmplDir(QString folder);
@@ -172,10 +183,20 @@ private:
     QPointer<ovImage> m_currentTemplate;
     QPointer<ovImage> m_currentImage;
     ovbDock_ToolProperties* m_dock = nullptr;
-    ovbStatus_Simple* m_traySimple = nullptr;
-    ovbStatus_Detail* m_trayDetail = nullptr;
+    // Overlays of the display framework, which the closing window deletes before this tab: a
+    // board judged after that finds them gone.
+    QPointer<ovbStatus_Simple> m_traySimple;
+    QPointer<ovbStatus_Detail> m_trayDetail;
     QPointer<ovAnalystViewer> m_statistics;
     ovbBoardInspection* m_board = nullptr;
+    // Boards waiting for the inspection running now to end, in the order they came.
+    struct WaitingBoard
+    {
+        QPointer<ovImage> board;
+        QPointer<ovImage> templ;
+        std::function<void(bool)> done;
+    };
+    QList<WaitingBoard> m_waitingBoards;
     QHash<QString, QAction*> m_actions;
     QHash<QString, QMenu*> m_menus;
     QMenu* m_addToolMenu = nullptr;

@@ -66,6 +66,11 @@ public:
     // Inspects every ROI of the processing image and waits for the result (the command line's
     // "-t"): true when the tab had an image to inspect.
     bool inspectCurrentImage() override;
+    // Inspects every ROI of the image, which must be the processing image, on a worker with the
+    // window free (after an inspection running now, if any) and without a progress box; `done`
+    // follows on the window's thread with true once its voids are written, false when they were
+    // not (nothing to inspect with, the image changed or closed, the inspection stopped).
+    void inspectImageAside(ovImage* image, std::function<void(bool completed)> done);
     // True while an inspection started by Inspect is measuring.
     bool isInspecting() const { return static_cast<bool>(m_run); }
 
@@ -282,5 +287,7 @@ private:
     QTimer* m_progressTimer = nullptr;
     qint64 m_runStarted = 0;
     bool m_inspectAgain = false;
+    // The inspection started now is a line's: no progress box holds the window for it.
+    bool m_quietRun = false;
     std::function<QString(const QString&, const QString&, const QString&)> m_chooseFile;
 };

@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QToolButton>
@@ -41,6 +42,45 @@ bool ovRibbon_VoidInspection::inspectCurrentImage()
         return false;
     startInspection(true);
     return true;
+}
+
+void ovRibbon_VoidInspection::inspectImageAside(ovImage* image, std::function<void(bool)> done)
+{
+    const QPointer<ovImage> target = image;
+    if (m_run)
+    {
+        // After the inspection running now, from the event loop once it has been written back.
+        auto after = std::make_shared<QMetaObject::Connection>();
+        *after = connect(this, &ovRibbon_VoidInspection::sigInspectionFinished, this, [this, after, target, done] {
+            disconnect(*after);
+            QTimer::singleShot(0, this, [this, target, done] { inspectImageAside(target.data(), done); });
+        });
+        return;
+    }
+    if (!target || processingImage() != target.data())
+    {
+        ovLog::log(tr("[Void] The voids of %1 were not inspected: the image was closed or another one shown.")
+                       .arg(target ? target->name() : QString()),
+                   2);
+        return done(false);
+    }
+    auto told = std::make_shared<bool>(false);
+    auto finished = std::make_shared<QMetaObject::Connection>();
+    *finished =
+        connect(this, &ovRibbon_VoidInspection::sigInspectionFinished, this, [finished, told, done](bool completed) {
+            disconnect(*finished);
+            *told = true;
+            done(completed);
+        });
+    m_quietRun = true;
+    startInspection(false);
+    m_quietRun = false;
+    // Refused before it began (pixels no void is found in, a filter range that cannot be).
+    if (!*told && !m_run)
+    {
+        disconnect(*finished);
+        done(false);
+    }
 }
 
 void ovRibbon_VoidInspection::slotInspect()
@@ -113,7 +153,7 @@ void ovRibbon_VoidInspection::startInspection(bool wait)
     }
     std::shared_ptr<ovVoidInspector::Run> run = m_run;
     m_watcher.setFuture(QtConcurrent::run([run] { ovVoidInspector::measureRun(*run); }));
-    if (isVisible())
+    if (isVisible() && !m_quietRun)
     {
         m_progress =
             new QProgressDialog(tr("Inspecting voids..."), tr("Cancel"), 0, ovVoidInspector::runSize(*m_run), window());

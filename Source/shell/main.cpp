@@ -1,6 +1,7 @@
 // Entry of the main program ORVI: one instance per user; a second start hands its
 // command line to the running one and ends.
 #include "platform/ovFileSizeSignal.h"
+#include "platform/ovQuitSignals.h"
 #include "platform/ovSingleInstance.h"
 #include "shell/ovMainWindow.h"
 #include "shell/ovPasswordReset.h"
@@ -128,6 +129,9 @@ int main(int argc, char** argv)
 
     QApplication::setApplicationVersion(QStringLiteral("1.1"));
     ovMainWindow* window = ovMainWindow::instance();
+    // A line's script or the session ends the program as the window's closing does.
+    ovQuitSignals quitSignals;
+    QObject::connect(&quitSignals, &ovQuitSignals::sigQuitAsked, window, &ovMainWindow::slotQuitAsked);
     QObject::connect(&instance, &ovSingleInstance::sigMessageReceived, window,
                      &ovMainWindow::slotProcessConsoleParameters);
     // The window opens as it was left (maximised on a first start): the ribbon's tabs and groups

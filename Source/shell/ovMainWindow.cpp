@@ -9,6 +9,7 @@
 #include "base/ovSidePrograms.h"
 #include "base/ovStyles.h"
 #include "board/panels/ovbStatus.h"
+#include "core/ovCore_BoardJudging.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_PictureShowing.h"
 #include "core/ovCore_SceneManagement.h"
@@ -50,6 +51,7 @@
 #include <QIcon>
 #include <QLocale>
 #include <QSplitter>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace {
@@ -401,8 +403,12 @@ void ovMainWindow::closeEvent(QCloseEvent* event)
     const QStringList unwritten = ovStoreFile::unwritten();
     if (!unwritten.isEmpty())
         question = unwritten.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + question;
-    QMessageBox::StandardButton answer;
-    if (questionHook())
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+    if (m_quitAsked)
+    {
+        ovLog::log(tr("ORVI was asked to end by the system or a script: it ends without asking."), 1);
+    }
+    else if (questionHook())
     {
         answer = questionHook()(question);
     }
@@ -417,10 +423,14 @@ void ovMainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (m_quitFromKey)
+    if (m_quitFromKey || m_quitAsked)
         ovCore_ImageManager::instance()->prepareQuit();
+    m_closed = true;
     // The picture thread is stopped and waited for before the views and images it draws for go.
     ovCore_PictureShowing::instance()->stop();
+    // So is the thread that reads a line's boards: what waits is dropped, a file being read waited for.
+    ovCore_BoardJudging::readPool()->clear();
+    ovCore_BoardJudging::readPool()->waitForDone();
     tellUnwritten();
 
     if (ovCore_DisplayFramework::exists())

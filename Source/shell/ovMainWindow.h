@@ -82,6 +82,10 @@ public slots:
     // Shows a log-hub message in the status bar with its level's colours (levels 1, 2, 4).
     void slotShowLogInfo(QString message, int level);
     void slotChangeTmplDir(QString folder);
+    // The program is asked from outside to end (a line's script, the session ending): it ends as
+    // when the window is closed, without the quit question nobody is there to answer. An open
+    // modal dialog is dismissed first.
+    void slotQuitAsked();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -156,4 +160,10 @@ private:
     // Set while the Q key closes the window: the program end is prepared only once the quit
     // question has been answered with Ok.
     bool m_quitFromKey = false;
+    // Set while a quit asked from outside closes the window: no question is asked.
+    bool m_quitAsked = false;
+    // Set once the window has accepted its close: a later request to end finds nothing to do.
+    bool m_closed = false;
+    // Dialogs dismissed for a quit asked from outside; a dialog that stays is then closed over.
+    int m_dismissedForQuit = 0;
 };

@@ -17,12 +17,14 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDialog>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 
 ovSceneBase* ovMainWindow::currentScene() const
 {
@@ -319,4 +321,26 @@ void ovMainWindow::keyPressEvent(QKeyEvent* event)
     default:
         break;
     }
+}
+
+void ovMainWindow::slotQuitAsked()
+{
+    if (m_closed)
+        return;
+    // A modal dialog runs an event loop of its own under the window: it is dismissed, and the
+    // window closed once that loop has returned. One that does not go is closed over after a few
+    // turns.
+    constexpr int kDismissals = 5;
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+    {
+        if (m_dismissedForQuit < kDismissals)
+        {
+            ++m_dismissedForQuit;
+            dialog->reject();
+            QTimer::singleShot(0, this, &ovMainWindow::slotQuitAsked);
+            return;
+        }
+    }
+    const QScopedValueRollback<bool> asked(m_quitAsked, true);
+    close();
 }

@@ -6,10 +6,20 @@
 #include "base/ovLog.h"
 #include "base/ovStoreFaults.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+
+ovStatusBar::ovStatusBar()
+{
+    // Translators are put in before the window's widgets hear of it (their change events are
+    // posted): the application's own event tells when the language really turned.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
+    connect(this, &QStatusBar::messageChanged, this, &ovStatusBar::followMessage);
+}
 
 ovStatusBar* ovStatusBar::instance()
 {
@@ -91,8 +101,32 @@ void ovStatusBar::showLogMessage(const QString& message, int level)
     const QString style = styleForLevel(level);
     if (style.isEmpty())
         return;
+    m_logged = message;
+    m_loggedLevel = level;
+    m_loggedTurns = m_languageTurns;
     setStyleSheet(style);
     showMessage(message);
+}
+
+void ovStatusBar::followMessage(const QString& shown)
+{
+    if (m_restoring)
+        return;
+    if (!m_logged.isEmpty() && shown == m_logged)
+    {
+        setStyleSheet(styleForLevel(m_loggedLevel));
+        return;
+    }
+    if (shown.isEmpty() && !m_logged.isEmpty())
+    {
+        m_restoring = true;
+        setStyleSheet(styleForLevel(m_loggedLevel));
+        showMessage(m_logged);
+        m_restoring = false;
+        return;
+    }
+    // A status tip or a line of the bar's own is no refusal: it is shown plainly.
+    setStyleSheet(styleForLevel(1));
 }
 
 int ovStatusBar::itemHeight() const
@@ -111,9 +145,23 @@ QSize ovStatusBar::minimumSizeHint() const
     return QSize(QStatusBar::minimumSizeHint().width(), itemHeight() + 5);
 }
 
+bool ovStatusBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance())
+        ++m_languageTurns;
+    return QStatusBar::eventFilter(watched, event);
+}
+
 void ovStatusBar::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
-        clearMessage();
+    {
+        const bool loggedShown = !m_logged.isEmpty() && currentMessage() == m_logged;
+        if (!loggedShown || m_loggedTurns != m_languageTurns)
+        {
+            m_logged.clear();
+            clearMessage();
+        }
+    }
     QStatusBar::changeEvent(event);
 }

@@ -24,13 +24,25 @@ public:
     int itemHeight() const;
 
 protected:
-    // A line written in the language before a change is not shown on in the new one.
+    // A line written in the language before a change is not shown on in the new one; one written
+    // after the change (the start's own lines, in the language the start restored) stays.
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    ovStatusBar() = default;
+    ovStatusBar();
     void followPictureShowing();
     void followStoreFaults();
+    void followMessage(const QString& shown);
 
     QString m_busyLine;
+    // The log hub's last line and its level. A status tip, a menu or the busy line cover it for
+    // a moment and take its colours with them; it comes back when they go, so the cause of a
+    // refusal stays where the user looks.
+    QString m_logged;
+    int m_loggedLevel = 0;
+    bool m_restoring = false;
+    // Counts the translators put in or taken out; the logged line keeps the count of its time.
+    int m_languageTurns = 0;
+    int m_loggedTurns = 0;
 };

@@ -182,8 +182,8 @@ protected:
 };
 
 // The image library's edits: a result is an image added under a first name, then renamed,
-// commented, grouped, its group renamed, marked as favourite, and another image added and
-// removed again. It is in a file once every one of these edits is.
+// commented, grouped, its group renamed, marked as favourite, another image added and removed
+// again, and the first judged NG. It is in a file once every one of these edits is.
 class LibraryEditStore : public LibraryStore
 {
 public:
@@ -208,19 +208,26 @@ public:
         QVERIFY(m_store->renameGroup(QStringLiteral("draft"), QStringLiteral("kept")));
         QVERIFY(m_store->setFavorite(file, true));
         QCOMPARE(m_store->removeImages({gone()}), 1);
+        image.setInspected(true);
+        image.setNG(true);
+        // A name recorded again keeps the verdict its row already tells: nothing to write then.
+        m_store->updateVerdict(&image);
         // The window's records show the edits at once, written or kept.
         const ovLibraryImageRecord* shown = m_store->record(file);
         QVERIFY(shown);
         QCOMPARE(shown->comments, QStringLiteral("checked ") + name);
         QCOMPARE(shown->grouping, QStringLiteral("kept"));
+        QCOMPARE(shown->inspected, 1);
+        QCOMPARE(shown->isdefect, 1);
     }
     int kept() const override { return m_store->heldEdits(); }
-    int keptPerResult() const override { return 8; }
+    int keptPerResult() const override { return 9; }
     QStringList namesInFile(const QString& file) const override
     {
         return namesIn(file, QStringLiteral("SELECT m.displayname FROM _ORVIMAIN m JOIN _FAVORITE f ON f.fullname = "
                                             "m.fullname WHERE m.comments = 'checked ' || m.displayname AND "
-                                            "m.grouping = 'kept' AND NOT EXISTS (SELECT 1 FROM _ORVIMAIN g WHERE "
+                                            "m.grouping = 'kept' AND m.inspected = 1 AND m.isdefect = 1 AND NOT EXISTS "
+                                            "(SELECT 1 FROM _ORVIMAIN g WHERE "
                                             "g.displayname = 'gone.png')"));
     }
 

@@ -722,6 +722,42 @@ private slots:
     // name, in the words every damaged picture is refused with; nothing is read of it. Compressed
     // data that their decoder finds garbled or ending early are damage as they are in a JPEG
     // file: the decoders fill the frame with grey or invented rows and only warn.
+    // A DICOM file cut short claims, in its header, pixel data its bytes do not hold: the header
+    // read alone (what a road weighs before decoding) calls it damaged in the words its decoding
+    // does, never a picture too large for the memory left, however large the claim.
+    void cutDicomHeaderIsDamaged_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString s = scratch();
+        const cv::Mat large(4000, 4000, CV_16UC1, cv::Scalar(1200));
+        cv::Mat grain(1000, 1000, CV_16UC1);
+        cv::RNG(86).fill(grain, cv::RNG::UNIFORM, 0, 4000);
+        const QByteArray native = dicomBytes(s, large, EXS_LittleEndianExplicit);
+        const QByteArray implicit = dicomBytes(s, large, EXS_LittleEndianImplicit);
+        const QByteArray big = dicomBytes(s, large, EXS_BigEndianExplicit);
+        const QByteArray lossless = dicomBytes(s, grain, EXS_JPEGProcess14SV1);
+        const QByteArray rle = dicomBytes(s, grain, EXS_RLELossless);
+        QTest::newRow("native 4000 x 4000, 8 KB of it") << native.left(8192);
+        QTest::newRow("native, cut at half") << native.left(native.size() / 2);
+        QTest::newRow("implicit VR, 2 KB of it") << implicit.left(2048);
+        QTest::newRow("big endian, cut at 90 %") << big.left(big.size() * 9 / 10);
+        QTest::newRow("JPEG lossless, its fragment cut") << lossless.left(lossless.size() / 3);
+        QTest::newRow("RLE, its fragment cut") << rle.left(rle.size() * 2 / 3);
+    }
+
+    void cutDicomHeaderIsDamaged()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(bytes.size() > 1000);
+        const QString file = path(QStringLiteral("cut/board.dcm"));
+        QVERIFY(ovTest::writeFile(file, bytes));
+        const ovImageHeader header = ovImageHeader::readFile(file);
+        QVERIFY2(header.refusal().startsWith(QStringLiteral("the file is damaged")), qPrintable(header.refusal()));
+        QString decoded;
+        QVERIFY(ovImage::readPictureFile(file, kPlenty, &decoded).empty());
+        QCOMPARE(header.refusal(), decoded);
+    }
+
     void damagedDicomIsRefused_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -902,7 +938,31 @@ private slots:
         QTest::newRow("16-bit PNG") << "a.png" << ovTest::encoded(".png", grey16);
         QTest::newRow("16-bit TIFF, LZW")
             << "a.tif" << ovTest::encoded(".tif", grey16, {cv::IMWRITE_TIFF_COMPRESSION, 5});
-        QTest::newRow("16-bit DICOM") << "a.dcm" << dicomBytes(scratch(), grey16, EXS_LittleEndianExplicit);
+        // DICOM of every kind, native and compressed: grain on the board keeps the compressed
+        // ones large, so a second read of their data shows above the reads of their headers.
+        cv::Mat grain8(1200, 1600, CV_8UC1), grain16(1200, 1600, CV_16UC1);
+        cv::RNG rng(85);
+        rng.fill(grain8, cv::RNG::UNIFORM, 0, 24);
+        rng.fill(grain16, cv::RNG::UNIFORM, 0, 3000);
+        const cv::Mat noisy8 = grey + grain8, noisy16 = grey16 + grain16;
+        const struct
+        {
+            const char* row;
+            const cv::Mat* grey;
+            E_TransferSyntax xfer;
+        } dicoms[] = {{"DICOM 8-bit explicit", &grey, EXS_LittleEndianExplicit},
+                      {"DICOM 16-bit explicit", &grey16, EXS_LittleEndianExplicit},
+                      {"DICOM 16-bit implicit", &grey16, EXS_LittleEndianImplicit},
+                      {"DICOM 16-bit big endian", &grey16, EXS_BigEndianExplicit},
+                      {"DICOM 16-bit deflated", &noisy16, EXS_DeflatedLittleEndianExplicit},
+                      {"DICOM JPEG baseline", &noisy8, EXS_JPEGProcess1},
+                      {"DICOM JPEG extended", &noisy8, EXS_JPEGProcess2_4},
+                      {"DICOM JPEG lossless 16-bit", &noisy16, EXS_JPEGProcess14SV1},
+                      {"DICOM JPEG lossless 8-bit", &noisy8, EXS_JPEGProcess14SV1},
+                      {"DICOM RLE 16-bit", &noisy16, EXS_RLELossless},
+                      {"DICOM JPEG-LS 16-bit", &noisy16, EXS_JPEGLSLossless}};
+        for (const auto& dicom : dicoms)
+            QTest::newRow(dicom.row) << "a.dcm" << dicomBytes(scratch(), *dicom.grey, dicom.xfer);
     }
 
     void eachFileIsReadOnce()

@@ -435,6 +435,37 @@ private slots:
         QVERIFY(QFile::exists(QDir(outside).filePath(QStringLiteral("victim.ini"))));
     }
 
+    // The compact panel names the recorded trays as soon as it is linked, as it does after a change of
+    // language: never empty at start and something else after a switch.
+    void linkedPanelNamesTheTraysAtOnce_data()
+    {
+        QTest::addColumn<QStringList>("trays");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("none") << QStringList() << QStringLiteral("No Trays");
+        QTest::newRow("one") << QStringList{QStringLiteral("Zeta")} << QStringLiteral("Zeta");
+        QTest::newRow("two") << QStringList{QStringLiteral("Zeta"), QStringLiteral("Alpha")}
+                             << QStringLiteral("Multi-Trays");
+    }
+    void linkedPanelNamesTheTraysAtOnce()
+    {
+        QFETCH(QStringList, trays);
+        QFETCH(QString, title);
+        const QString records = ovTest::makeTempFolder(QStringLiteral("records"));
+        for (const QString& name : trays)
+        {
+            QSettings list(QDir(records).filePath(QStringLiteral(".orviTrayRecord.ini")), QSettings::IniFormat);
+            list.setValue(name, QStringLiteral("m"));
+        }
+        ovbStatus_Simple simple;
+        ovbStatus_Detail detail(nullptr, records);
+        detail.setSimplePanel(&simple);
+        QCOMPARE(simple.currentTray(), title);
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&detail, &change);
+        QCoreApplication::sendEvent(&simple, &change);
+        QCOMPARE(simple.currentTray(), title);
+    }
+
     // After the table was sorted, the counts still land in the recording tray's own row.
     void countsFollowTheRecordingRowAfterSorting()
     {

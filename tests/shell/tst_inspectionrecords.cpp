@@ -403,7 +403,9 @@ void tst_inspectionrecords::statisticsCountEachBoardOnce()
         auto* notice = m_window->statusBar()->findChild<QLabel*>(QStringLiteral("storeFault"));
         QVERIFY(notice);
         QVERIFY(notice->isVisibleTo(m_window));
-        QVERIFY(notice->text().contains(QStringLiteral("statistics results")));
+        // The library, in the same folder, keeps the board's verdict too: the notice names the
+        // first fault and lists every one.
+        QVERIFY(notice->toolTip().contains(QStringLiteral("statistics results")));
         ovLog::log(QStringLiteral("Total inspection time: 865 ms"), 1);
         QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Total inspection time: 865 ms"));
         QVERIFY(notice->isVisibleTo(m_window));

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTextDocumentFragment>
 
 namespace {
@@ -66,6 +67,8 @@ class tst_languagestart : public QObject
     Q_OBJECT
 private:
     ovMainWindow* m_window = nullptr;
+    // The status bar's line once the start's change of language has reached the window.
+    QString m_startLine;
 
     void checkFontButton();
     void checkTutorialButtons(const QString& language);
@@ -74,6 +77,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void fontFamilyAtStart();
+    void startLineInTheLanguage();
     void inEveryLanguage_data();
     void inEveryLanguage();
 };
@@ -87,6 +91,7 @@ void tst_languagestart::initTestCase()
     QVERIFY(m_window->topRibbon()->languageAction(startLanguage())->isChecked());
     // The change of language the start posts reaches every widget.
     QCoreApplication::processEvents();
+    m_startLine = m_window->statusBar()->currentMessage();
 
     const QString folder = ovTest::makeTempFolder(QStringLiteral("boards"));
     QImage image(120, 90, QImage::Format_Grayscale8);
@@ -152,6 +157,19 @@ void tst_languagestart::fontFamilyAtStart()
 {
     checkFontButton();
     checkTutorialButtons(startLanguage());
+}
+
+// The line the start writes (the version the window runs) is written in the start's language and
+// stays when the window hears of that language afterwards.
+void tst_languagestart::startLineInTheLanguage()
+{
+    const QString written = ovMainWindow::tr("[Release Version] %1 %2.%3 (Built %4 Time: %5)");
+    const QString opening = written.left(written.indexOf(QLatin1String("%1")));
+    QVERIFY(!opening.isEmpty());
+    QVERIFY2(m_startLine.startsWith(opening) && m_startLine.contains(QLatin1String("ORVI - Kardo")),
+             qPrintable(m_startLine));
+    if (startLanguage() != QLatin1String("English"))
+        QVERIFY2(englishWords(opening).isEmpty(), qPrintable(opening));
 }
 
 void tst_languagestart::inEveryLanguage_data()

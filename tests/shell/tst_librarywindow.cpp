@@ -3,9 +3,11 @@
 // explained there in the same words as on the road FILE > Load Images; a comment typed key by key
 // is stored as typed, and a renamed image's tile shows the new name at once.
 #include "ovFifoWatch.h"
+#include "ovPictureGate.h"
 #include "windowRoad.h"
 
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_PictureShowing.h"
 #include "database/ovDatabase.h"
 #include "database/ovDatabase_MainUI.h"
 #include "database/ovDatabase_ThumbnailItem.h"
@@ -114,6 +116,37 @@ void clickTile(ovDatabase_ThumbnailItem* tile, Qt::KeyboardModifiers modifiers =
     QTest::mouseClick(view->viewport(), button, modifiers, view->mapFromScene(tile->mapToScene(QPointF(30, 30))));
 }
 
+// A double-click on a tile's picture, as the user opens its image, once the tile lies there on
+// the screen (the library lays its tiles out as they come); false when it never does.
+bool doubleClickTile(ovDatabase_ThumbnailItem* tile)
+{
+    ovDatabase_View* view = library()->view();
+    QPoint at;
+    const bool there = QTest::qWaitFor(
+        [view, tile, &at] {
+            view->ensureVisible(tile);
+            at = view->mapFromScene(tile->mapToScene(QPointF(30, 30)));
+            for (QGraphicsItem* item = view->itemAt(at); item; item = item->parentItem())
+                if (item == tile)
+                    return true;
+            return false;
+        },
+        10000);
+    if (!there)
+        return false;
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    return true;
+}
+
+// The listed image of the file, null when none is listed.
+ovImage* listedImage(const QString& path)
+{
+    for (ovImage* image : ovCore_ImageManager::instance()->allImages())
+        if (image->fullPath() == path)
+            return image;
+    return nullptr;
+}
+
 // Keys as typed: "\x01" is Home, "\x02" the left arrow, "\b" backspace, "\n" return.
 void typeKeys(QWidget* editor, const QString& keys)
 {
@@ -171,6 +204,49 @@ private slots:
     {
         showLibrary(false);
         ovCore_ImageManager::instance()->slotRemoveAllVImages();
+    }
+
+    // A double-click on a large picture's tile, while the library covers the images, reads the
+    // picture beside the window: the window turns while the picture thread is held, the image is
+    // listed unread meanwhile; another image shown before the read begins gives it up, and it
+    // stays listed, neither read nor drawn.
+    void openingLargePictureLeavesTheWindowTurning()
+    {
+        ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+        ovImage* small = ovTest::showSmallImage(QStringLiteral("shown meanwhile"));
+        QVERIFY(small);
+        const QString folder = ovTest::makeTempFolder(QStringLiteral("large"));
+        const QString path = ovTest::writeLargePicture(folder, QStringLiteral("large board.png"), 3000, CV_16UC1, 7);
+        QVERIFY(!path.isEmpty());
+        {
+            ovImage image(path);
+            image.setId(QUuid::createUuid().toString());
+            QCOMPARE(ovDatabase::instance()->addImages({&image}), 1);
+        }
+        QVERIFY(showAllImages());
+        QTRY_VERIFY(tileOf(path));
+
+        ovTest::PictureGate gate;
+        QVERIFY(gate.hold());
+        QVERIFY(doubleClickTile(tileOf(path)));
+        ovTest::windowKeepsTurning();
+        const QPointer<ovImage> opened = listedImage(path);
+        QVERIFY(opened);
+        QVERIFY(opened->originalMat().empty());
+        QVERIFY(ovCore_PictureShowing::instance()->isShowing());
+
+        // Back to the images, the small one picked in the image list: the read is given up.
+        QVERIFY(showLibrary(false));
+        QVERIFY(road::pickImage(QStringLiteral("shown meanwhile")));
+        QCOMPARE(manager->processingImage(), small);
+        gate.release();
+        ovCore_PictureShowing::instance()->pool()->waitForDone();
+        QTRY_VERIFY(!ovCore_PictureShowing::instance()->isShowing());
+        QVERIFY(opened);
+        QCOMPARE(listedImage(path), opened.data());
+        QVERIFY(opened->originalMat().empty());
+        QVERIFY(!opened->isDisplayReady());
+        QCOMPARE(manager->processingImage(), small);
     }
 
     // The tile of an imported picture shows the name its library row holds, also when its

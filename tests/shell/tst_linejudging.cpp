@@ -1,21 +1,24 @@
-// A line sending boards to the window: each 101 is judged on worker threads while the window goes
-// on (its event loop turns, a request behind it waits in the queue), and answered once the verdict
-// is known; requests sent one after another without waiting are answered in the order sent, each
-// 101 with the verdict that 203 and 204 then give for its board.
+// A line sending boards to the window: each request that judges a board (101, 104, 210, 300, 301)
+// is judged on worker threads while the window goes on (its event loop turns, a request behind it
+// waits in the queue), and answered once the verdict is known; requests sent one after another
+// without waiting are answered in the order sent, each with the verdict that 203 and 204 then give
+// for its board. A board closed while it is judged is answered as not judged, never GOOD.
 #include "windowRoad.h"
 
 #include "ovPictureGate.h"
+#include "ovPoolGate.h"
 #include "ovRemoteLine.h"
 
+#include "core/ovCore_BoardJudging.h"
 #include "core/ovCore_ImageManager.h"
+#include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
 #include "platform/ovRemoteProtocol.h"
+#include "ribbons/ovRibbon_VoidInspection.h"
 
 #include <QDir>
-#include <QSemaphore>
-#include <QThreadPool>
-
-#include <memory>
+#include <QSignalSpy>
+#include <QToolButton>
 
 namespace {
 // A bound that only ends a test that would otherwise wait for ever.
@@ -32,38 +35,6 @@ QList<ovRemote::Reply> takeReplies(ovTest::RemoteLine& line)
     }
     return replies;
 }
-
-// Every thread of the shared pool, where the boards' robots are judged, held until release().
-class PoolGate
-{
-public:
-    bool hold()
-    {
-        QThreadPool* pool = QThreadPool::globalInstance();
-        m_count = pool->maxThreadCount();
-        for (int i = 0; i < m_count; ++i)
-        {
-            std::shared_ptr<QSemaphore> gate = m_gate;
-            std::shared_ptr<QSemaphore> started = m_started;
-            pool->start([gate, started] {
-                started->release();
-                gate->acquire();
-            });
-        }
-        return QTest::qWaitFor([this] { return m_started->available() == m_count; }, kJudgeMs);
-    }
-    void release()
-    {
-        m_gate->release(m_count);
-        m_count = 0;
-    }
-    ~PoolGate() { release(); }
-
-private:
-    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
-    std::shared_ptr<QSemaphore> m_started = std::make_shared<QSemaphore>();
-    int m_count = 0;
-};
 } // namespace
 
 class tst_linejudging : public QObject
@@ -71,16 +42,34 @@ class tst_linejudging : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanup();
     void judgingLeavesTheWindowFree();
+    void boardReadLeavesTheWindowFree_data();
+    void boardReadLeavesTheWindowFree();
     void boardsAreAnsweredInOrder();
+    void everyJudgingRequestLeavesTheWindowFree_data();
+    void everyJudgingRequestLeavesTheWindowFree();
+    void boardClosedWhileJudged_data();
+    void boardClosedWhileJudged();
+    void templateGoneWhileAligned_data();
+    void templateGoneWhileAligned();
+    void boardWaitsForTheWindowsInspection_data();
+    void boardWaitsForTheWindowsInspection();
+    void voidsAreMeasuredBesideTheWindow();
 
 private:
     // A copy of the tutorial's good or bad board under a name of its own.
     QString board(bool good);
+    // Lists the board at `path` as the line does before a 104 (nothing for the other requests);
+    // false when the listing failed.
+    bool listFor(quint16 command, const QString& path);
+    // Sends the request that judges the board at `path`.
+    void sendJudging(quint16 command, const QString& path);
 
     ovTest::RemoteLine m_line;
     QString m_boards;
     QString m_folder;
+    QString m_library;
     int m_serial = 0;
 };
 
@@ -92,6 +81,20 @@ void tst_linejudging::initTestCase()
     QVERIFY(road::pickImage(QStringLiteral("board_good")));
     m_boards = QFileInfo(ovCore_ImageManager::instance()->processingImage()->fullPath()).absolutePath();
     m_folder = ovTest::makeTempFolder(QStringLiteral("line"));
+    m_library = ovSettings::instance()->templateDir();
+}
+
+// A test that switched the template folder leaves the tutorial's library chosen again.
+void tst_linejudging::cleanup()
+{
+    auto* dock = qobject_cast<ovDock_Templates*>(ovCore_ImageManager::instance()->templateDock());
+    if (!dock || ovSettings::instance()->templateDir() == m_library)
+        return;
+    QVERIFY(QTest::qWaitFor([dock] { return !dock->isBuilding(); }, kJudgeMs));
+    dock->changeTemplateDir(m_library);
+    QTRY_VERIFY_WITH_TIMEOUT(dock->isLibraryReady() &&
+                                 ovCore_ImageManager::instance()->hasTemplate(QStringLiteral("PCB_Tutorial")),
+                             kJudgeMs);
 }
 
 QString tst_linejudging::board(bool good)
@@ -109,7 +112,7 @@ void tst_linejudging::judgingLeavesTheWindowFree()
     const QString path = board(false);
     QVERIFY(!path.isEmpty());
     m_line.dropReplies();
-    PoolGate gate;
+    ovTest::PoolGate gate;
     QVERIFY(gate.hold());
     m_line.send(ovRemote::AddImageWithTemplate, path + QStringLiteral(";PCB_Tutorial"));
     const quint16 judgeId = m_line.lastId();
@@ -132,6 +135,58 @@ void tst_linejudging::judgingLeavesTheWindowFree()
     QCOMPARE(replies.at(1).id, askId);
     QCOMPARE(replies.at(1).result, quint16(ovRemote::Success));
     QCOMPARE(replies.at(1).text, QStringLiteral("NG"));
+}
+
+void tst_linejudging::boardReadLeavesTheWindowFree_data()
+{
+    QTest::addColumn<bool>("good");
+    QTest::newRow("bad board") << false;
+    QTest::newRow("good board") << true;
+}
+
+// While the thread that reads a line's boards is held, the window turns its event loop and the
+// board is not listed yet (its file is not read on the window's thread); the 101 and the request
+// sent after it wait, and are answered in order once the read goes on.
+void tst_linejudging::boardReadLeavesTheWindowFree()
+{
+    QFETCH(bool, good);
+    const QString path = board(good);
+    QVERIFY(!path.isEmpty());
+    m_line.dropReplies();
+    auto gate = std::make_shared<QSemaphore>();
+    struct Open
+    {
+        std::shared_ptr<QSemaphore> gate;
+        bool held = true;
+        void release()
+        {
+            if (held)
+                gate->release();
+            held = false;
+        }
+        ~Open() { release(); }
+    } open{gate};
+    ovCore_BoardJudging::readPool()->start([gate] { gate->acquire(); });
+    m_line.send(ovRemote::AddImageWithTemplate, path + QStringLiteral(";PCB_Tutorial"));
+    const quint16 judgeId = m_line.lastId();
+    m_line.send(ovRemote::GetDefectInfo, QFileInfo(path).fileName());
+    const quint16 askId = m_line.lastId();
+    ovTest::windowKeepsTurning();
+    ovTest::windowKeepsTurning();
+    for (const ovImage* image : ovCore_ImageManager::instance()->allImages())
+        QVERIFY2(image->fullPath() != path, "the board was read on the window's thread");
+    QVERIFY(takeReplies(m_line).isEmpty());
+    open.release();
+    QList<ovRemote::Reply> replies;
+    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 2, kJudgeMs);
+    QCOMPARE(replies.size(), 2);
+    const QString verdict = good ? QStringLiteral("GOOD") : QStringLiteral("NG");
+    QCOMPARE(replies.at(0).id, judgeId);
+    QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
+    QCOMPARE(replies.at(0).text.section(QLatin1Char(';'), 1), verdict);
+    QCOMPARE(replies.at(1).id, askId);
+    QCOMPARE(replies.at(1).result, quint16(ovRemote::Success));
+    QCOMPARE(replies.at(1).text, verdict);
 }
 
 // Boards sent one after another without waiting for the replies: every 101 is answered, in the
@@ -174,6 +229,320 @@ void tst_linejudging::boardsAreAnsweredInOrder()
             notGood += entry.endsWith(QLatin1String(":GOOD"), Qt::CaseInsensitive) ? 0 : 1;
         QCOMPARE(notGood == 0, goods.at(i));
     }
+}
+
+namespace {
+// The verdict a judging request's reply tells of its board (empty when it tells none): 300 tells
+// each robot's result, NG when any is not GOOD.
+QString verdictOf(quint16 command, const QString& text)
+{
+    switch (command)
+    {
+    case ovRemote::AddImageWithTemplate:
+        return text.section(QLatin1Char(';'), 1, 1);
+    case ovRemote::InspectRois:
+        return text.section(QLatin1Char(';'), 2, 2);
+    case ovRemote::AddAndInspectImage:
+        return text;
+    case ovRemote::AddImageWithTemplateAndRois: {
+        const QStringList robots = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        if (robots.isEmpty())
+            return QString();
+        for (const QString& robot : robots)
+            if (!robot.endsWith(QLatin1String(":GOOD"), Qt::CaseInsensitive))
+                return QStringLiteral("NG");
+        return QStringLiteral("GOOD");
+    }
+    default:
+        return QString();
+    }
+}
+} // namespace
+
+bool tst_linejudging::listFor(quint16 command, const QString& path)
+{
+    if (command != ovRemote::InspectImage)
+        return true;
+    // 104 judges a board the line listed before.
+    const ovRemote::Reply added = m_line.ask(ovRemote::AddImage, path, kJudgeMs);
+    return added.result == ovRemote::Success && !added.text.isEmpty();
+}
+
+void tst_linejudging::sendJudging(quint16 command, const QString& path)
+{
+    const QString field = command == ovRemote::InspectImage ? QFileInfo(path).fileName() : path;
+    m_line.send(command, field + QStringLiteral(";PCB_Tutorial"));
+}
+
+namespace {
+// The board's judging has begun and waits for the held threads.
+bool judgingHeld()
+{
+    ovRibbon_PCBInspection* tab = ovCore_ImageManager::instance()->pcbInspectionRibbon();
+    return tab && tab->boardInspection()->isRunning();
+}
+} // namespace
+
+void tst_linejudging::everyJudgingRequestLeavesTheWindowFree_data()
+{
+    QTest::addColumn<quint16>("command");
+    QTest::addColumn<bool>("good");
+    const QList<QPair<const char*, quint16>> commands{{"101", ovRemote::AddImageWithTemplate},
+                                                      {"104", ovRemote::InspectImage},
+                                                      {"210", ovRemote::InspectRois},
+                                                      {"300", ovRemote::AddImageWithTemplateAndRois},
+                                                      {"301", ovRemote::AddAndInspectImage}};
+    for (const auto& command : commands)
+    {
+        QTest::addRow("%s good", command.first) << command.second << true;
+        QTest::addRow("%s bad", command.first) << command.second << false;
+    }
+}
+
+// Each judging request, its robots' threads held: the window turns, neither it nor the 203 sent
+// after it is answered; once the threads are free both are, in order, and the verdict the reply
+// tells is the one 203, 204 and the image list then give.
+void tst_linejudging::everyJudgingRequestLeavesTheWindowFree()
+{
+    QFETCH(quint16, command);
+    QFETCH(bool, good);
+    const QString path = board(good);
+    QVERIFY(!path.isEmpty());
+    const QString name = QFileInfo(path).fileName();
+    const QString verdict = good ? QStringLiteral("GOOD") : QStringLiteral("NG");
+    QVERIFY(listFor(command, path));
+    m_line.dropReplies();
+    ovTest::PoolGate gate;
+    QVERIFY(gate.hold());
+    sendJudging(command, path);
+    const quint16 judgeId = m_line.lastId();
+    m_line.send(ovRemote::GetDefectInfo, name);
+    const quint16 askId = m_line.lastId();
+    QTRY_VERIFY_WITH_TIMEOUT(judgingHeld(), kJudgeMs);
+    ovTest::windowKeepsTurning();
+    QVERIFY(ovCore_ImageManager::instance()->findImageByName(name));
+    QVERIFY(judgingHeld());
+    QVERIFY(takeReplies(m_line).isEmpty());
+    gate.release();
+    QList<ovRemote::Reply> replies;
+    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 2, kJudgeMs);
+    QCOMPARE(replies.size(), 2);
+    QCOMPARE(replies.at(0).id, judgeId);
+    QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
+    if (command != ovRemote::InspectImage)
+        QCOMPARE(verdictOf(command, replies.at(0).text), verdict);
+    QCOMPARE(replies.at(1).id, askId);
+    QCOMPARE(replies.at(1).result, quint16(ovRemote::Success));
+    QCOMPARE(replies.at(1).text, verdict);
+    // 204 tells the robots' results as 300 does, in the same order.
+    const ovRemote::Reply robots = m_line.ask(ovRemote::GetRoiList, name, kJudgeMs);
+    QCOMPARE(robots.result, quint16(ovRemote::Success));
+    QCOMPARE(verdictOf(ovRemote::AddImageWithTemplateAndRois, robots.text), verdict);
+    if (command == ovRemote::AddImageWithTemplateAndRois)
+    {
+        const auto results = [](const QString& text) {
+            QStringList found;
+            for (const QString& robot : text.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                found << robot.section(QLatin1Char(':'), -1);
+            return found;
+        };
+        QCOMPARE(results(replies.at(0).text), results(robots.text));
+    }
+    const ovImage* image = ovCore_ImageManager::instance()->findImageByName(name);
+    QVERIFY(image && image->isInspected());
+    QCOMPARE(image->isNG(), !good);
+}
+
+void tst_linejudging::boardClosedWhileJudged_data()
+{
+    QTest::addColumn<quint16>("command");
+    QTest::addColumn<quint16>("result");
+    QTest::newRow("101") << quint16(ovRemote::AddImageWithTemplate) << quint16(ovRemote::ErrNoImage);
+    QTest::newRow("104") << quint16(ovRemote::InspectImage) << quint16(ovRemote::Failure);
+    QTest::newRow("210") << quint16(ovRemote::InspectRois) << quint16(ovRemote::ErrNoImage);
+    QTest::newRow("300") << quint16(ovRemote::AddImageWithTemplateAndRois) << quint16(ovRemote::ErrNoImage);
+    QTest::newRow("301") << quint16(ovRemote::AddAndInspectImage) << quint16(ovRemote::Failure);
+}
+
+// The board is closed by the window while its robots' threads are held: the request is answered
+// as not judged (never GOOD), nothing breaks, and the requests after it are answered in order.
+void tst_linejudging::boardClosedWhileJudged()
+{
+    QFETCH(quint16, command);
+    QFETCH(quint16, result);
+    const QString path = board(true);
+    QVERIFY(!path.isEmpty());
+    const QString name = QFileInfo(path).fileName();
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    QVERIFY(listFor(command, path));
+    m_line.dropReplies();
+    ovTest::PoolGate gate;
+    QVERIFY(gate.hold());
+    sendJudging(command, path);
+    const quint16 judgeId = m_line.lastId();
+    m_line.send(ovRemote::GetDefectInfo, name);
+    const quint16 askId = m_line.lastId();
+    QTRY_VERIFY_WITH_TIMEOUT(judgingHeld(), kJudgeMs);
+    ovTest::windowKeepsTurning();
+    QVERIFY(takeReplies(m_line).isEmpty());
+    manager->slotRemoveVImage(manager->findImageByName(name));
+    QVERIFY(!manager->findImageByName(name));
+    ovTest::windowKeepsTurning();
+    gate.release();
+    QList<ovRemote::Reply> replies;
+    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 2, kJudgeMs);
+    QCOMPARE(replies.size(), 2);
+    QCOMPARE(replies.at(0).id, judgeId);
+    QCOMPARE(replies.at(0).result, result);
+    QVERIFY(replies.at(0).text.isEmpty());
+    QCOMPARE(replies.at(1).id, askId);
+    QCOMPARE(replies.at(1).result, quint16(ovRemote::ErrNoImage));
+    // The line goes on: the next board is judged and answered.
+    const QString next = board(false);
+    const ovRemote::Reply judged =
+        m_line.ask(ovRemote::AddImageWithTemplate, next + QStringLiteral(";PCB_Tutorial"), kJudgeMs);
+    QCOMPARE(judged.result, quint16(ovRemote::Success));
+    QCOMPARE(judged.text.section(QLatin1Char(';'), 1), QStringLiteral("NG"));
+}
+
+void tst_linejudging::templateGoneWhileAligned_data()
+{
+    QTest::addColumn<quint16>("command");
+    QTest::newRow("101") << quint16(ovRemote::AddImageWithTemplate);
+    QTest::newRow("104") << quint16(ovRemote::InspectImage);
+    QTest::newRow("210") << quint16(ovRemote::InspectRois);
+    QTest::newRow("300") << quint16(ovRemote::AddImageWithTemplateAndRois);
+    QTest::newRow("301") << quint16(ovRemote::AddAndInspectImage);
+}
+
+// The user switches the template folder while a good board is being aligned to the template, its
+// threads held: no template judged it, so the reply never tells GOOD, and 203 says what the reply
+// says. The folder is switched back after the test.
+void tst_linejudging::templateGoneWhileAligned()
+{
+    QFETCH(quint16, command);
+    const QString path = board(true);
+    QVERIFY(!path.isEmpty());
+    const QString name = QFileInfo(path).fileName();
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    auto* dock = qobject_cast<ovDock_Templates*>(manager->templateDock());
+    QVERIFY(dock);
+    const QString empty = ovTest::makeTempFolder(QStringLiteral("notemplates"));
+    QVERIFY(listFor(command, path));
+    ovbBoardInspection* inspection = manager->pcbInspectionRibbon()->boardInspection();
+    QSignalSpy aligning(inspection, &ovbBoardInspection::sigMapping);
+    QSignalSpy judging(inspection, &ovbBoardInspection::sigStarted);
+    m_line.dropReplies();
+    {
+        ovTest::PoolGate gate;
+        QVERIFY(gate.hold());
+        sendJudging(command, path);
+        const quint16 judgeId = m_line.lastId();
+        QTRY_VERIFY_WITH_TIMEOUT(judgingHeld(), kJudgeMs);
+        // Held while it is aligned: the template's robots are not on the board yet.
+        QCOMPARE(aligning.count(), 1);
+        QCOMPARE(judging.count(), 0);
+        dock->changeTemplateDir(empty);
+        QVERIFY(!manager->hasTemplate(QStringLiteral("PCB_Tutorial")));
+        ovTest::windowKeepsTurning();
+        gate.release();
+        QList<ovRemote::Reply> replies;
+        QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 1, kJudgeMs);
+        QCOMPARE(replies.size(), 1);
+        QCOMPARE(replies.at(0).id, judgeId);
+        const QString verdict = verdictOf(command, replies.at(0).text);
+        QVERIFY2(verdict != QLatin1String("GOOD"), qPrintable(replies.at(0).text));
+        const ovRemote::Reply said = m_line.ask(ovRemote::GetDefectInfo, name, kJudgeMs);
+        QVERIFY2(said.text != QLatin1String("GOOD"), qPrintable(said.text));
+        if (replies.at(0).result == ovRemote::Success && !verdict.isEmpty())
+            QCOMPARE(said.text, verdict);
+    }
+}
+
+void tst_linejudging::boardWaitsForTheWindowsInspection_data()
+{
+    QTest::addColumn<quint16>("command");
+    QTest::newRow("101") << quint16(ovRemote::AddImageWithTemplate);
+    QTest::newRow("104") << quint16(ovRemote::InspectImage);
+    QTest::newRow("210") << quint16(ovRemote::InspectRois);
+    QTest::newRow("300") << quint16(ovRemote::AddImageWithTemplateAndRois);
+    QTest::newRow("301") << quint16(ovRemote::AddAndInspectImage);
+}
+
+// A board comes while the user's own Inspect runs, its threads held: the board waits for that
+// inspection without holding the window, then is judged and answered, in order, with its verdict.
+void tst_linejudging::boardWaitsForTheWindowsInspection()
+{
+    QFETCH(quint16, command);
+    const QString path = board(false);
+    QVERIFY(!path.isEmpty());
+    const QString name = QFileInfo(path).fileName();
+    QVERIFY(listFor(command, path));
+    ovRibbon_PCBInspection* tab = ovCore_ImageManager::instance()->pcbInspectionRibbon();
+    QVERIFY(road::openTab(QStringLiteral("PCB INSPECTION")));
+    QVERIFY(road::pickTemplate(tab, QStringLiteral("PCB_Tutorial")));
+    QVERIFY(road::pickImage(QStringLiteral("board_good")));
+    auto* inspect = tab->findChild<QToolButton*>(QStringLiteral("tb_inspection"));
+    QVERIFY(inspect && inspect->isEnabled());
+    QSignalSpy finished(tab->boardInspection(), &ovbBoardInspection::sigFinished);
+    m_line.dropReplies();
+    ovTest::PoolGate gate;
+    QVERIFY(gate.hold());
+    QTest::mouseClick(inspect, Qt::LeftButton);
+    QVERIFY(judgingHeld());
+    sendJudging(command, path);
+    const quint16 judgeId = m_line.lastId();
+    m_line.send(ovRemote::GetDefectInfo, name);
+    const quint16 askId = m_line.lastId();
+    QTRY_VERIFY_WITH_TIMEOUT(ovCore_ImageManager::instance()->findImageByName(name), kJudgeMs);
+    ovTest::windowKeepsTurning();
+    QVERIFY(takeReplies(m_line).isEmpty());
+    QCOMPARE(finished.count(), 0);
+    gate.release();
+    QList<ovRemote::Reply> replies;
+    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 2, kJudgeMs);
+    // The user's inspection, then the board's.
+    QCOMPARE(finished.count(), 2);
+    QCOMPARE(replies.size(), 2);
+    QCOMPARE(replies.at(0).id, judgeId);
+    QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
+    if (command != ovRemote::InspectImage)
+        QCOMPARE(verdictOf(command, replies.at(0).text), QStringLiteral("NG"));
+    QCOMPARE(replies.at(1).id, askId);
+    QCOMPARE(replies.at(1).text, QStringLiteral("NG"));
+}
+
+// 210: once the board is judged its voids are measured on a worker as well, the window free and
+// the reply waiting for them.
+void tst_linejudging::voidsAreMeasuredBesideTheWindow()
+{
+    const QString path = board(false);
+    QVERIFY(!path.isEmpty());
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    auto* voids = qobject_cast<ovRibbon_VoidInspection*>(
+        ovMainWindow::instance()->ribbonTabs().value(QStringLiteral("VOID INSPECTION")));
+    QVERIFY(voids);
+    ovbBoardInspection* inspection = manager->pcbInspectionRibbon()->boardInspection();
+    ovTest::PoolGate gate;
+    // The threads are held again as soon as the board's judging has ended: the voids, given to
+    // the pool after that, wait at the gate.
+    const QMetaObject::Connection judged =
+        connect(inspection, &ovbBoardInspection::sigFinished, this, [&gate] { gate.holdQueued(); });
+    m_line.dropReplies();
+    m_line.send(ovRemote::InspectRois, path + QStringLiteral(";PCB_Tutorial"));
+    const quint16 judgeId = m_line.lastId();
+    QTRY_VERIFY_WITH_TIMEOUT(voids->isInspecting(), kJudgeMs);
+    ovTest::windowKeepsTurning();
+    QVERIFY(voids->isInspecting());
+    QVERIFY(takeReplies(m_line).isEmpty());
+    disconnect(judged);
+    gate.release();
+    QList<ovRemote::Reply> replies;
+    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 1, kJudgeMs);
+    QCOMPARE(replies.size(), 1);
+    QCOMPARE(replies.at(0).id, judgeId);
+    QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
+    QCOMPARE(verdictOf(ovRemote::InspectRois, replies.at(0).text), QStringLiteral("NG"));
 }
 
 OV_TEST_MAIN(tst_linejudging)

@@ -3,6 +3,8 @@
 // slow the machine is, so a test sees the window while a picture is read without any timing.
 #pragma once
 
+#include "ovPoolGate.h"
+
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_PictureShowing.h"
 
@@ -15,6 +17,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
+#include <algorithm>
 #include <memory>
 
 namespace ovTest {

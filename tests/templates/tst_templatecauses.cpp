@@ -3,6 +3,7 @@
 // folder read by a line's "Load Templates" and the template then named, Replace Image) what the
 // user is shown names the reader's cause, as File > Load does, not only that the template is not
 // used.
+#include "ovDicomBytes.h"
 #include "ovFifoWatch.h"
 #include "ovLogCatcher.h"
 #include "ovRemoteLine.h"
@@ -13,6 +14,7 @@
 #include "base/ovUserDatabase.h"
 #include "board/engine/ovbInspection.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplatePictureCheck.h"
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
 #include "platform/ovRemoteProtocol.h"
@@ -28,6 +30,12 @@
 #include <QTreeView>
 
 #include "docks/ovTreeView_Templates.h"
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcpixel.h>
+#include <dcmtk/dcmdata/dcpixseq.h>
+#include <dcmtk/dcmdata/dcpxitem.h>
+#include <dcmtk/dcmdata/dctk.h>
 
 #include <functional>
 #include <memory>
@@ -72,6 +80,59 @@ QList<Kind> kinds()
     return out;
 }
 
+// The tutorial's grey board as a JPEG, wrapped as the one frame of a DICOM file of the JPEG
+// baseline transfer syntax (as img2dcm wraps it). Empty when DCMTK cannot write it.
+QByteArray jpegDicom(const QString& scratch)
+{
+    const cv::Mat board = ovTest::boardPicture(CV_8UC1);
+    QByteArray jpeg = ovTest::encoded(".jpg", board);
+    if (jpeg.size() % 2)
+        jpeg.append(char(0));
+    DcmFileFormat file;
+    DcmDataset* ds = file.getDataset();
+    ds->putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage);
+    ds->putAndInsertString(DCM_SOPInstanceUID, "1.2.826.0.1.3680043.2.1143.86");
+    ds->putAndInsertUint16(DCM_Rows, Uint16(board.rows));
+    ds->putAndInsertUint16(DCM_Columns, Uint16(board.cols));
+    ds->putAndInsertUint16(DCM_SamplesPerPixel, 1);
+    ds->putAndInsertString(DCM_PhotometricInterpretation, "MONOCHROME2");
+    ds->putAndInsertUint16(DCM_BitsAllocated, 8);
+    ds->putAndInsertUint16(DCM_BitsStored, 8);
+    ds->putAndInsertUint16(DCM_HighBit, 7);
+    ds->putAndInsertUint16(DCM_PixelRepresentation, 0);
+    auto* sequence = new DcmPixelSequence(DcmTag(DCM_PixelSequenceTag));
+    sequence->insert(new DcmPixelItem(DcmTag(DCM_Item, EVR_OB)));
+    DcmOffsetList offsets;
+    if (sequence->storeCompressedFrame(offsets, reinterpret_cast<Uint8*>(jpeg.data()), Uint32(jpeg.size()), 0).bad())
+    {
+        delete sequence;
+        return QByteArray();
+    }
+    auto* pixelData = new DcmPixelData(DCM_PixelData);
+    pixelData->putOriginalRepresentation(EXS_JPEGProcess1, nullptr, sequence);
+    ds->insert(pixelData);
+    if (file.saveFile(QFile::encodeName(scratch).constData(), EXS_JPEGProcess1).bad())
+        return QByteArray();
+    QFile written(scratch);
+    return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+}
+
+// Pictures whose headers are sound and whose data are not: only decoding them whole finds it.
+QList<Kind> damagedBehindHeader(const QString& scratch)
+{
+    const QString missing = QStringLiteral("the file is damaged: part of its picture data is missing");
+    const QByteArray dicom = jpegDicom(scratch);
+    QList<Kind> out;
+    out.append({QStringLiteral("dcmgarbled"), QStringLiteral("png"), ovTest::withJpegScanGarbled(dicom),
+                QStringLiteral("the file is damaged: ")});
+    out.append({QStringLiteral("dcmendedearly"), QStringLiteral("bmp"), ovTest::withJpegEndedEarly(dicom), missing});
+    for (const ovTest::DamagedPicture& damaged : ovTest::damagedPictures())
+        if (damaged.name == QLatin1String("grey-cut-with-end-marker.jpg"))
+            out.append({QStringLiteral("jpgendmarker"), QStringLiteral("jpg"), damaged.bytes,
+                        QStringLiteral("the file is damaged: ") + damaged.reason});
+    return out;
+}
+
 // The tutorial's template under `name` in `folder`, its picture of the kind (a pipe for the pipe);
 // the pipe's watch is kept in `pipes`.
 bool writeTemplate(const QString& folder, const QString& name, const Kind* kind,
@@ -111,6 +172,8 @@ private slots:
     void cleanupTestCase();
     void roads_data();
     void roads();
+    void damageBehindTheHeaderIsFoundAtStart_data();
+    void damageBehindTheHeaderIsFoundAtStart();
 
 private:
     QModelIndex templateRow(const QString& name) const;
@@ -128,6 +191,8 @@ private:
     std::vector<std::unique_ptr<FifoWatch>> m_pipes;
     // What the log hub (the status bar) said while the window started and read the folder.
     std::unique_ptr<ovLogCatcher> m_start;
+    // The tool tips of template rows once the start's check of the pictures had ended.
+    QMap<QString, QString> m_startTips;
 };
 
 void tst_templatecauses::initTestCase()
@@ -147,6 +212,11 @@ void tst_templatecauses::initTestCase()
         QVERIFY(ovTest::writeFile(QDir(m_outside).filePath(QStringLiteral("picture_%1.%2").arg(kind.tag, kind.type)),
                                   kind.bytes));
     }
+    for (const Kind& kind : damagedBehindHeader(QDir(m_outside).filePath(QStringLiteral("made.dcm"))))
+    {
+        QVERIFY2(!kind.bytes.isEmpty(), qPrintable(kind.tag));
+        QVERIFY(writeTemplate(m_folder, QStringLiteral("Deep_") + kind.tag, &kind, &m_pipes));
+    }
     ovSettings::instance()->setTemplateDir(m_folder);
 
     m_start = std::make_unique<ovLogCatcher>();
@@ -154,6 +224,15 @@ void tst_templatecauses::initTestCase()
     m_window = ovMainWindow::instance();
     QVERIFY(road::showDock(QStringLiteral("cb_showTemplate"), QStringLiteral("ovDock_Templates")));
     QTRY_VERIFY_WITH_TIMEOUT(m_window->templatesDock()->isLibraryReady(), 60000);
+    // What the rows of the templates damaged behind their headers said once the start's check of
+    // the pictures had ended.
+    QTRY_VERIFY_WITH_TIMEOUT(!ovCore_ImageManager::instance()->templatePictureCheck()->isRunning(), 120000);
+    for (const Kind& kind : damagedBehindHeader(QDir(m_outside).filePath(QStringLiteral("made.dcm"))))
+    {
+        const QString name = QStringLiteral("Deep_") + kind.tag;
+        m_startTips.insert(name, templateRow(name).data(Qt::ToolTipRole).toString());
+    }
+    m_startTips.insert(QStringLiteral("Sound"), templateRow(QStringLiteral("Sound")).data(Qt::ToolTipRole).toString());
     // Administrator rights, for Import and Replace.
     road::whenShown([this](QWidget* shown) { return road::answerPassword(shown, &m_passwords); }, 10000);
     QTest::mouseClick(m_window->templatesDock()->lockButton(), Qt::LeftButton);
@@ -295,6 +374,60 @@ void tst_templatecauses::roads()
     QVERIFY2(said, qPrintable(shown.join(QLatin1Char('\n'))));
     // Never only the bare words that say nothing of why.
     QVERIFY(!shown.contains(QStringLiteral("Template %1 cannot be read; it is not used.").arg(name)));
+}
+
+// A template whose picture's header is sound and whose data are damaged: the program starts, the
+// template is listed and then, once its picture was decoded beside the window, marked as not
+// readable with the reader's cause, without anyone choosing it; a line that names it for a board
+// is answered as for a template that cannot be read, and nothing is judged with it.
+void tst_templatecauses::damageBehindTheHeaderIsFoundAtStart_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("cause");
+    for (const Kind& kind : damagedBehindHeader(QDir(m_outside).filePath(QStringLiteral("rows.dcm"))))
+        QTest::newRow(qPrintable(kind.tag)) << kind.tag << kind.cause;
+}
+
+void tst_templatecauses::damageBehindTheHeaderIsFoundAtStart()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, cause);
+    const QString name = QStringLiteral("Deep_") + tag;
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    // At start: listed, its row saying why, as the status bar said while nobody chose it; the
+    // sound template beside it unmarked.
+    QVERIFY2(m_startTips.value(name).contains(cause), qPrintable(m_startTips.value(name)));
+    QVERIFY(m_startTips.contains(QStringLiteral("Sound")) && m_startTips.value(QStringLiteral("Sound")).isEmpty());
+    bool said = false;
+    for (const QString& text : qAsConst(m_start->texts))
+        said = said || (text.contains(name) && text.contains(cause));
+    QVERIFY2(said, qPrintable(m_start->texts.join(QLatin1Char('\n'))));
+
+    // The folder read again as a line asks for it (a line may have read another one meanwhile):
+    // the same once its check has ended.
+    if (QFileInfo(ovSettings::instance()->templateDir()).canonicalFilePath() != QFileInfo(m_folder).canonicalFilePath())
+        QCOMPARE(m_line.request(ovRemote::LoadTemplates, m_folder, 120000).result, quint16(0));
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->templatesDock()->isLibraryReady(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!manager->templatePictureCheck()->isRunning(), 120000);
+    const QModelIndex row = templateRow(name);
+    QVERIFY(row.isValid());
+    QVERIFY2(row.data(Qt::ToolTipRole).toString().contains(cause), qPrintable(row.data(Qt::ToolTipRole).toString()));
+    QVERIFY(row.data(Qt::ForegroundRole).isValid());
+
+    // 101 naming it: answered as for a template that cannot be read; the board is not judged
+    // with it.
+    const ovRemote::Reply reply =
+        m_line.ask(ovRemote::AddImageWithTemplate,
+                   tutorialFile(QStringLiteral("board_good.png")) + QLatin1Char(';') + name, 120000);
+    QCOMPARE(reply.result, quint16(ovRemote::ErrNoTemplate));
+    QVERIFY(!manager->usableTemplate(name));
+    // Never read whole: nothing was ever judged with it.
+    ovImage* templ = nullptr;
+    for (ovImage* listed : manager->templates())
+        if (listed->name() == name)
+            templ = listed;
+    QVERIFY(templ);
+    QVERIFY(manager->isTemplateUnread(templ));
 }
 
 OV_TEST_MAIN(tst_templatecauses)

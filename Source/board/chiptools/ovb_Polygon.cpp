@@ -1,12 +1,12 @@
 #include "board/chiptools/ovb_Polygon.h"
 
+#include "base/ovLog.h"
 #include "board/chiptools/imaging/ovLandInspection.h"
 #include "board/chiptools/imaging/ovLandJudgement.h"
 #include "board/chiptools/ovbParameterReader.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "image/ovImage.h"
 #include "mtools/ovMToolsCommon.h"
-#include "base/ovLog.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -267,7 +267,7 @@ void ovb_Polygon::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
     }
     if (ovMToolsCommon::templateLocked(this))
     {
-        ovLog::log(QStringLiteral("Template is Locked."), 2);
+        ovLog::log(tr("Template is Locked."), 2);
         return;
     }
     const int picked = pickedIndex();

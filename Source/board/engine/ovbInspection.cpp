@@ -1,15 +1,15 @@
 #include "board/engine/ovbInspection.h"
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "board/engine/imaging/ovbEngineRoutines.h"
 #include "board/engine/ovToolMask.h"
 #include "board/engine/ovbRobot.h"
+#include "board/engine/ovbTemplateLearning.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_TemplateFile.h"
-#include "board/engine/ovbTemplateLearning.h"
 #include "core/ovCore_TemplateLock.h"
 #include "image/ovImage.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
 
 #include <QApplication>
 #include <QDomDocument>
@@ -248,7 +248,7 @@ void ovbInspection::reportError(ovbRobot* robot, const QString& text)
     if (robot->defectFlags() == 0)
         robot->setDefectFlags(DefectMissing);
     robot->updateResultColour();
-    ovLog::log(QStringLiteral("Inspection of %1 [%2] failed: %3").arg(robot->typeName()).arg(robot->id()).arg(text), 2);
+    ovLog::log(tr("Inspection of %1 [%2] failed: %3").arg(robot->typeName()).arg(robot->id()).arg(text), 2);
     if (isUnattendedRun())
         return;
     if (m_errorNotifier)

@@ -1237,6 +1237,7 @@ void ovbStatus_Detail::loadTrays(const QStringList& names, bool addRows)
                                                      : QT_TR_NOOP("Multi-Trays");
     m_ownTitle = ownTitle;
     const QString title = ownTitle ? tr(ownTitle) : names.first();
+    m_title = title;
     if (m_simple)
     {
         m_simple->setCurrentTray(title);
@@ -1247,6 +1248,13 @@ void ovbStatus_Detail::loadTrays(const QStringList& names, bool addRows)
     m_summary = summaryOf(title, total, families, false, ownTitle);
     m_text->clear();
     m_text->setHtml(m_summary());
+}
+
+void ovbStatus_Detail::setSimplePanel(ovbStatus_Simple* simple)
+{
+    m_simple = simple;
+    if (m_simple)
+        m_simple->setCurrentTray(m_ownTitle ? tr(m_ownTitle) : m_title);
 }
 
 void ovbStatus_Detail::updateCurrentTray()
@@ -1277,6 +1285,7 @@ void ovbStatus_Detail::updateCurrentTray()
         m_model->item(row, 3)->setData(boards.ng, Qt::DisplayRole);
         title = m_model->item(row, 0)->text();
     }
+    m_title = title;
     if (m_simple)
     {
         m_simple->setCurrentTray(title);

@@ -121,7 +121,8 @@ public:
     // keeps one, else its path, size and modification time; empty for a missing file.
     static QString fileMagic(const QString& path);
 
-    void setSimplePanel(ovbStatus_Simple* simple) { m_simple = simple; }
+    // A panel linked after the trays were read shows their title at once.
+    void setSimplePanel(ovbStatus_Simple* simple);
     ovbStatus_Simple* simplePanel() const { return m_simple; }
 
     // Tray records that could not be written yet (held in memory and written again every few
@@ -219,4 +220,6 @@ private:
     std::function<QString()> m_summary;
     // The untranslated title of the summary when it is the panel's own ("No Trays"), else null.
     const char* m_ownTitle = nullptr;
+    // The title last given, a tray's name (the user's) when it is not one of the panel's own.
+    QString m_title;
 };

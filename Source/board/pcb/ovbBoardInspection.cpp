@@ -318,6 +318,8 @@ ovbBoardInspection::~ovbBoardInspection()
 {
     // The registration cannot be stopped; its worker holds what it reads, but it is waited for
     // so that no thread outlives the inspection.
+    if (isRunning())
+        emit sigWaitingForWorkers();
     if (m_mapping)
         m_mapWatcher.waitForFinished();
     if (m_run)
@@ -896,6 +898,8 @@ void ovbBoardInspection::cancel()
 
 void ovbBoardInspection::waitForFinished()
 {
+    if (isRunning())
+        emit sigWaitingForWorkers();
     if (m_mapping)
     {
         m_mapWatcher.waitForFinished();

@@ -101,6 +101,8 @@ signals:
     void sigProgress(int done, int total);
     // The image is null when it was closed during the run.
     void sigFinished(ovImage* image, bool judged, bool cancelled);
+    // waitForFinished (or the end of the inspection) waits for the workers from here.
+    void sigWaitingForWorkers();
 
 private:
     struct Run;

@@ -1,0 +1,89 @@
+#include "core/ovCore_TemplatePictureCheck.h"
+
+#include "image/ovImage.h"
+#include "image/ovMemoryManager.h"
+
+#include <QCoreApplication>
+
+#include <new>
+
+ovCore_TemplatePictureCheck::ovCore_TemplatePictureCheck(QObject* parent) : QObject(parent)
+{
+    // One picture at a time: the check takes one core and one picture's memory, whatever the
+    // size of the library.
+    m_pool.setMaxThreadCount(1);
+    // A program ending with the check under way (a test, or a quit before the manager goes) stops
+    // it while the decoders' own state still lives, not after.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QObject::destroyed, this, [this] {
+            cancel();
+            m_pool.waitForDone();
+        });
+}
+
+ovCore_TemplatePictureCheck::~ovCore_TemplatePictureCheck()
+{
+    cancel();
+    m_pool.waitForDone();
+}
+
+void ovCore_TemplatePictureCheck::cancel()
+{
+    if (m_cancelled)
+        m_cancelled->store(true);
+    m_cancelled.reset();
+}
+
+bool ovCore_TemplatePictureCheck::isRunning() const
+{
+    return m_running > 0;
+}
+
+void ovCore_TemplatePictureCheck::start(const QList<Entry>& entries)
+{
+    cancel();
+    if (entries.isEmpty())
+        return;
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    m_cancelled = cancelled;
+    ++m_running;
+    // The check outlives no job of its pool (its destructor waits for them), and what a job sends
+    // back is dropped with the check.
+    m_pool.start([this, cancelled, entries] {
+        for (const Entry& entry : entries)
+        {
+            if (cancelled->load())
+                break;
+            QString why;
+            bool refused = false;
+            try
+            {
+                // Decoded whole, by the reader every road goes through, and let go at once.
+                refused = ovImage::readPictureFile(entry.picture, ovMemoryManager::allowanceBytes(), &why).empty() &&
+                          !why.isEmpty();
+            }
+            catch (const std::bad_alloc&)
+            {
+                // Too large for the memory left now is no damage: the use decides.
+            }
+            catch (const std::exception&)
+            {}
+            if (!refused || cancelled->load())
+                continue;
+            QMetaObject::invokeMethod(
+                this,
+                [this, cancelled, entry, why] {
+                    if (!cancelled->load())
+                        emit sigRefused(entry.name, entry.picture, why);
+                },
+                Qt::QueuedConnection);
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                --m_running;
+                emit sigFinished();
+            },
+            Qt::QueuedConnection);
+    });
+}

@@ -1,0 +1,163 @@
+// The real ORVI asked to end as a line's script or the session asks a program (SIGTERM, SIGINT,
+// SIGHUP), idle and with a line's boards still in flight: it ends as its window's closing ends
+// it, with exit code 0, its settings saved with the program marked as ended, no process of its
+// own left behind, and no board told GOOD that was not judged.
+#include "ovProgramHome.h"
+#include "ovRemoteLine.h"
+#include "ovTestSupport.h"
+
+#include "../pcb/pcbTemplateFile.h"
+
+#include "platform/ovRemoteProtocol.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSettings>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+
+#include <csignal>
+
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace {
+constexpr int kStartTimeoutMs = 180000;
+// A bound that only ends a test whose program would otherwise never end.
+constexpr int kEndTimeoutMs = 120000;
+const QString kTemplate = QStringLiteral("PCB_T1");
+
+// The processes whose parent is this one: with this process the subreaper of its descendants,
+// whatever ORVI started and left behind is listed here once ORVI has ended.
+QStringList childrenOfThisProcess()
+{
+    QStringList found;
+    const QString me = QString::number(::getpid());
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    {
+        bool number = false;
+        entry.toInt(&number);
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromLocal8Bit(stat.readAll());
+        // "pid (name) state ppid ...": the name may hold spaces, so fields count from its end.
+        const QStringList after = text.mid(text.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
+        if (after.value(1) == me)
+            found << entry + QLatin1Char(' ') + text.section(QLatin1Char(')'), 0, 0);
+    }
+    return found;
+}
+} // namespace
+
+class tst_quitprogram : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void endsAsAsked_data();
+    void endsAsAsked();
+
+private:
+    QString m_templates;
+    QString m_goodBoard;
+    QString m_largeBoard;
+};
+
+void tst_quitprogram::initTestCase()
+{
+    QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0), 0);
+    const pcbTest::Layout l = pcbTest::smallBoard();
+    m_templates = ovTest::makeTempFolder(QStringLiteral("templates"));
+    QVERIFY(pcbTest::writeTemplateFile(l, m_templates, kTemplate));
+    const QString boards = ovTest::makeTempFolder(QStringLiteral("boards"));
+    const cv::Mat view = pcbTest::boardView(l, 1.0, cv::Point2d(3.0, -2.0));
+    m_goodBoard = QDir(boards).filePath(QStringLiteral("good.png"));
+    QVERIFY(cv::imwrite(QFile::encodeName(m_goodBoard).toStdString(), view));
+    // Read beside the window (above 2000 x 2000 pixels); larger than the template, so never GOOD.
+    cv::Mat sheet;
+    cv::copyMakeBorder(view, sheet, 0, 2100 - view.rows, 0, 2100 - view.cols, cv::BORDER_REPLICATE);
+    m_largeBoard = QDir(boards).filePath(QStringLiteral("large.png"));
+    QVERIFY(cv::imwrite(QFile::encodeName(m_largeBoard).toStdString(), sheet));
+}
+
+void tst_quitprogram::endsAsAsked_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    // The requests sent, without waiting, just before the signal: 101 of the good board (g), of
+    // the large board (l), 108 of the good board (s).
+    QTest::addColumn<QString>("inFlight");
+    QTest::newRow("idle, SIGTERM") << int(SIGTERM) << QString();
+    QTest::newRow("101 in flight, SIGTERM") << int(SIGTERM) << QStringLiteral("g");
+    QTest::newRow("101 of a large board in flight, SIGINT") << int(SIGINT) << QStringLiteral("l");
+    QTest::newRow("two 101 and a 108 in flight, SIGHUP") << int(SIGHUP) << QStringLiteral("gls");
+}
+
+void tst_quitprogram::endsAsAsked()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(QString, inFlight);
+    ovTest::RemoteLine line;
+    QVERIFY(line.open());
+    const QString home = ovTest::makeProgramHome(QStringLiteral("quithome"));
+    const QString settingsFile = ovTest::programSettingsFile(home);
+    {
+        QSettings store(settingsFile, QSettings::IniFormat);
+        store.setValue(QStringLiteral("setTemplateDirName"), m_templates);
+        store.setValue(QStringLiteral("RemoteControl_ServerPort"), line.serverPort());
+        store.setValue(QStringLiteral("RemoteControl_ReplyPort"), line.replyPort());
+    }
+    QProcess orvi;
+    ovTest::startProgram(orvi, home, QStringLiteral(ORVI_BINARY));
+    QVERIFY(orvi.waitForStarted(kStartTimeoutMs));
+    QElapsedTimer clock;
+    clock.start();
+    bool up = false;
+    while (!up && clock.elapsed() < kStartTimeoutMs && orvi.state() == QProcess::Running)
+        up = line.request(ovRemote::GetAllTemplateNames, QString(), 2000).result == 0;
+    QVERIFY(up);
+    // A board judged before: the program is at work, as on a line.
+    const ovRemote::Reply first =
+        line.ask(ovRemote::AddImageWithTemplate, m_goodBoard + QLatin1Char(';') + kTemplate, kStartTimeoutMs);
+    QCOMPARE(first.result, quint16(ovRemote::Success));
+    QCOMPARE(first.text.section(QLatin1Char(';'), 1), QStringLiteral("GOOD"));
+
+    QHash<quint16, QChar> sent;
+    for (const QChar kind : inFlight)
+    {
+        if (kind == QLatin1Char('s'))
+            line.send(ovRemote::ShowImage, QFileInfo(m_goodBoard).fileName());
+        else
+            line.send(ovRemote::AddImageWithTemplate,
+                      (kind == QLatin1Char('l') ? m_largeBoard : m_goodBoard) + QLatin1Char(';') + kTemplate);
+        sent.insert(line.lastId(), kind);
+    }
+    QCOMPARE(::kill(pid_t(orvi.processId()), signalNumber), 0);
+    QVERIFY2(orvi.waitForFinished(kEndTimeoutMs), "ORVI did not end when asked");
+    QCOMPARE(orvi.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(orvi.exitCode(), 0);
+    QCOMPARE(childrenOfThisProcess(), QStringList());
+
+    // Whatever was answered before the end: the large board is never GOOD.
+    while (line.replies().hasPendingDatagrams())
+    {
+        ovRemote::Reply reply;
+        if (!ovRemote::decodeReply(line.replies().receiveDatagram().data(), &reply) || !sent.contains(reply.id))
+            continue;
+        if (sent.value(reply.id) == QLatin1Char('l'))
+            QVERIFY2(!(reply.result == ovRemote::Success && reply.text.endsWith(QLatin1String("GOOD"))),
+                     qPrintable(reply.text));
+    }
+    // The program ended as it ends by its window: marked as no longer running, its settings saved.
+    QSettings store(settingsFile, QSettings::IniFormat);
+    QCOMPARE(store.status(), QSettings::NoError);
+    QCOMPARE(store.value(QStringLiteral("IsRunning")).toString(), QStringLiteral("false"));
+    QCOMPARE(store.value(QStringLiteral("setTemplateDirName")).toString(), m_templates);
+}
+
+OV_TEST_MAIN(tst_quitprogram)
+#include "tst_quitprogram.moc"
