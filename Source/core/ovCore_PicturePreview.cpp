@@ -55,16 +55,21 @@ QImage ovCore_PicturePreview::thumbnail(const QImage& picture, const QSize& box,
 {
     if (picture.isNull() || box.width() <= 0 || box.height() <= 0)
         return QImage();
-    const QImage drawn = picture.convertToFormat(QImage::Format_ARGB32);
-    const cv::Mat pixels(drawn.height(), drawn.width(), CV_8UC4, const_cast<uchar*>(drawn.constBits()),
-                         static_cast<size_t>(drawn.bytesPerLine()));
     try
     {
+        // A shown image's picture is its four-byte display buffer, as large as the image: it is
+        // averaged down where it lies, never copied whole beside it.
+        const QImage::Format format = picture.format();
+        const bool inPlace = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                             format == QImage::Format_ARGB32_Premultiplied;
+        const QImage drawn = inPlace ? picture : picture.convertToFormat(QImage::Format_ARGB32);
+        const cv::Mat pixels(drawn.height(), drawn.width(), CV_8UC4, const_cast<uchar*>(drawn.constBits()),
+                             static_cast<size_t>(drawn.bytesPerLine()));
         const ovThumbnail::Result made = ovThumbnail::make(paramsFor(pixels, box, fit));
         if (made.status != ovThumbnail::Status::Ok)
             return QImage();
         const cv::Mat& small = made.small;
-        return QImage(small.data, small.cols, small.rows, static_cast<int>(small.step), QImage::Format_ARGB32)
+        return QImage(small.data, small.cols, small.rows, static_cast<int>(small.step), drawn.format())
             .copy()
             .convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     }
