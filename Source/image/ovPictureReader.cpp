@@ -87,14 +87,10 @@ std::deque<KeptOpen>& kept()
     return files;
 }
 
-void keepOpen(const QString& path, int fd, const ovImageHeader& header)
+// Keeps `fd` (now owned here) for the file at `path` as it was when `identity` was taken of it,
+// before its header (and maybe its pixels) were read through it.
+void keepOpen(const QString& path, int fd, const ovImageHeader& header, const Identity& identity)
 {
-    struct stat s = {};
-    if (::fstat(fd, &s) != 0)
-    {
-        ::close(fd);
-        return;
-    }
     std::lock_guard<std::mutex> hold(keptLock());
     std::deque<KeptOpen>& files = kept();
     for (auto it = files.begin(); it != files.end();)
@@ -107,13 +103,53 @@ void keepOpen(const QString& path, int fd, const ovImageHeader& header)
         else
             ++it;
     }
-    files.push_back({path, fd, identityOf(s), header});
+    files.push_back({path, fd, identity, header});
     while (files.size() > kMaxKeptOpen)
     {
         ::close(files.front().fd);
         files.pop_front();
     }
 }
+
+// What the descriptor holds now; false when it cannot be told.
+bool identityNow(int fd, Identity& identity)
+{
+    struct stat s = {};
+    if (::fstat(fd, &s) != 0)
+        return false;
+    identity = identityOf(s);
+    return true;
+}
+
+// A descriptor owned until it is given away.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+    void reset(int fd)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
 
 // Whether the name still holds the file a kept descriptor was opened on, as it was then.
 bool stillAtName(const KeptOpen& file)
@@ -125,9 +161,9 @@ bool stillAtName(const KeptOpen& file)
 }
 
 // The descriptor kept for `path` when the name still holds the file it was opened on, as it was
-// then, with its header; -1 otherwise. With `take`, the caller owns what it gets; without, the
-// file stays kept and only its header is given.
-int findKept(const QString& path, ovImageHeader& header, bool take)
+// then, with its header and what the file was; -1 otherwise. With `take`, the caller owns what it
+// gets; without, the file stays kept and only its header is given.
+int findKept(const QString& path, ovImageHeader& header, Identity& identity, bool take)
 {
     std::lock_guard<std::mutex> hold(keptLock());
     std::deque<KeptOpen>& files = kept();
@@ -143,6 +179,7 @@ int findKept(const QString& path, ovImageHeader& header, bool take)
             return -1;
         }
         header = found.header;
+        identity = found.identity;
         if (take)
             files.erase(it);
         return found.fd;
@@ -314,34 +351,44 @@ Result read(const Request& request)
         else
         {
             ovImageHeader header;
-            const int keptFd = findKept(path, header, true);
-            QFile opened;
-            QFile file;
-            if (keptFd >= 0)
-            {
-                if (!file.open(keptFd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
-                    ::close(keptFd);
-            }
-            else
+            Identity identity;
+            Descriptor fd(findKept(path, header, identity, true));
+            const bool wasKept = fd.get() >= 0;
+            if (!wasKept)
             {
                 // Only a regular file is read, and the decoders get the very file that was
                 // checked: a pipe at the name would block them for good.
+                QFile opened;
                 ovRegularFile::Error error = ovRegularFile::Error::None;
                 if (!ovRegularFile::open(opened, path, &error))
                 {
                     result.refusal = ovRegularFile::message(path, error);
                     return result;
                 }
-                // Read through the same descriptor without read-ahead: the decoders take the
-                // whole file in one read, and nothing of it is read twice.
-                file.open(opened.handle(), QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+                Descriptor own(::fcntl(opened.handle(), F_DUPFD_CLOEXEC, 0));
+                if (own.get() < 0 || !identityNow(own.get(), identity))
+                {
+                    result.refusal = ovRegularFile::message(path, ovRegularFile::Error::Unreadable);
+                    return result;
+                }
+                fd.reset(own.release());
             }
-            if (!file.isOpen())
+            // Read through the descriptor without read-ahead: the decoders take the whole file
+            // in one read, and nothing of it is read twice.
+            QFile file;
+            if (!file.open(fd.get(), QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
                 result.refusal = ovRegularFile::message(path, ovRegularFile::Error::Unreadable);
             else
             {
                 result.header = header;
-                readOpen(file, request, keptFd >= 0, result);
+                readOpen(file, request, wasKept, result);
+                file.close();
+                // Read whole and sound: kept open with its header, as the image that takes the
+                // pixels reads the header again (and a board's probe did before), without a
+                // second open of the file. What the file was before the read is what is kept, so
+                // a file written over meanwhile is opened and weighed afresh.
+                if (!result.pixels.empty())
+                    keepOpen(path, fd.release(), result.header, identity);
             }
         }
     }
@@ -370,7 +417,8 @@ ovImageHeader readHeader(const QString& path)
     // Read already, and the file not written over since: another look at the same file (a probe
     // before the image that keeps its pixels) opens nothing.
     ovImageHeader header;
-    if (findKept(path, header, false) >= 0)
+    Identity identity;
+    if (findKept(path, header, identity, false) >= 0)
         return header;
     QFile opened;
     if (!ovRegularFile::open(opened, path))
@@ -378,13 +426,14 @@ ovImageHeader readHeader(const QString& path)
     QFile file;
     if (!file.open(opened.handle(), QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         return ovImageHeader::readFile(path);
+    const bool known = identityNow(opened.handle(), identity);
     header = ovImageHeader::read(file);
     // A damaged header is never decoded: nothing to keep the file open for.
-    if (!header.isDamaged())
+    if (known && !header.isDamaged())
     {
         const int fd = ::fcntl(opened.handle(), F_DUPFD_CLOEXEC, 0);
         if (fd >= 0)
-            keepOpen(path, fd, header);
+            keepOpen(path, fd, header, identity);
     }
     return header;
 }

@@ -1003,21 +1003,39 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("readable");
-        QTest::newRow("replaced by a rename") << "rename" << true;
-        QTest::newRow("written over in place") << "in place" << true;
-        QTest::newRow("removed") << "remove" << false;
-        QTest::newRow("a folder in its place") << "folder" << false;
+        // Changed after the header alone was read, or after the pixels too: a file read whole
+        // stays open with its header for the image that takes its pixels.
+        QTest::addColumn<bool>("pixelsReadBefore");
+        const struct
+        {
+            const char* name;
+            const char* change;
+            bool readable;
+        } changes[] = {{"replaced by a rename", "rename", true},
+                       {"written over in place", "in place", true},
+                       {"removed", "remove", false},
+                       {"a folder in its place", "folder", false}};
+        for (const auto& c : changes)
+            for (bool pixelsReadBefore : {false, true})
+                QTest::addRow("%s%s", c.name, pixelsReadBefore ? ", its pixels read before" : "")
+                    << QString::fromLatin1(c.change) << c.readable << pixelsReadBefore;
     }
     void fileChangedBetweenHeaderAndPixels()
     {
         QFETCH(QString, change);
         QFETCH(bool, readable);
-        const QString file = path(QStringLiteral("changing/") + change + QStringLiteral(".png"));
+        QFETCH(bool, pixelsReadBefore);
+        const QString file = path(QStringLiteral("changing/%1%2.png").arg(change).arg(int(pixelsReadBefore)));
         const cv::Mat before = greyBoard(60, 80, CV_8UC1);
         const cv::Mat after = greyBoard(90, 50, CV_16UC1);
         QVERIFY(ovTest::writeFile(file, ovTest::encoded(".png", before)));
         ovImage image(file);
         QCOMPARE(image.pixelSize(), QSize(80, 60));
+        if (pixelsReadBefore)
+        {
+            QVERIFY(ovTest::sameMat(ovImage::readPictureFile(file, kPlenty), before));
+            QCOMPARE(ovImage(file).pixelSize(), QSize(80, 60));
+        }
         const QByteArray written = ovTest::encoded(".png", after);
         if (change == QLatin1String("rename"))
         {
