@@ -187,6 +187,16 @@ int findKept(const QString& path, ovImageHeader& header, Identity& identity, boo
     return -1;
 }
 
+// What a decoding holds at its height: the pixels and the file's bytes, read whole for the
+// decoders (only a file too large to buffer is mapped, or left to OpenCV's reader by name).
+qint64 decodingBytes(const ovImageHeader& header, qint64 fileSize)
+{
+    const qint64 pixels = header.pixelBytes();
+    const qint64 buffered = fileSize > 0 && fileSize <= kMaxBufferedFile ? fileSize : 0;
+    return pixels > std::numeric_limits<qint64>::max() - buffered ? std::numeric_limits<qint64>::max()
+                                                                  : pixels + buffered;
+}
+
 // The pixels of the file open on `file` (unbuffered, read from its start); `damage` receives why
 // a file whose data are not all there, or not sound, gives none.
 cv::Mat decode(QFile& file, const QString& path, qint64 maxPixelBytes, QString* damage)
@@ -303,7 +313,12 @@ void readOpen(QFile& file, const ovPictureReader::Request& request, bool haveHea
         result.damaged = true;
         return;
     }
-    const qint64 weighed = request.weigh == ovPictureReader::Weigh::Shown ? header.displayBytes() : header.pixelBytes();
+    // While the pixels are decoded, the file's bytes are held beside them: that is the peak of the
+    // read, weighed whole. The bytes are let go before the picture is drawn, so what showing
+    // takes is weighed without them.
+    const qint64 decoding = decodingBytes(header, file.size());
+    const qint64 weighed =
+        request.weigh == ovPictureReader::Weigh::Shown ? std::max(header.displayBytes(), decoding) : decoding;
     if (header.isValid() && weighed > request.allowance)
     {
         result.tooLarge = true;

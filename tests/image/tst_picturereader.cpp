@@ -1070,6 +1070,44 @@ private slots:
         }
     }
 
+    // The decoders take the file's bytes whole beside the pixels they make: a picture is weighed
+    // with both before a byte of it is decoded, and one whose pixels alone would fit, but not
+    // beside its bytes, is refused as too large for the memory left.
+    void fileBytesAreWeighedBesideThePixels_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QList<int>>("options");
+        QTest::newRow("png of noise") << ".png" << int(CV_8UC1) << QList<int>{cv::IMWRITE_PNG_COMPRESSION, 0};
+        QTest::newRow("16-bit uncompressed tiff")
+            << ".tif" << int(CV_16UC1) << QList<int>{cv::IMWRITE_TIFF_COMPRESSION, 1};
+        QTest::newRow("colour bmp") << ".bmp" << int(CV_8UC3) << QList<int>();
+    }
+    void fileBytesAreWeighedBesideThePixels()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(int, type);
+        QFETCH(QList<int>, options);
+        cv::Mat noise(300, 400, type);
+        cv::randu(noise, 0, CV_MAT_DEPTH(type) == CV_16U ? 65536 : 256);
+        const QString file = path(QStringLiteral("weighed/noise") + suffix);
+        QVERIFY(ovTest::writeFile(
+            file, ovTest::encoded(suffix.toLatin1().constData(), noise, options.toVector().toStdVector())));
+        const qint64 pixels = qint64(noise.total() * noise.elemSize());
+        const qint64 bytes = QFileInfo(file).size();
+        QVERIFY(bytes > pixels / 2);
+
+        for (const qint64 allowance : {pixels, pixels + bytes - 1})
+        {
+            QString refusal;
+            QVERIFY(ovImage::readPictureFile(file, allowance, &refusal).empty());
+            QVERIFY2(refusal.startsWith(QStringLiteral("its 400 x 300 pixels need")), qPrintable(refusal));
+        }
+        QString refusal;
+        QVERIFY(ovTest::sameMat(ovImage::readPictureFile(file, pixels + bytes, &refusal), noise));
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    }
+
     // Listing many files reads their headers one after another: only the latest few stay open
     // for their decoding, so an import of thousands of files never runs out of descriptors.
     void fewFilesStayOpen()
