@@ -191,17 +191,24 @@ public:
     void inspectImageAside(const QString& imageName, const QString& templateName, std::function<void(bool)> done);
     // The listed board judged so with the template selected now.
     void judgeBoardAside(ovImage* image, std::function<void(bool)> done);
+    // How an import reads its pictures.
+    enum class Reading
+    {
+        // A large picture read beside the window, which keeps answering (boards judged on
+        // worker threads where the PCB tab can); what follows comes once it is read.
+        Aside,
+        // Everything read, and a board judged, before the call returns (the void inspection
+        // works on the picture at once; callers that take the images as they come back).
+        AtOnce
+    };
     // Loads a file and judges it with the loaded template of that name (remote "Add Image With
     // Template", folder and batch runs) through the PCB tab's automatic loading (the hand-off
     // loadAndInspectImage). A name that matches no loaded template still loads the file: the
-    // image comes back marked "No Template" (status bit 4) and inspected. Null when the file
+    // image comes back marked "No Template" (status bit 4) and inspected. `done` follows with the
+    // image once it is judged (before the call returns with Reading::AtOnce); null when the file
     // could not be read or no tab takes it.
-    ovImage* importWithTemplate(const QString& imagePath, const QString& templateName);
-    // The same with a large picture file read beside the window, which keeps answering, and the
-    // board judged on worker threads where the PCB tab can; `done` follows with the image (null
-    // when none) once it is judged.
-    void importWithTemplateAside(const QString& imagePath, const QString& templateName,
-                                 std::function<void(ovImage*)> done);
+    void importWithTemplate(const QString& imagePath, const QString& templateName, Reading reading,
+                            std::function<void(ovImage*)> done);
     // Installed by the PCB inspection tab, which must remove it (null) before it goes.
     void setBoardInspector(ovCore_BoardInspector* inspector) { m_boardInspector = inspector; }
     ovCore_BoardInspector* boardInspector() const { return m_boardInspector; }
@@ -345,14 +352,16 @@ public:
     void emitSceneWheelEvent(ovSceneBase* s, QGraphicsSceneWheelEvent* e) { emit sigSceneWheelEvent(s, e); }
 
     // --- import
-    QList<ovImage*> importImageFiles(const QStringList& files, bool announceOnly = false, bool loadAsNew = false);
-    // The same import with large pictures read beside the window, which keeps answering: the
-    // files are read one after another, each listed once read, the last one shown. `done`
-    // follows with the images imported, at once when no file had to be read beside the window,
-    // and `read` true. Showing another image meanwhile (or removing the images) ends the reading:
-    // `read` false, the files not yet read listed unread (read when shown), none shown.
+    // Imports picture files as images. With Reading::Aside large pictures are read beside the
+    // window, which keeps answering: the files are read one after another, each listed once read,
+    // the last one shown. `done` follows with the images imported, at once when no file had to be
+    // read beside the window, and `read` true. Showing another image meanwhile (or removing the
+    // images) ends the reading: `read` false, the files not yet read listed unread (read when
+    // shown), none shown. Returned are the images imported when the import ended before the call
+    // returned (always with Reading::AtOnce); empty while it goes on beside the window.
     using ImportDone = std::function<void(const QList<ovImage*>& images, bool read)>;
-    void importImageFilesAside(const QStringList& files, bool announceOnly, bool loadAsNew, ImportDone done);
+    QList<ovImage*> importImageFiles(const QStringList& files, bool announceOnly = false, bool loadAsNew = false,
+                                     Reading reading = Reading::AtOnce, ImportDone done = ImportDone());
     // A user's opening of one picture file (a double-click in the image library): the image of
     // the file loaded already is shown, else the file is imported; a large picture is read and
     // drawn beside the window either way.

@@ -611,20 +611,6 @@ void ovCore_ImageManager::judgeBoardAside(ovImage* image, std::function<void(boo
     });
 }
 
-ovImage* ovCore_ImageManager::importWithTemplate(const QString& imagePath, const QString& templateName)
-{
-    // Found among the loaded templates, whether or not the library dock lists it, and read; one
-    // that cannot be read judges nothing, as a missing one.
-    const bool found = usableTemplate(templateName) != nullptr;
-    selectTemplate(templateName);
-    if (!handOffs().loadAndInspectImage)
-    {
-        logInfo(tr("No inspection is available to load image %1").arg(imagePath), 2);
-        return nullptr;
-    }
-    return loadWithTemplate(imagePath, cv::Mat(), found);
-}
-
 ovImage* ovCore_ImageManager::loadWithTemplate(const QString& imagePath, const cv::Mat& read, bool templateFound)
 {
     const auto& load = handOffs().loadAndInspectImage;

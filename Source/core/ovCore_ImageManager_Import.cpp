@@ -27,7 +27,7 @@
 #include "image/ovImageHeader.h"
 #include "image/ovImageRendering.h"
 #include "image/ovMemoryManager.h"
-#include "image/ovPictureCheck.h"
+#include "image/ovPictureReader.h"
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovRawFile.h"
 #include "platform/ovRegularFile.h"
@@ -133,34 +133,17 @@ QString folderOf(const QString& path)
 // and is weighed again when it is shown.
 QString damageOf(const QString& path, qint64 allowance)
 {
-    const ovImageHeader header = ovImageHeader::readFile(path);
-    if (header.isDamaged())
-        return header.damage;
-    if (!header.isValid() || header.pixelBytes() <= allowance)
-    {
-        // Read through the one reader, and let go at once: only the image shown keeps pixels.
-        try
-        {
-            QString why;
-            if (!ovImage::readPictureFile(path, allowance, &why).empty())
-                return QString();
-            return why.isEmpty() ? ovImage::tr("its pixels cannot be read") : why;
-        }
-        catch (const std::bad_alloc&)
-        {
-            // Looked through below, without its pixels.
-        }
-        catch (const std::exception& e)
-        {
-            return QString::fromLocal8Bit(e.what()).trimmed();
-        }
-    }
-    // Memory is short: the picture is not decoded, but its data are still looked through, so a
+    // Read through the one reader, and let go at once: only the image shown keeps pixels. When
+    // memory is short the picture is not decoded, but its data are still looked through, so a
     // damaged file is refused whatever the memory.
-    QFile file;
-    if (!ovRegularFile::open(file, path))
-        return QString();
-    return ovPictureCheck::describe(ovPictureCheck::check(file));
+    ovPictureReader::Request request;
+    request.path = path;
+    request.allowance = allowance;
+    request.lookThroughWhenTooLarge = true;
+    const ovPictureReader::Result read = ovPictureReader::read(request);
+    if (read.damaged || (read.pixels.empty() && !read.tooLarge))
+        return read.refusal.isEmpty() ? ovImage::tr("its pixels cannot be read") : read.refusal;
+    return QString();
 }
 
 // Loads each file with `load` and announces what loaded, as every file-dialog import does.
@@ -362,18 +345,16 @@ ovImage* ovCore_ImageManager::newImageFromQImage(const QImage& qimage, const QSt
 
 cv::Mat ovCore_ImageManager::readPictureToShow(const QString& path, QString* refusal) const
 {
-    QString why;
-    cv::Mat pixels;
-    const qint64 allowance = ovMemoryManager::allowanceBytes(m_peers->processMemoryKB());
-    const ovImageHeader header = ovImageHeader::readFile(path);
-    if (header.isValid() && header.displayBytes() > allowance)
-        why = ovMemoryManager::pictureRefusal(header.width, header.height, header.displayBytes(), allowance);
-    else
-        // The reader turns what a library throws, or the allocator refuses, into its refusal.
-        pixels = ovImage::readPictureFile(path, allowance, &why);
+    // Weighed as it would be shown: the pixels and what showing them takes beside.
+    ovPictureReader::Request request;
+    request.path = path;
+    request.allowance = ovMemoryManager::allowanceBytes(m_peers->processMemoryKB());
+    request.weigh = ovPictureReader::Weigh::Shown;
+    ovPictureReader::Result read = ovPictureReader::read(request);
     if (refusal)
-        *refusal = why;
-    return pixels;
+        *refusal =
+            read.pixels.empty() && read.refusal.isEmpty() ? ovImage::tr("its pixels cannot be read") : read.refusal;
+    return read.pixels;
 }
 
 QList<ovImage*> ovCore_ImageManager::collectImports(const QStringList& files, bool loadAsNew, ovImage** alreadyLoaded)
@@ -454,19 +435,6 @@ struct ovCore_ImageManager::ImportTurn
     std::shared_ptr<RefusalWatch> refusals;
 };
 
-QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, bool announceOnly, bool loadAsNew)
-{
-    const MemoryRefusalBox refusals(this);
-    ImportTurn turn;
-    turn.files = files;
-    turn.recent = recentBefore(m_settings, m_images.size());
-    turn.announceOnly = announceOnly;
-    ovImage* alreadyLoaded = nullptr;
-    QList<ovImage*> loaded = collectImports(files, loadAsNew, &alreadyLoaded);
-    turn.alreadyLoaded = alreadyLoaded;
-    return importCollected(turn, loaded);
-}
-
 QList<ovImage*> ovCore_ImageManager::importCollected(const ImportTurn& turn, QList<ovImage*> loaded)
 {
     // Above the memory guard nothing is shown (the guard below says so): every file is only
@@ -511,8 +479,8 @@ QList<ovImage*> ovCore_ImageManager::importCollected(const ImportTurn& turn, QLi
     return loaded;
 }
 
-void ovCore_ImageManager::importImageFilesAside(const QStringList& files, bool announceOnly, bool loadAsNew,
-                                                ImportDone done)
+QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, bool announceOnly, bool loadAsNew,
+                                                      Reading reading, ImportDone done)
 {
     const MemoryRefusalBox refusals(this);
     auto turn = std::make_shared<ImportTurn>();
@@ -527,18 +495,20 @@ void ovCore_ImageManager::importImageFilesAside(const QStringList& files, bool a
     // Above the memory guard nothing is decoded to be shown, and small pictures are read before
     // the window would notice: both the usual way.
     bool aside = false;
-    for (ovImage* image : loaded)
-        aside = aside || ovCore_PictureShowing::isReadAside(image);
+    if (reading == Reading::Aside)
+        for (ovImage* image : loaded)
+            aside = aside || ovCore_PictureShowing::isReadAside(image);
     if (!aside || m_peers->processMemoryKB() > memoryGuardKB())
     {
         const QList<ovImage*> imported = importCollected(*turn, loaded);
         if (turn->done)
             turn->done(imported, true);
-        return;
+        return imported;
     }
     for (ovImage* image : loaded)
         turn->images.append(image);
     readInTurn(turn);
+    return {};
 }
 
 void ovCore_ImageManager::openImageFileAside(const QString& path)
@@ -555,7 +525,7 @@ void ovCore_ImageManager::openImageFileAside(const QString& path)
         ovCore_PictureShowing::instance()->show(image);
         return;
     }
-    importImageFilesAside({path}, false, false, ImportDone());
+    importImageFiles({path}, false, false, Reading::Aside);
 }
 
 void ovCore_ImageManager::readInTurn(const std::shared_ptr<ImportTurn>& turn)
@@ -682,9 +652,11 @@ void ovCore_ImageManager::finishTurn(const std::shared_ptr<ImportTurn>& turn, bo
         done(loaded, lastRead);
 }
 
-void ovCore_ImageManager::importWithTemplateAside(const QString& imagePath, const QString& templateName,
-                                                  std::function<void(ovImage*)> done)
+void ovCore_ImageManager::importWithTemplate(const QString& imagePath, const QString& templateName, Reading reading,
+                                             std::function<void(ovImage*)> done)
 {
+    // Found among the loaded templates, whether or not the library dock lists it, and read; one
+    // that cannot be read judges nothing, as a missing one.
     const bool found = usableTemplate(templateName) != nullptr;
     selectTemplate(templateName);
     if (!handOffs().loadAndInspectImage)
@@ -692,6 +664,8 @@ void ovCore_ImageManager::importWithTemplateAside(const QString& imagePath, cons
         ovLog::instance()->showLogInfo(tr("No inspection is available to load image %1").arg(imagePath), 2);
         return done(nullptr);
     }
+    if (reading == Reading::AtOnce)
+        return done(loadWithTemplate(imagePath, cv::Mat(), found));
     // The header alone tells whether the picture is one to read beside the window; one the
     // memory left refuses, or that cannot be read, is left to the tab, which says why.
     auto probe = std::make_shared<ovImage>(imagePath);

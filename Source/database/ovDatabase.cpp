@@ -30,14 +30,15 @@
 #include "base/ovSettings.h"
 #include "base/ovStoreFaults.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_PicturePreview.h"
 #include "database/ovDatabase_MainUI.h"
 #include "database/ovDatabase_ThumbnailItem.h"
 #include "database/ovDatabase_View.h"
 #include "database/ovStoreFile.h"
 #include "image/ovImage.h"
-#include "image/ovImageHeader.h"
 #include "image/ovImageRendering.h"
 #include "image/ovMemoryManager.h"
+#include "image/ovPictureReader.h"
 #include "platform/ovKeptJournal.h"
 #include "platform/ovProcessMemory.h"
 #include "views/ovCore_DisplayFramework.h"
@@ -105,10 +106,10 @@ bool saveThumbnail(const QString& path, const QImage& picture)
 {
     if (path.isEmpty() || picture.isNull())
         return false;
-    const QImage scaled =
-        picture.size() == QSize(kThumbnailWidth, kThumbnailHeight)
-            ? picture
-            : picture.scaled(kThumbnailWidth, kThumbnailHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QSize tile(kThumbnailWidth, kThumbnailHeight);
+    const QImage scaled = picture.size() == tile
+                              ? picture
+                              : ovCore_PicturePreview::thumbnail(picture, tile, ovCore_PicturePreview::Fit::Stretch);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !scaled.save(&file, "PNG") || !ovCommitSaveFile(file))
     {
@@ -123,15 +124,15 @@ bool saveThumbnail(const QString& path, const QImage& picture)
 // `size` receives the size of the pixels read.
 bool thumbnailFromFile(const QString& file, const QString& target, qint64 guardBytes, QSize* size)
 {
-    const ovImageHeader header = ovImageHeader::readFile(file);
     const long long residentKB = ovProcessResidentKB();
-    const qint64 allowance = std::max<qint64>(0, guardBytes - std::max<long long>(0, residentKB) * 1024);
-    if (header.isValid() && header.pixelBytes() > allowance)
-        return false;
+    ovPictureReader::Request request;
+    request.path = file;
+    request.allowance = std::max<qint64>(0, guardBytes - std::max<long long>(0, residentKB) * 1024);
     cv::Mat bgra;
     try
     {
-        const cv::Mat pixels = ovImage::readPictureFile(file, allowance);
+        // Header, check and pixels in one read of the file.
+        const cv::Mat pixels = ovPictureReader::read(request).pixels;
         if (pixels.empty())
             return false;
         *size = QSize(pixels.cols, pixels.rows);

@@ -104,14 +104,6 @@ QIcon resourceOrDrawn(const QString& resource, bool gear, bool open)
     }
     return QIcon(pixmap);
 }
-
-// A picture for display at most `box` large, read as every picture is; a damaged or oversized
-// file gives none.
-QPixmap readCappedPicture(const QString& path, const QSize& box)
-{
-    const QImage image = ovCore_PicturePreview::read(path, box);
-    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
-}
 } // namespace
 
 ovDock_Templates::ovDock_Templates(QWidget* parent) : ovDockBase(parent), m_peers(new ovDock_TemplatesPeers)
@@ -552,14 +544,13 @@ QPixmap ovDock_Templates::thumbnailFor(const QString& name) const
         return QPixmap();
     // A template shown gives its picture; any other is not read (nor drawn) for a glance at it:
     // its thumbnail comes from its picture file.
-    QPixmap pixmap;
+    const QSize box(100, 100);
+    QImage picture;
     if (ovPixmapItem_Image* item = templ->existingPixmapItem())
-        pixmap = item->pixmap();
-    if (pixmap.isNull() && !templ->fullPath().isEmpty())
-        pixmap = readCappedPicture(templ->fullPath(), QSize(200, 200));
-    if (pixmap.isNull())
-        return QPixmap();
-    return pixmap.scaled(100, 100, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        picture = ovCore_PicturePreview::thumbnail(item->pixmap().toImage(), box, ovCore_PicturePreview::Fit::Stretch);
+    if (picture.isNull() && !templ->fullPath().isEmpty())
+        picture = ovCore_PicturePreview::read(templ->fullPath(), box, nullptr, ovCore_PicturePreview::Fit::Stretch);
+    return picture.isNull() ? QPixmap() : QPixmap::fromImage(picture);
 }
 
 void ovDock_Templates::slotMouseOn(const QModelIndex& index)

@@ -3,7 +3,6 @@
 
 #include "image/ovVoid.h"
 #include "mtbase/ovMTBase.h"
-#include "platform/ovRegularFile.h"
 
 #include <QPointer>
 
@@ -23,20 +22,15 @@
 
 #include "base/ovLog.h"
 #include "base/ovUnitNames.h"
-#include "image/ovDicomFile.h"
 #include "image/ovImageHeader.h"
 #include "image/ovImageRendering.h"
 #include "image/ovMemoryManager.h"
 #include "image/ovPictureCheck.h"
+#include "image/ovPictureReader.h"
 #include "image/ovPixmapItem_Image.h"
-#include "image/ovRawFile.h"
-#include "image/ovTiffFile.h"
 #include "platform/ovTrace.h"
 
 namespace {
-// The decode-from-memory fallback never reads more than this.
-constexpr qint64 kMaxFallbackBytes = 81000000;
-
 // Pixels of a QImage as the document keeps them; empty for formats it does not take.
 cv::Mat matFromQImage(const QImage& image)
 {
@@ -63,104 +57,6 @@ cv::Mat matFromQImage(const QImage& image)
         qCDebug(ovTrace) << "Unknow Image Format: " << static_cast<int>(image.format());
         return cv::Mat();
     }
-}
-
-// 16-bit TIFF pictures read whole by the TIFF reader are never larger than this.
-constexpr qint64 kMaxTiffBytes = qint64(1) << 30;
-
-bool isTiff(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix();
-    return suffix.compare(QLatin1String("tif"), Qt::CaseInsensitive) == 0 ||
-           suffix.compare(QLatin1String("tiff"), Qt::CaseInsensitive) == 0;
-}
-
-// `damage` receives why a file whose data are not all there, or not sound, gives no pixels.
-cv::Mat decodeFile(const QString& path, qint64 maxPixelBytes, QString* damage)
-{
-    // Only a regular file is read, and the reader gets the very file that was checked: a pipe at
-    // the name would block it for good.
-    QFile opened;
-    if (!ovRegularFile::open(opened, path))
-        return cv::Mat();
-    // Read through the same descriptor without read-ahead: the decoders take the whole file in
-    // one read, and nothing of it is read twice.
-    QFile file;
-    if (!file.open(opened.handle(), QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
-        return cv::Mat();
-    // DICOM is known by what the file holds, whatever its name, and read by DCMTK with its checks
-    // alone: no other decoder is ever given it, by name or from memory.
-    if (ovDicomFile::looksLikeDicom(file.read(132)))
-    {
-        cv::Mat pixels;
-        const ovDicomFile::Status status =
-            ovDicomFile::read(ovRegularFile::descriptorPath(file), pixels, maxPixelBytes);
-        if (status != ovDicomFile::Ok)
-        {
-            if (damage)
-                *damage = ovDicomFile::refusal(status);
-            return cv::Mat();
-        }
-        return pixels;
-    }
-    // The decoders fill what is missing or garbled and only warn: their own libraries are asked
-    // whether the whole picture is there, in the pass that gives the pixels where it can.
-    cv::Mat decoded;
-    const ovPictureCheck::Result found = ovPictureCheck::read(file, decoded, maxPixelBytes);
-    for (const QString& note : found.notes)
-        ovLog::log(QCoreApplication::translate("ovImage", "Image file [%1]: %2").arg(path, note), 0);
-    if (found.damage != ovPictureCheck::Damage::None)
-    {
-        if (damage)
-            *damage = ovPictureCheck::describe(found);
-        return cv::Mat();
-    }
-    if (found.tooLarge)
-        throw std::bad_alloc();
-    if (found.decoded)
-        return decoded;
-    cv::Mat pixels;
-    try
-    {
-        const QString name = ovRegularFile::descriptorPath(file);
-        pixels = cv::imread(QFile::encodeName(name).toStdString(), cv::IMREAD_UNCHANGED);
-    }
-    catch (const cv::Exception&)
-    {
-        pixels.release();
-    }
-    if (!pixels.empty() && pixels.depth() == CV_8U && isTiff(path))
-    {
-        // OpenCV gives 16-bit grey with an alpha channel back as 8 bits; such files are read
-        // here so the pixels keep their 16 bits.
-        cv::Mat grey;
-        if (file.size() <= kMaxTiffBytes && file.seek(0) && ovTiffFile::readGrey16(file.readAll(), grey, maxPixelBytes))
-            return grey;
-    }
-    if (!pixels.empty())
-        return pixels;
-
-    if (!file.seek(0))
-        return cv::Mat();
-    // Only what the file holds: QIODevice::read allocates the whole maximum up front, and
-    // every unreadable file would briefly take 81 MB.
-    const QByteArray bytes = file.read(std::min(file.size(), kMaxFallbackBytes));
-    if (bytes.size() <= 4)
-        return cv::Mat();
-    try
-    {
-        cv::Mat buffer(1, bytes.size(), CV_8UC1, const_cast<char*>(bytes.constData()));
-        pixels = cv::imdecode(buffer, cv::IMREAD_UNCHANGED);
-    }
-    catch (const cv::Exception&)
-    {
-        pixels.release();
-    }
-    // A picture of a format the decoders take, with a sound header, that they still cannot
-    // decode: its data are damaged (cut short, garbled), and the user is told so.
-    if (pixels.empty() && damage && file.seek(0) && ovImageHeader::read(file).isValid())
-        *damage = QCoreApplication::translate("ovImage", "the file is damaged: its picture data cannot be decoded");
-    return pixels;
 }
 
 QString shortNumber(double v)
@@ -377,7 +273,8 @@ void readHeaderOnce(QObject* image, const QString& path, ovImageHeader& header)
     const QVariantList stamp = stampOf(path);
     if (header.isValid() && image->property(kHeaderStamp).toList() == stamp && stamp.at(0).toLongLong() >= 0)
         return;
-    header = ovImageHeader::readFile(path);
+    // Read through the one reader, which keeps the file open for the decoding that follows.
+    header = ovPictureReader::readHeader(path);
     image->setProperty(kHeaderStamp, stamp);
 }
 } // namespace
@@ -459,47 +356,13 @@ cv::Mat ovImage::readPictureFile(const QString& path, qint64 maxPixelBytes)
 
 cv::Mat ovImage::readPictureFile(const QString& path, qint64 maxPixelBytes, QString* refusal)
 {
-    QString why;
-    cv::Mat pixels;
-    const ovRegularFile::Error kind = ovRegularFile::check(path);
-    if (kind != ovRegularFile::Error::None)
-    {
-        why = ovRegularFile::message(path, kind);
-    }
-    else
-    {
-        // Weighed as the import weighs it: a damaged header, or a picture whose pixels alone pass
-        // the allowance, is never handed to a decoder.
-        const ovImageHeader header = ovImageHeader::readFile(path);
-        if (!header.refusal().isEmpty())
-            why = header.refusal();
-        else if (header.isValid() && header.pixelBytes() > maxPixelBytes)
-            why = ovMemoryManager::pictureRefusal(header.width, header.height, header.pixelBytes(), maxPixelBytes);
-        else
-        {
-            // Whatever a damaged file makes a library throw, or the allocator refuse, ends here
-            // as a refusal: a road on any thread gets words, never an exception.
-            try
-            {
-                pixels = decodeFile(path, maxPixelBytes, &why);
-            }
-            catch (const std::bad_alloc&)
-            {
-                pixels.release();
-                why = tr("not enough memory");
-            }
-            catch (const std::exception& e)
-            {
-                pixels.release();
-                why = QString::fromLocal8Bit(e.what()).trimmed();
-            }
-        }
-        if (pixels.empty() && why.isEmpty())
-            why = emptyOrUnreadable(path);
-    }
+    ovPictureReader::Request request;
+    request.path = path;
+    request.allowance = maxPixelBytes;
+    ovPictureReader::Result read = ovPictureReader::read(request);
     if (refusal)
-        *refusal = pixels.empty() ? why : QString();
-    return pixels;
+        *refusal = read.pixels.empty() && read.refusal.isEmpty() ? emptyOrUnreadable(path) : read.refusal;
+    return read.pixels;
 }
 
 QSize ovImage::pixelSize() const
@@ -555,31 +418,19 @@ bool ovImage::startFileRead(qint64 allowance)
 ovImage::FileRead ovImage::readFileForImage(const QString& path, qint64 allowance)
 {
     FileRead read;
+    if (path.isEmpty())
+        return read;
     // Pictures are read here, lazily, for every import: a damaged file that makes a library
     // throw or asks for more memory than there is fails this one image, never the program.
-    try
-    {
-        const QString suffix = QFileInfo(path).suffix();
-        if (suffix.compare(QLatin1String("raw"), Qt::CaseInsensitive) == 0)
-        {
-            QString error;
-            ovRawFile::readNamed(path, read.pixels, &error);
-        }
-        else if (!path.isEmpty())
-            read.pixels = decodeFile(path, allowance, &read.damage);
-    }
-    catch (const std::bad_alloc&)
-    {
-        read.pixels.release();
-        read.reason = tr("not enough memory");
-    }
-    catch (const std::exception& e)
-    {
-        read.pixels.release();
-        read.reason = QString::fromLocal8Bit(e.what()).trimmed();
-    }
+    ovPictureReader::Request request;
+    request.path = path;
+    request.allowance = allowance;
+    request.rawByName = true;
+    ovPictureReader::Result found = ovPictureReader::read(request);
+    read.pixels = found.pixels;
+    (found.damaged ? read.damage : read.reason) = found.refusal;
     // A refusal always says why, on every road: an empty file is the one no decoder explains.
-    if (read.pixels.empty() && read.damage.isEmpty() && read.reason.isEmpty() && !path.isEmpty() &&
+    if (read.pixels.empty() && read.damage.isEmpty() && read.reason.isEmpty() &&
         ovRegularFile::check(path) == ovRegularFile::Error::None && QFileInfo(path).size() == 0)
         read.reason = emptyOrUnreadable(path);
     return read;

@@ -1,4 +1,5 @@
 #include "image/ovImageRendering.h"
+#include "image/imaging/ovThumbnail.h"
 
 #include "image/ovLargeBuffers.h"
 
@@ -542,16 +543,14 @@ Status renderThumbnail(const cv::Mat& pixels, int width, int height, cv::Mat& bg
         return EmptyInput;
     if (width <= 0 || height <= 0)
         return InvalidWindow;
-    const int type = pixels.type();
-    if (type != CV_8UC1 && type != CV_16UC1 && type != CV_16SC1 && type != CV_8UC3 && type != CV_8UC4)
+    ovThumbnail::Params params;
+    params.pixels = pixels;
+    params.box = cv::Size(width, height);
+    const ovThumbnail::Result made = ovThumbnail::make(params);
+    if (made.status == ovThumbnail::Status::UnsupportedType)
         return UnsupportedType;
-    // The window a picture is first shown with: the full 8-bit range, or the data range of
-    // deeper samples, taken from every pixel before the picture is made small.
-    double min = 0.0, max = 255.0;
-    if (pixels.depth() != CV_8U)
-        cv::minMaxLoc(pixels.reshape(1), &min, &max);
-    cv::Mat small;
-    cv::resize(pixels, small, cv::Size(width, height), 0.0, 0.0, cv::INTER_AREA);
-    return renderWindow(small, min, max, windowLookup(min, max), bgra);
+    if (made.status != ovThumbnail::Status::Ok)
+        return InvalidWindow;
+    return renderWindow(made.small, made.min, made.max, windowLookup(made.min, made.max), bgra);
 }
 } // namespace ovImageRender

@@ -376,7 +376,7 @@ void VTask::importWithTemplate(const QString& path, const QString& templateName,
     if (ovCore_ImageManager::handOffs().loadAndInspectImage)
     {
         auto arrival = std::make_shared<Arrival>();
-        m->importWithTemplateAside(path, templateName, [arrival, got](ovImage* image) {
+        m->importWithTemplate(path, templateName, ovCore_ImageManager::Reading::Aside, [arrival, got](ovImage* image) {
             *got = image;
             arrival->arrive();
         });
@@ -390,7 +390,7 @@ void VTask::importWithTemplate(const QString& path, const QString& templateName,
         *got = loaded.isEmpty() ? nullptr : loaded.first();
         *came = true;
     };
-    m->importImageFilesAside({path}, false, false, arrive);
+    m->importImageFiles({path}, false, false, ovCore_ImageManager::Reading::Aside, arrive);
     const bool waited = !*came;
     carryOn(came, [m, got, found, waited, templateName, then] {
         ovImage* image = *got;
@@ -510,11 +510,12 @@ void VTask::addImages()
     // A large picture is read beside the window: the reply waits until the images are listed.
     auto came = std::make_shared<bool>(false);
     auto added = std::make_shared<QList<QPointer<ovImage>>>();
-    manager()->importImageFilesAside(paths, false, false, [came, added](const QList<ovImage*>& images, bool) {
-        for (ovImage* image : images)
-            added->append(image);
-        *came = true;
-    });
+    manager()->importImageFiles(paths, false, false, ovCore_ImageManager::Reading::Aside,
+                                [came, added](const QList<ovImage*>& images, bool) {
+                                    for (ovImage* image : images)
+                                        added->append(image);
+                                    *came = true;
+                                });
     carryOn(came, [this, added] {
         QStringList ids;
         for (const QPointer<ovImage>& image : qAsConst(*added))
@@ -692,11 +693,12 @@ void VTask::addAndInspect()
     // A large picture is read beside the window: the board is judged once it is listed.
     auto came = std::make_shared<bool>(false);
     auto added = std::make_shared<QPointer<ovImage>>();
-    manager()->importImageFilesAside({path}, false, false, [came, added](const QList<ovImage*>& images, bool) {
-        if (!images.isEmpty())
-            *added = images.first();
-        *came = true;
-    });
+    manager()->importImageFiles({path}, false, false, ovCore_ImageManager::Reading::Aside,
+                                [came, added](const QList<ovImage*>& images, bool) {
+                                    if (!images.isEmpty())
+                                        *added = images.first();
+                                    *came = true;
+                                });
     carryOn(came, [this, added, path, templateName] { inspectAdded(added->data(), path, templateName); });
 }
 

@@ -103,19 +103,20 @@ void ovMainWindow::runCommandOptions(const QList<QPair<QString, QString>>& optio
     // the rest of the command follows once it is shown.
     m_commandImporting = true;
     QPointer<ovMainWindow> window(this);
-    manager->importImageFilesAside(
-        files, false, false, [window, files, templates, rest](const QList<ovImage*>& images, bool read) {
-            if (!window)
-                return;
-            window->m_commandImporting = false;
-            window->runCommandRest(templates, rest,
-                                   read               ? QString()
-                                   : images.isEmpty() ? files.last()
-                                                      : images.last()->name());
-            // Commands that came meanwhile, from the event loop rather than inside the import.
-            if (!window->m_pendingCommands.isEmpty())
-                QMetaObject::invokeMethod(window, &ovMainWindow::slotRunPendingCommands, Qt::QueuedConnection);
-        });
+    manager->importImageFiles(files, false, false, ovCore_ImageManager::Reading::Aside,
+                              [window, files, templates, rest](const QList<ovImage*>& images, bool read) {
+                                  if (!window)
+                                      return;
+                                  window->m_commandImporting = false;
+                                  window->runCommandRest(templates, rest,
+                                                         read               ? QString()
+                                                         : images.isEmpty() ? files.last()
+                                                                            : images.last()->name());
+                                  // Commands that came meanwhile, from the event loop rather than inside the import.
+                                  if (!window->m_pendingCommands.isEmpty())
+                                      QMetaObject::invokeMethod(window, &ovMainWindow::slotRunPendingCommands,
+                                                                Qt::QueuedConnection);
+                              });
 }
 
 void ovMainWindow::runCommandRest(const QStringList& templates, const QList<QPair<QString, QString>>& rest,

@@ -232,15 +232,15 @@ void ovCore_DisplayFramework::importUrls(const QList<QUrl>& urls)
         manager->setProcessingImage(images.last(), true);
     };
     if (!imageFiles.isEmpty())
-        manager->importImageFilesAside(imageFiles, true, true,
-                                       [imported, waited, show](const QList<ovImage*>& images, bool read) {
-                                           if (!read)
-                                               return;
-                                           for (ovImage* image : images)
-                                               imported->append(image);
-                                           if (*waited)
-                                               show(*imported);
-                                       });
+        manager->importImageFiles(imageFiles, true, true, ovCore_ImageManager::Reading::Aside,
+                                  [imported, waited, show](const QList<ovImage*>& images, bool read) {
+                                      if (!read)
+                                          return;
+                                      for (ovImage* image : images)
+                                          imported->append(image);
+                                      if (*waited)
+                                          show(*imported);
+                                  });
     *waited = true;
     for (const QString& scene : qAsConst(sceneFiles))
     {

@@ -1087,6 +1087,144 @@ private slots:
                  qPrintable(QStringLiteral("%1 bytes read of a file of %2").arg(read).arg(bytes.size())));
     }
 
+    // The file whose header an image read is kept open for the decoding that follows. A file
+    // written over, replaced or taken away in between is read as it is at the name now: never the
+    // old picture under the new name, nor pixels of one file weighed by the header of another.
+    void fileChangedBetweenHeaderAndPixels_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("readable");
+        // Changed after the header alone was read, or after the pixels too: a file read whole
+        // stays open with its header for the image that takes its pixels.
+        QTest::addColumn<bool>("pixelsReadBefore");
+        const struct
+        {
+            const char* name;
+            const char* change;
+            bool readable;
+        } changes[] = {{"replaced by a rename", "rename", true},
+                       {"written over in place", "in place", true},
+                       {"removed", "remove", false},
+                       {"a folder in its place", "folder", false}};
+        for (const auto& c : changes)
+            for (bool pixelsReadBefore : {false, true})
+                QTest::addRow("%s%s", c.name, pixelsReadBefore ? ", its pixels read before" : "")
+                    << QString::fromLatin1(c.change) << c.readable << pixelsReadBefore;
+    }
+    void fileChangedBetweenHeaderAndPixels()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, readable);
+        QFETCH(bool, pixelsReadBefore);
+        const QString file = path(QStringLiteral("changing/%1%2.png").arg(change).arg(int(pixelsReadBefore)));
+        const cv::Mat before = greyBoard(60, 80, CV_8UC1);
+        const cv::Mat after = greyBoard(90, 50, CV_16UC1);
+        QVERIFY(ovTest::writeFile(file, ovTest::encoded(".png", before)));
+        ovImage image(file);
+        QCOMPARE(image.pixelSize(), QSize(80, 60));
+        if (pixelsReadBefore)
+        {
+            QVERIFY(ovTest::sameMat(ovImage::readPictureFile(file, kPlenty), before));
+            QCOMPARE(ovImage(file).pixelSize(), QSize(80, 60));
+        }
+        const QByteArray written = ovTest::encoded(".png", after);
+        if (change == QLatin1String("rename"))
+        {
+            const QString beside = file + QStringLiteral(".new");
+            QVERIFY(ovTest::writeFile(beside, written));
+            QVERIFY(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(file).constData()) == 0);
+        }
+        else if (change == QLatin1String("in place"))
+        {
+            QFile same(file);
+            QVERIFY(same.open(QIODevice::ReadWrite | QIODevice::Truncate));
+            QCOMPARE(same.write(written), qint64(written.size()));
+        }
+        else
+        {
+            QVERIFY(QFile::remove(file));
+            if (change == QLatin1String("folder"))
+                QVERIFY(QDir().mkpath(file));
+        }
+        QString refusal;
+        const cv::Mat read = ovImage::readPictureFile(file, kPlenty, &refusal);
+        QCOMPARE(read.empty(), !readable);
+        QCOMPARE(refusal.isEmpty(), readable);
+        if (readable)
+            QVERIFY(ovTest::sameMat(read, after));
+        // The image reads the file as it is too, its header read again.
+        QCOMPARE(image.reloadFromFile(), readable);
+        if (readable)
+        {
+            QVERIFY(ovTest::sameMat(image.originalMat(), after));
+            QCOMPARE(image.pixelSize(), QSize(50, 90));
+        }
+    }
+
+    // The decoders take the file's bytes whole beside the pixels they make: a picture is weighed
+    // with both before a byte of it is decoded, and one whose pixels alone would fit, but not
+    // beside its bytes, is refused as too large for the memory left.
+    void fileBytesAreWeighedBesideThePixels_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QList<int>>("options");
+        QTest::newRow("png of noise") << ".png" << int(CV_8UC1) << QList<int>{cv::IMWRITE_PNG_COMPRESSION, 0};
+        QTest::newRow("16-bit uncompressed tiff")
+            << ".tif" << int(CV_16UC1) << QList<int>{cv::IMWRITE_TIFF_COMPRESSION, 1};
+        QTest::newRow("colour bmp") << ".bmp" << int(CV_8UC3) << QList<int>();
+    }
+    void fileBytesAreWeighedBesideThePixels()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(int, type);
+        QFETCH(QList<int>, options);
+        cv::Mat noise(300, 400, type);
+        cv::randu(noise, 0, CV_MAT_DEPTH(type) == CV_16U ? 65536 : 256);
+        const QString file = path(QStringLiteral("weighed/noise") + suffix);
+        QVERIFY(ovTest::writeFile(
+            file, ovTest::encoded(suffix.toLatin1().constData(), noise, options.toVector().toStdVector())));
+        const qint64 pixels = qint64(noise.total() * noise.elemSize());
+        const qint64 bytes = QFileInfo(file).size();
+        QVERIFY(bytes > pixels / 2);
+
+        for (const qint64 allowance : {pixels, pixels + bytes - 1})
+        {
+            QString refusal;
+            QVERIFY(ovImage::readPictureFile(file, allowance, &refusal).empty());
+            QVERIFY2(refusal.startsWith(QStringLiteral("its 400 x 300 pixels need")), qPrintable(refusal));
+        }
+        QString refusal;
+        QVERIFY(ovTest::sameMat(ovImage::readPictureFile(file, pixels + bytes, &refusal), noise));
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    }
+
+    // Listing many files reads their headers one after another: only the latest few stay open
+    // for their decoding, so an import of thousands of files never runs out of descriptors.
+    void fewFilesStayOpen()
+    {
+        const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files).size(); };
+        const QByteArray png = ovTest::encoded(".png", greyBoard(30, 40, CV_8UC1));
+        QStringList files;
+        for (int i = 0; i < 40; ++i)
+        {
+            files << path(QStringLiteral("many/%1.png").arg(i));
+            QVERIFY(ovTest::writeFile(files.last(), png));
+        }
+        const int before = openFiles();
+        std::vector<std::unique_ptr<ovImage>> listed;
+        for (const QString& file : qAsConst(files))
+        {
+            listed.push_back(std::make_unique<ovImage>(file));
+            QCOMPARE(listed.back()->pixelSize(), QSize(40, 30));
+        }
+        QVERIFY2(openFiles() - before < 10, qPrintable(QString::number(openFiles() - before)));
+        // The last ones listed are read from what was kept open, the first ones opened again.
+        for (const std::unique_ptr<ovImage>& image : listed)
+            QVERIFY(image->reloadFromFile());
+        QVERIFY2(openFiles() - before < 10, qPrintable(QString::number(openFiles() - before)));
+    }
+
     // What the user is told names the cause: cut short, compression not supported, damaged and
     // how (the library's own words follow in brackets).
     void refusalsNameTheCause_data()

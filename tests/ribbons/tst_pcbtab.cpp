@@ -86,6 +86,18 @@ ovImage* newBoard(const cv::Mat& pixels)
     const QString name = QStringLiteral("tabboard%1").arg(++serial);
     return ovCore_ImageManager::instance()->newImageFromMat(pixels, name, ovTest::homeDir() + "/" + name + ".png");
 }
+// The image an import with a template gives, read and judged before the call returns; null when
+// none came, or none came at once.
+ovImage* importJudged(ovCore_ImageManager* m, const QString& file, const QString& templateName)
+{
+    ovImage* judged = nullptr;
+    bool came = false;
+    m->importWithTemplate(file, templateName, ovCore_ImageManager::Reading::AtOnce, [&](ovImage* image) {
+        judged = image;
+        came = true;
+    });
+    return came ? judged : nullptr;
+}
 } // namespace
 
 class tst_pcbtab : public QObject
@@ -137,7 +149,7 @@ void tst_pcbtab::cleanupTestCase()
     // No tab, no automatic loading: the import says so instead of reaching a deleted tab.
     QVERIFY(!ovCore_ImageManager::handOffs().loadAndInspectImage);
     ovLogCatcher log;
-    QVERIFY(!m->importWithTemplate(QStringLiteral("/nowhere/board.png"), QString()));
+    QVERIFY(!importJudged(m, QStringLiteral("/nowhere/board.png"), QString()));
     QVERIFY(log.has(QStringLiteral("No inspection is available to load image /nowhere/board.png"), 2));
 }
 
@@ -694,7 +706,7 @@ void tst_pcbtab::importWithTemplate()
     m->clearTemplateSelection();
     m->notifyTemplateSelectionChanged();
 
-    ovImage* judged = m->importWithTemplate(file, t->name());
+    ovImage* judged = importJudged(m, file, t->name());
     QVERIFY(judged);
     QCOMPARE(tab->currentTemplate(), t);
     QCOMPARE(tab->currentImage(), judged);
@@ -706,7 +718,7 @@ void tst_pcbtab::importWithTemplate()
     // A name no loaded template has: loaded all the same, marked "No Template" and inspected,
     // with no robot copied onto it.
     QSignalSpy status(m, &ovCore_ImageManager::sigImageStatusChanged);
-    ovImage* orphan = m->importWithTemplate(file, QStringLiteral("no such template"));
+    ovImage* orphan = importJudged(m, file, QStringLiteral("no such template"));
     QVERIFY(orphan);
     QVERIFY(orphan != judged);
     QVERIFY(orphan->statusFlags() & ovImage::StatusNoTemplate);
@@ -716,5 +728,5 @@ void tst_pcbtab::importWithTemplate()
     QCOMPARE(status.last().first().value<ovImage*>(), orphan);
 
     // An unreadable file: nothing.
-    QVERIFY(!m->importWithTemplate(folder + QStringLiteral("/missing.png"), t->name()));
+    QVERIFY(!importJudged(m, folder + QStringLiteral("/missing.png"), t->name()));
 }

@@ -321,7 +321,14 @@ void tst_largereads::requestsAnswerAfterTheRead()
     int flagsAtOnce = 0;
     if (judged)
     {
-        ovImage* atOnce = manager->importWithTemplate(path, QStringLiteral("PCB_Tutorial"));
+        QPointer<ovImage> atOnce;
+        bool came = false;
+        manager->importWithTemplate(path, QStringLiteral("PCB_Tutorial"), ovCore_ImageManager::Reading::AtOnce,
+                                    [&](ovImage* image) {
+                                        atOnce = image;
+                                        came = true;
+                                    });
+        QVERIFY(came);
         QVERIFY(atOnce);
         verdictAtOnce = VTask::verdictOf(atOnce);
         flagsAtOnce = atOnce->statusFlags();

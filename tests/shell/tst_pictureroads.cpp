@@ -33,6 +33,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QDropEvent>
+#include <QHash>
 #include <QMimeData>
 #include <QNetworkProxy>
 #include <QTcpServer>
@@ -48,6 +49,9 @@
 
 #include <functional>
 #include <memory>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 enum Road
@@ -68,7 +72,8 @@ enum Road
     Batch,
     WatcherView,       // the folder watcher's request for a new file to look at (112)
     WatcherInspection, // and for one to inspect with its template (101)
-    TemplateFolder     // a template folder read as the library is built (at start, or as 114 asks)
+    TemplateFolder,    // a template folder read as the library is built (at start, or as 114 asks)
+    CommandLine        // a file named on the command line (ORVI -f, or a second start handing it over)
 };
 
 const char* const kRoadNames[] = {"100",
@@ -87,7 +92,8 @@ const char* const kRoadNames[] = {"100",
                                   "batch",
                                   "watcher-112",
                                   "watcher-101",
-                                  "template-folder"};
+                                  "template-folder",
+                                  "command-line"};
 
 // The roads that judge a board read its grey: the picture as the board inspection gets it.
 bool readsGrey(Road road)
@@ -308,6 +314,83 @@ cv::Mat pixelsOf(ovImage* image)
         image->refreshDisplay();
     return image->originalMat();
 }
+
+// What the kernel saw this process do with the files of one folder while a road ran: how often
+// each was opened, and how many bytes the process read from files and sockets in all. The opens
+// are inotify's own: every open of a file in the folder, by whatever library and under whatever
+// name (a descriptor's /proc name too), is told as an open of that file. The bytes are the
+// process's own count (/proc/self/io), so what else the road reads beside the picture counts too.
+class KernelReads
+{
+public:
+    explicit KernelReads(const QString& folder)
+    {
+        m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_fd >= 0)
+            inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS | IN_CLOSE);
+        m_before = bytesRead();
+    }
+    ~KernelReads()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    KernelReads(const KernelReads&) = delete;
+    KernelReads& operator=(const KernelReads&) = delete;
+
+    bool isWatching() const { return m_fd >= 0 && m_before >= 0; }
+    qint64 bytes() const { return bytesRead() - m_before; }
+    // Opens of the file `name` in the folder so far. The watch takes accesses and closes too: the
+    // kernel folds an event into the one before it only when both are the same, and an open is
+    // followed by its reads and its close.
+    int opens(const QString& name)
+    {
+        drain();
+        return m_opens.value(name);
+    }
+
+private:
+    static qint64 bytesRead()
+    {
+        QFile io(QStringLiteral("/proc/self/io"));
+        if (!io.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray& line : io.readAll().split('\n'))
+            if (line.startsWith("rchar:"))
+                return line.mid(6).trimmed().toLongLong();
+        return -1;
+    }
+    void drain()
+    {
+        alignas(inotify_event) char buffer[16384];
+        for (;;)
+        {
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            if (got <= 0)
+                return;
+            for (ssize_t at = 0; at < got;)
+            {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((event->mask & IN_OPEN) && event->len > 0)
+                    ++m_opens[QFile::decodeName(event->name)];
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+    }
+    int m_fd = -1;
+    qint64 m_before = -1;
+    QHash<QString, int> m_opens;
+};
+
+// A grey board, noisy over most of it so that every coder keeps it large: what one file costs to
+// read stands out from what a road reads beside it.
+cv::Mat largeBoard(int type)
+{
+    cv::Mat board = ovTest::makeRamp(1200, 1600, type, type == CV_16UC1 ? 300 : 10, type == CV_16UC1 ? 60000 : 240);
+    cv::RNG rng(85);
+    rng.fill(board(cv::Rect(100, 100, 1400, 1000)), cv::RNG::UNIFORM, 0, type == CV_16UC1 ? 65536 : 256);
+    return board;
+}
 } // namespace
 
 class tst_pictureroads : public QObject
@@ -323,6 +406,8 @@ private slots:
     void refusedFilesAreAnsweredAlike_data();
     void refusedFilesAreAnsweredAlike();
     void libraryImportSumsUpRefusedDicomAndPipe();
+    void eachRoadReadsEachFileOnce_data();
+    void eachRoadReadsEachFileOnce();
 
 private:
     struct Outcome
@@ -338,6 +423,8 @@ private:
     Outcome templateDockRoad(const QString& entry, const QString& file, const std::function<cv::Mat()>& result);
     Outcome watcherRoad(Road road, const QString& path);
     Outcome templateFolderRoad(const QString& path, const QByteArray& bytes);
+    QString templateHolding(const QString& folder, const QByteArray& bytes);
+    Outcome importTemplate(const QString& folder, const QString& name);
     ovRemote::Reply remote(quint16 command, const QString& payload) { return m_line.ask(command, payload); }
 
     ovRibbon_PCBInspection* m_tab = nullptr;
@@ -606,28 +693,8 @@ tst_pictureroads::Outcome tst_pictureroads::walk(Road road, const QString& path,
         });
     }
     case ImportTemplate: {
-        // A template of its own whose picture file is the file of the row.
-        const QString folder = QFileInfo(path).absolutePath();
-        const QString name = QStringLiteral("Imported%1").arg(++m_serial);
-        {
-            ovImage made(cv::Mat(40, 60, CV_8UC1, cv::Scalar(77)), name);
-            if (!manager->writeTemplateFile(&made, folder, name, true))
-                return Outcome();
-        }
-        const QStringList pictures = QDir(folder).entryList({name + QStringLiteral(".*")}, QDir::Files);
-        for (const QString& picture : pictures)
-            if (!picture.endsWith(QLatin1String(".xml")))
-                ovTest::writeFile(QDir(folder).filePath(picture), bytes);
-        Outcome outcome;
-        templateDockRoad(QStringLiteral("Import Template"), QDir(folder).filePath(name + QStringLiteral(".xml")),
-                         [] { return cv::Mat(); });
-        ovImage* templ = templateNamed(name);
-        if (templ && manager->readListedTemplate(templ))
-        {
-            outcome.read = true;
-            outcome.pixels = templ->originalMat().clone();
-        }
-        return outcome;
+        const QString name = templateHolding(QFileInfo(path).absolutePath(), bytes);
+        return name.isEmpty() ? Outcome() : importTemplate(QFileInfo(path).absolutePath(), name);
     }
     case Batch: {
         Outcome outcome;
@@ -640,8 +707,52 @@ tst_pictureroads::Outcome tst_pictureroads::walk(Road road, const QString& path,
         return watcherRoad(road, path);
     case TemplateFolder:
         return templateFolderRoad(path, bytes);
+    case CommandLine: {
+        auto* window = qobject_cast<ovMainWindow*>(m_tab->window());
+        if (!window)
+            return Outcome();
+        road::closingBoxes([&] {
+            window->slotProcessConsoleParameters(QStringLiteral("-f;%1;").arg(path));
+            QTest::qWaitFor([&] { return added() != nullptr; }, 5000);
+        });
+        Outcome outcome;
+        outcome.read = added() != nullptr;
+        outcome.pixels = pixelsOf(added());
+        return outcome;
+    }
     }
     return Outcome();
+}
+
+// A template of its own in `folder` whose picture file holds `bytes`; its name, or empty.
+QString tst_pictureroads::templateHolding(const QString& folder, const QByteArray& bytes)
+{
+    const QString name = QStringLiteral("Imported%1").arg(++m_serial);
+    {
+        ovImage made(cv::Mat(40, 60, CV_8UC1, cv::Scalar(77)), name);
+        if (!ovCore_ImageManager::instance()->writeTemplateFile(&made, folder, name, true))
+            return QString();
+    }
+    const QStringList pictures = QDir(folder).entryList({name + QStringLiteral(".*")}, QDir::Files);
+    for (const QString& picture : pictures)
+        if (!picture.endsWith(QLatin1String(".xml")) && !ovTest::writeFile(QDir(folder).filePath(picture), bytes))
+            return QString();
+    return name;
+}
+
+// The templates dock's Import Template of the template `name` written in `folder`.
+tst_pictureroads::Outcome tst_pictureroads::importTemplate(const QString& folder, const QString& name)
+{
+    Outcome outcome;
+    templateDockRoad(QStringLiteral("Import Template"), QDir(folder).filePath(name + QStringLiteral(".xml")),
+                     [] { return cv::Mat(); });
+    ovImage* templ = templateNamed(name);
+    if (templ && ovCore_ImageManager::instance()->readListedTemplate(templ))
+    {
+        outcome.read = true;
+        outcome.pixels = templ->originalMat().clone();
+    }
+    return outcome;
 }
 
 // A folder of one template whose picture file holds the bytes, read as ORVI reads its folder at
@@ -989,6 +1100,83 @@ void tst_pictureroads::libraryImportSumsUpRefusedDicomAndPipe()
     QVERIFY(ovDatabase::instance()->value(cutDcm, QStringLiteral("uuid")).toString().isEmpty());
     QVERIFY(ovDatabase::instance()->value(pipePath, QStringLiteral("uuid")).toString().isEmpty());
     QCOMPARE(pipe.readersSeen(), 0);
+// Each road reads each picture file once: one open of it, and no more bytes than the file holds
+// (what the road reads beside it, its template, its requests, is a small part of that). A
+// second read anywhere on the way (the header and the pixels opened apart, a check before the
+// decoding, the library's record or thumbnail made from the file again) doubles what is read.
+void tst_pictureroads::eachRoadReadsEachFileOnce_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    const cv::Mat grey = largeBoard(CV_8UC1);
+    const cv::Mat grey16 = largeBoard(CV_16UC1);
+    const QList<QPair<QString, QByteArray>> files = {
+        {QStringLiteral("board.jpg"), ovTest::encoded(".jpg", grey, {cv::IMWRITE_JPEG_QUALITY, 97})},
+        {QStringLiteral("board.png"), ovTest::encoded(".png", grey)},
+        {QStringLiteral("board16.png"), ovTest::encoded(".png", grey16)},
+        {QStringLiteral("board16.tif"), ovTest::encoded(".tif", grey16, {cv::IMWRITE_TIFF_COMPRESSION, 5})},
+        {QStringLiteral("board.bmp"), ovTest::encoded(".bmp", grey)},
+        {QStringLiteral("board16.dcm"), dicomOf(grey16, "MONOCHROME2")},
+    };
+    for (Road road : {Line100, Line101, LoadImages, CommandLine, LibraryImport, ImportTemplate, Batch})
+        for (const auto& file : files)
+            QTest::addRow("%s/%s", kRoadNames[road], qPrintable(file.first)) << int(road) << file.first << file.second;
+}
+
+void tst_pictureroads::eachRoadReadsEachFileOnce()
+{
+    QFETCH(int, road);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(bytes.size() > 1000000);
+    // The road walked first with a copy: what it loads on first use (the decoders' libraries, the
+    // DICOM dictionary, the template) is not counted against the file.
+    for (const QString& pass : {QStringLiteral("first"), QStringLiteral("counted")})
+    {
+        // Nothing of the rows before is held: every road weighs its picture against the same
+        // memory left.
+        road::closingBoxes([] { ovCore_ImageManager::instance()->slotRemoveAllVImages(); });
+        const QString folder = ovTest::makeTempFolder(QStringLiteral("once-%1-%2").arg(road).arg(pass));
+        QString path = QDir(folder).filePath(name);
+        QString templateName;
+        if (Road(road) == ImportTemplate)
+        {
+            templateName = templateHolding(folder, bytes);
+            QVERIFY(!templateName.isEmpty());
+            QStringList pictures;
+            for (const QString& written : QDir(folder).entryList({templateName + QStringLiteral(".*")}, QDir::Files))
+                if (!written.endsWith(QLatin1String(".xml")))
+                    pictures << written;
+            QCOMPARE(pictures.size(), 1);
+            path = QDir(folder).filePath(pictures.first());
+        }
+        else
+            QVERIFY(ovTest::writeFile(path, bytes));
+        KernelReads reads(folder);
+        QVERIFY(reads.isWatching());
+        const Outcome outcome =
+            Road(road) == ImportTemplate ? importTemplate(folder, templateName) : walk(Road(road), path, bytes);
+        QVERIFY2(outcome.read, qPrintable(path));
+        // The library's thumbnail of an image it records is made once the import is through.
+        if (ovImage* image = newestImageOf(path))
+        {
+            const QString thumbnail = ovDatabase::instance()->thumbnailPath(image->id());
+            if (!ovCore_ImageManager::instance()->isRemoteTaskRunning())
+                QTest::qWaitFor([&] { return QFile::exists(thumbnail); }, 5000);
+        }
+        if (pass == QLatin1String("first"))
+            continue;
+        const QString file = QFileInfo(path).fileName();
+        const qint64 read = reads.bytes();
+        qInfo("%s: %lld bytes read for a file of %d, %d opens", qPrintable(file), read, bytes.size(),
+              reads.opens(file));
+        if (name.endsWith(QLatin1String(".dcm")))
+            QEXPECT_FAIL("", "DCMTK opens a DICOM file by name for its header, and again for its pixel data", Continue);
+        QCOMPARE(reads.opens(file), 1);
+        QVERIFY2(read <= bytes.size() + bytes.size() / 20 + 262144,
+                 qPrintable(QStringLiteral("%1 bytes read for a file of %2").arg(read).arg(bytes.size())));
+    }
 }
 
 OV_TEST_MAIN(tst_pictureroads)

@@ -216,10 +216,15 @@ void ovbDialog_BatchTool::slotLoadTemplateThumbnails()
         // A template that is drawn gives its picture; the others are not read for a tile: their
         // tiles come from their picture files (a library may hold far more templates than
         // memory holds pictures).
-        QPixmap picture = t->existingPixmapItem() ? t->existingPixmapItem()->pixmap() : QPixmap();
+        const QSize tile(200, 150);
+        using Fit = ovCore_PicturePreview::Fit;
+        QImage picture =
+            t->existingPixmapItem()
+                ? ovCore_PicturePreview::thumbnail(t->existingPixmapItem()->pixmap().toImage(), tile, Fit::Stretch)
+                : QImage();
         if (picture.isNull())
-            picture = QPixmap::fromImage(ovCore_PicturePreview::read(t->fullPath(), QSize(400, 300)));
-        auto* item = scene->addPixmap(picture.scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            picture = ovCore_PicturePreview::read(t->fullPath(), tile, nullptr, Fit::Stretch);
+        auto* item = scene->addPixmap(QPixmap::fromImage(picture));
         item->setPos(at);
         item->setToolTip(t->fullPath());
         QGraphicsTextItem* text = scene->addText(t->name(), font);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <limits>
+
+#include <opencv2/core/mat.hpp>
+
+#include "image/ovImageHeader.h"
+
+// The one way a picture file's bytes come into the program: its header, the look through its
+// data for damage, and its pixels, in one pass over one open file. Every road that reads a
+// picture (an image's import, a remote request, a template, the batch tool, the image library's
+// record and thumbnail) reads it here, so a file is read once and refused with the same words on
+// every road.
+//
+// The header an image reads when it is listed is read here as well: the file stays open after it
+// (a few of the latest only), and the decoding that follows, on any thread, reads through that
+// very descriptor when the file at the name is still the one whose header was weighed. A file
+// written over in between is opened again, and its own header weighed.
+namespace ovPictureReader {
+// What is weighed against the allowance before anything is decoded.
+enum class Weigh
+{
+    Pixels, // the decoded pixels alone
+    Shown   // the pixels and what showing them takes beside (ovImageHeader::displayBytes)
+};
+
+struct Request
+{
+    QString path;
+    // Bytes the picture may take, as weighed below; a picture past it is not decoded.
+    qint64 allowance = std::numeric_limits<qint64>::max();
+    Weigh weigh = Weigh::Pixels;
+    // A picture past the allowance is still looked through for damage, without its pixels: a
+    // damaged file is refused as damaged whatever the memory.
+    bool lookThroughWhenTooLarge = false;
+    // A ".raw" file is read as the 16-bit samples its name gives the size of (an image's own
+    // file); otherwise it is one more file of no known format.
+    bool rawByName = false;
+};
+
+struct Result
+{
+    cv::Mat pixels;
+    // What the file's header says; invalid when no header could be read.
+    ovImageHeader header;
+    // Why there are no pixels, for the user (not a regular file, damaged and how, too large for
+    // the memory left); empty when the pixels were read, when a picture past the allowance was
+    // looked through and found sound, and when nothing more is known than that no decoder took
+    // the file.
+    QString refusal;
+    // The refusal is of the file's own data: no decoder can give its picture, whatever the memory.
+    bool damaged = false;
+    // Not decoded: the header claims more than the allowance.
+    bool tooLarge = false;
+};
+
+// Never throws: whatever a library throws, or the allocator refuses, ends as a refusal. Touches
+// no image and no settings: any thread may call it.
+Result read(const Request& request);
+
+// The header of the file at `path`, as ovImageHeader::readFile reads it; the file is kept open
+// for the read that follows.
+ovImageHeader readHeader(const QString& path);
+} // namespace ovPictureReader
