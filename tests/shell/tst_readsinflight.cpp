@@ -70,33 +70,10 @@ enum TemplateChange
     SecondBoardsTemplateRemoved,
 };
 
-// Answers the menus and dialogs that come up one after the other, each with a watch of its own.
-void answerInTurn(const QList<std::function<bool(QWidget*)>>& steps)
-{
-    for (const auto& step : steps)
-        road::whenShown(step);
-}
-
-std::function<bool(QWidget*)> menuEntry(const QString& text)
-{
-    return [text](QWidget* shown) { return road::clickMenuEntry(shown, text); };
-}
-
-std::function<bool(QWidget*)> fileTyped(const QString& path)
-{
-    return [path](QWidget* shown) { return road::typeIntoFileDialog(shown, path); };
-}
-
-std::function<bool(QWidget*)> boxButton(QMessageBox::StandardButton which)
-{
-    return [which](QWidget* shown) {
-        auto* box = qobject_cast<QMessageBox*>(shown);
-        if (!box || !box->button(which))
-            return false;
-        QTest::mouseClick(box->button(which), Qt::LeftButton);
-        return true;
-    };
-}
+using road::answerInTurn;
+using road::boxButton;
+using road::fileTyped;
+using road::menuEntry;
 
 QByteArray fileBytes(const QString& path)
 {
@@ -379,12 +356,7 @@ bool tst_readsinflight::unlockTemplates()
 // menu and what follows it must be armed before.
 void tst_readsinflight::openRowMenu(const QString& name)
 {
-    ovMainWindow* window = ovMainWindow::instance();
-    QVERIFY(road::clickTemplateRow(window, name));
-    QTreeView* tree = templates()->treeView();
-    const QPoint at = tree->visualRect(road::templateRow(window, name)).center();
-    QContextMenuEvent press(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(tree->viewport(), &press);
+    QVERIFY(road::openTemplateRowMenu(ovMainWindow::instance(), name));
 }
 
 Heard tst_readsinflight::heardOf(const QString& board, const ovRemote::Reply& reply, quint16 command)

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCommandLinkButton>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
@@ -305,6 +306,52 @@ inline bool typeIntoFileDialog(QWidget* shown, const QString& path)
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, path);
     QTest::keyClick(edit, Qt::Key_Return);
+    return true;
+}
+
+// Answers the menus and dialogs that come up one after the other. Each step has a watch of its
+// own: a later dialog opens from within the answer to an earlier one (a menu entry's action runs
+// while the click on it is handled), where that watch cannot run again.
+inline void answerInTurn(const QList<std::function<bool(QWidget*)>>& steps)
+{
+    for (const auto& step : steps)
+        whenShown(step);
+}
+
+// The answer that picks `text` in the open menu.
+inline std::function<bool(QWidget*)> menuEntry(const QString& text)
+{
+    return [text](QWidget* shown) { return clickMenuEntry(shown, text); };
+}
+
+// The answer that types `path` into the open file dialog.
+inline std::function<bool(QWidget*)> fileTyped(const QString& path)
+{
+    return [path](QWidget* shown) { return typeIntoFileDialog(shown, path); };
+}
+
+// The answer that clicks the open message box's `which` button; another box is left alone.
+inline std::function<bool(QWidget*)> boxButton(QMessageBox::StandardButton which)
+{
+    return [which](QWidget* shown) {
+        auto* box = qobject_cast<QMessageBox*>(shown);
+        if (!box || !box->button(which))
+            return false;
+        QTest::mouseClick(box->button(which), Qt::LeftButton);
+        return true;
+    };
+}
+
+// The right button on a template's row in the Templates dock, after a click that selects it; the
+// answers for the menu and what follows it must be armed before. False when there is no such row.
+inline bool openTemplateRowMenu(ovMainWindow* window, const QString& name)
+{
+    if (!clickTemplateRow(window, name))
+        return false;
+    QTreeView* tree = window->templatesDock()->treeView();
+    const QPoint at = tree->visualRect(templateRow(window, name)).center();
+    QContextMenuEvent press(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &press);
     return true;
 }
 

@@ -157,11 +157,7 @@ bool writeTemplate(const QString& folder, const QString& name, const Kind* kind,
     return ovTest::writeFile(picture, kind->bytes);
 }
 
-void answerInTurn(const QList<std::function<bool(QWidget*)>>& steps)
-{
-    for (const auto& step : steps)
-        road::whenShown(step);
-}
+using road::answerInTurn;
 } // namespace
 
 class tst_templatecauses : public QObject
@@ -260,13 +256,9 @@ bool tst_templatecauses::clickTemplateRow(const QString& name)
 void tst_templatecauses::menuOnRow(const QString& row, const QString& entry, const QString& file)
 {
     bool typed = false;
-    answerInTurn({[entry](QWidget* shown) { return road::clickMenuEntry(shown, entry); },
+    answerInTurn({road::menuEntry(entry),
                   [file, &typed](QWidget* shown) { return typed = road::typeIntoFileDialog(shown, file); }});
-    QVERIFY(clickTemplateRow(row));
-    QTreeView* tree = m_window->templatesDock()->treeView();
-    const QPoint at = tree->visualRect(templateRow(row)).center();
-    QContextMenuEvent press(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(tree->viewport(), &press);
+    QVERIFY(road::openTemplateRowMenu(m_window, row));
     QVERIFY(QTest::qWaitFor([&typed] { return typed; }, 20000));
 }
 
