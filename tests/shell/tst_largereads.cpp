@@ -34,18 +34,6 @@ constexpr int kSide = 2100;
 // only ends a test that would otherwise wait for ever.
 constexpr int kReadMs = 180000;
 
-QList<ovRemote::Reply> takeReplies(ovTest::RemoteLine& line)
-{
-    QList<ovRemote::Reply> replies;
-    while (line.replies().hasPendingDatagrams())
-    {
-        ovRemote::Reply reply;
-        if (ovRemote::decodeReply(line.replies().receiveDatagram().data(), &reply))
-            replies << reply;
-    }
-    return replies;
-}
-
 // How many rows of the Images dock name `name`.
 int imageRows(const QString& name)
 {
