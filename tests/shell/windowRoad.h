@@ -11,6 +11,7 @@
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pcb/ovbBoardInspection.h"
 #include "core/ovCore_ImageManager.h"
+#include "database/ovDatabase_MainUI.h"
 #include "docks/ovDock_Templates.h"
 #include "docks/ovTreeView_Templates.h"
 #include "docks/ovbDock_ToolProperties.h"
@@ -153,6 +154,25 @@ template <class T> T* withText(const QString& text, QObject* root = nullptr)
         if (w->text() == text)
             return w;
     return nullptr;
+}
+
+// The image library's window.
+inline ovDatabase_MainUI* library()
+{
+    return named<ovDatabase_MainUI>(QStringLiteral("ovDatabase_MainUI"));
+}
+
+// The logo switches between the images and the library; true once the library is shown (`on`) or
+// hidden.
+inline bool showLibrary(bool on)
+{
+    ovDatabase_MainUI* window = library();
+    auto* logo = named<QToolButton>(QStringLiteral("tb_menu"));
+    if (!window || !logo)
+        return false;
+    if (window->isVisible() != on)
+        QTest::mouseClick(logo, Qt::LeftButton);
+    return QTest::qWaitFor([window, on] { return window->isVisible() == on; }, 5000);
 }
 
 // Opens a ribbon tab by a click on its tab button.
