@@ -130,12 +130,7 @@ QString tst_quitinflight::copyOfBoard(const QString& name)
 
 QString tst_quitinflight::largeBoard(const QString& name)
 {
-    cv::Mat board = cv::imread(m_boardFile.toStdString(), cv::IMREAD_UNCHANGED);
-    if (board.empty() || board.cols > kSide || board.rows > kSide)
-        return QString();
-    cv::Mat sheet;
-    cv::copyMakeBorder(board, sheet, 0, kSide - board.rows, 0, kSide - board.cols, cv::BORDER_REPLICATE);
-    return road::writePicture(m_folder, name, sheet);
+    return road::boardOnSheet(m_boardFile, kSide, m_folder, name);
 }
 
 bool tst_quitinflight::listUnread(const QString& path)

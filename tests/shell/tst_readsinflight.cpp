@@ -39,14 +39,7 @@ constexpr int kSide = 2100;
 // A bound that only ends a test that would otherwise wait for ever.
 constexpr int kReadMs = 180000;
 
-ovImage* imageOfFile(const QString& path)
-{
-    ovImage* found = nullptr;
-    for (ovImage* image : ovCore_ImageManager::instance()->allImages())
-        if (image->fullPath() == path)
-            found = image;
-    return found;
-}
+using road::imageOfFile;
 
 enum Change
 {
@@ -185,12 +178,7 @@ void tst_readsinflight::cleanup()
 
 QString tst_readsinflight::largeBoard(const QString& name)
 {
-    cv::Mat board = cv::imread(m_boardFile.toStdString(), cv::IMREAD_UNCHANGED);
-    if (board.empty() || board.cols > kSide || board.rows > kSide)
-        return QString();
-    cv::Mat sheet;
-    cv::copyMakeBorder(board, sheet, 0, kSide - board.rows, 0, kSide - board.cols, cv::BORDER_REPLICATE);
-    return road::writePicture(m_folder.path(), name, sheet);
+    return road::boardOnSheet(m_boardFile, kSide, m_folder.path(), name);
 }
 
 void tst_readsinflight::boardReadMeetsAChange_data()
@@ -345,11 +333,8 @@ bool tst_readsinflight::keep(const QString& file)
 // The Templates dock's lock opened with the password (set on first use).
 bool tst_readsinflight::unlockTemplates()
 {
-    if (ovUserDatabase::instance()->isAdministrator())
-        return true;
-    road::whenShown([this](QWidget* shown) { return road::answerPassword(shown, &m_passwords); }, 10000);
-    QTest::mouseClick(templates()->lockButton(), Qt::LeftButton);
-    return QTest::qWaitFor([] { return ovUserDatabase::instance()->isAdministrator(); }, 10000);
+    return ovUserDatabase::instance()->isAdministrator() ||
+           road::clickTemplateLock(ovMainWindow::instance(), &m_passwords);
 }
 
 // The right button on the template's row, after a click that selects it; the answers for the

@@ -7,6 +7,7 @@
 
 #include "base/ovSettings.h"
 #include "base/ovSidePrograms.h"
+#include "base/ovUserDatabase.h"
 #include "board/engine/ovbRobot.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pcb/ovbBoardInspection.h"
@@ -476,6 +477,19 @@ inline bool newTemplateFromCurrentImage(QWidget* window, PasswordAnswers* passwo
     return QTest::qWaitFor([&] { return name->text() != before; }, 5000);
 }
 
+// A click on the Templates dock's lock, the password given where it asks (opening asks; closing
+// asks nothing, and no answer is left waiting to meet a later dialog). True once the rights
+// changed.
+inline bool clickTemplateLock(ovMainWindow* window, PasswordAnswers* passwords)
+{
+    ovUserDatabase* users = ovUserDatabase::instance();
+    const bool before = users->isAdministrator();
+    if (!before)
+        whenShown([passwords](QWidget* shown) { return answerPassword(shown, passwords); }, 10000);
+    QTest::mouseClick(window->templatesDock()->lockButton(), Qt::LeftButton);
+    return QTest::qWaitFor([&] { return users->isAdministrator() != before; }, 10000);
+}
+
 // A robot of `type` on `image` where `rect` says, with the defaults a drawn one gets.
 inline ovbRobot* addRobot(ovImage* image, int type, const QRectF& rect)
 {
@@ -511,6 +525,16 @@ inline bool clickImageRow(const QString& name)
     tree->scrollToItem(rows.first());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(rows.first()).center());
     return true;
+}
+
+// The image read from `path` last; null when there is none.
+inline ovImage* imageOfFile(const QString& path)
+{
+    ovImage* found = nullptr;
+    for (ovImage* image : ovCore_ImageManager::instance()->allImages())
+        if (image->fullPath() == path)
+            found = image;
+    return found;
 }
 
 // A tutorial opened by its button on the TUTORIAL tab; true once its pictures were added.
@@ -694,5 +718,17 @@ inline QString writePicture(const QString& folder, const QString& name, const cv
 {
     const QString path = folder + QLatin1Char('/') + name;
     return cv::imwrite(path.toStdString(), pixels) ? path : QString();
+}
+
+// The board of `boardFile` on a sheet `side` pixels a side, its edges repeated, written into
+// `folder` as `name`; empty when the board was not read or is larger than the sheet.
+inline QString boardOnSheet(const QString& boardFile, int side, const QString& folder, const QString& name)
+{
+    const cv::Mat board = cv::imread(boardFile.toStdString(), cv::IMREAD_UNCHANGED);
+    if (board.empty() || board.cols > side || board.rows > side)
+        return QString();
+    cv::Mat sheet;
+    cv::copyMakeBorder(board, sheet, 0, side - board.rows, 0, side - board.cols, cv::BORDER_REPLICATE);
+    return writePicture(folder, name, sheet);
 }
 } // namespace road

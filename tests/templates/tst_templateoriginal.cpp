@@ -247,12 +247,7 @@ void tst_templateoriginal::initTestCase()
 
 bool tst_templateoriginal::clickLock()
 {
-    ovUserDatabase* users = ovUserDatabase::instance();
-    const bool before = users->isAdministrator();
-    if (!before)
-        road::whenShown([this](QWidget* shown) { return road::answerPassword(shown, &m_passwords); }, 10000);
-    QTest::mouseClick(m_window->templatesDock()->lockButton(), Qt::LeftButton);
-    return QTest::qWaitFor([&] { return users->isAdministrator() != before; }, 10000);
+    return road::clickTemplateLock(m_window, &m_passwords);
 }
 
 QModelIndex tst_templateoriginal::templateRow(const QString& name) const
