@@ -1,7 +1,9 @@
 // The one reader every picture file goes through: DICOM known by what the file holds and read
 // by DCMTK under any name, the pass that finds damage giving the very pixels OpenCV's reader
 // gives, ancillary PNG chunks with a bad checksum skipped, and refusals that name their cause.
+#include "ovBytesRead.h"
 #include "ovDicomBytes.h"
+#include "ovDicomWriting.h"
 #include "ovLogCatcher.h"
 #include "ovTestSupport.h"
 
@@ -59,17 +61,7 @@ cv::Mat greyBoard(int rows, int cols, int type)
 
 void putPictureModule(DcmDataset* ds, const cv::Mat& grey, const char* photometric)
 {
-    ds->putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage);
-    ds->putAndInsertString(DCM_SOPInstanceUID, "1.2.826.0.1.3680043.2.1143.75");
-    ds->putAndInsertUint16(DCM_SamplesPerPixel, 1);
-    ds->putAndInsertString(DCM_PhotometricInterpretation, photometric);
-    ds->putAndInsertUint16(DCM_Rows, Uint16(grey.rows));
-    ds->putAndInsertUint16(DCM_Columns, Uint16(grey.cols));
-    const Uint16 bits = grey.depth() == CV_16U ? 16 : 8;
-    ds->putAndInsertUint16(DCM_BitsAllocated, bits);
-    ds->putAndInsertUint16(DCM_BitsStored, bits);
-    ds->putAndInsertUint16(DCM_HighBit, Uint16(bits - 1));
-    ds->putAndInsertUint16(DCM_PixelRepresentation, 0);
+    ovTest::describeGrey(ds, Uint16(grey.rows), Uint16(grey.cols), grey.depth() == CV_16U ? 16 : 8, photometric);
 }
 
 // The grey picture as a DICOM file of the given transfer syntax, written by DCMTK's own coders;
@@ -80,43 +72,10 @@ QByteArray dicomBytes(const QString& scratch, const cv::Mat& grey, E_TransferSyn
     DcmFileFormat file;
     DcmDataset* ds = file.getDataset();
     putPictureModule(ds, grey, photometric);
-    const cv::Mat packed = grey.clone();
-    if (grey.depth() == CV_16U)
-        ds->putAndInsertUint16Array(DCM_PixelData, packed.ptr<Uint16>(), unsigned(packed.total()));
-    else
-        ds->putAndInsertUint8Array(DCM_PixelData, packed.ptr<Uint8>(), unsigned(packed.total()));
-    DJ_RPLossless lossless;
-    DJ_RPLossy lossy(95);
-    DcmRLERepresentationParameter rle;
-    DJLSRepresentationParameter jpegLs(2, OFTrue);
-    const DcmRepresentationParameter* parameters = nullptr;
-    switch (xfer)
-    {
-    case EXS_JPEGProcess14SV1:
-        parameters = &lossless;
-        break;
-    case EXS_JPEGProcess1:
-    case EXS_JPEGProcess2_4:
-        parameters = &lossy;
-        break;
-    case EXS_RLELossless:
-        parameters = &rle;
-        break;
-    case EXS_JPEGLSLossless:
-        parameters = &jpegLs;
-        break;
-    default:
-        break;
-    }
-    if (parameters && (ds->chooseRepresentation(xfer, parameters).bad() || !ds->canWriteXfer(xfer)))
+    ovTest::putGreyPixels(ds, grey);
+    if (!ovTest::codeAs(ds, xfer))
         return QByteArray();
-    const QByteArray name = QFile::encodeName(scratch);
-    const OFCondition written =
-        dataSetOnly ? ds->saveFile(name.constData(), xfer) : file.saveFile(name.constData(), xfer);
-    if (written.bad())
-        return QByteArray();
-    QFile f(scratch);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return ovTest::savedDicom(file, xfer, scratch, dataSetOnly);
 }
 
 // A 16-bit grey DICOM file of `frames` frames (the first `grey`, the others its inverse), its
@@ -166,10 +125,7 @@ QByteArray strayJpegDicom(const QString& scratch)
     sequence->insert(fragment);
     pixelData->putOriginalRepresentation(EXS_JPEGProcess1, nullptr, sequence);
     ds->insert(pixelData, true);
-    if (file.saveFile(QFile::encodeName(scratch).constData(), EXS_JPEGProcess1).bad())
-        return QByteArray();
-    QFile f(scratch);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return ovTest::savedDicom(file, EXS_JPEGProcess1, scratch);
 }
 
 // The value at a DICOM element of 16 bits, found by its tag bytes in explicit little endian.
@@ -1066,22 +1022,13 @@ private slots:
         const QString file = path(QStringLiteral("once/") + name);
         QVERIFY(ovTest::writeFile(first, bytes) && ovTest::writeFile(file, bytes));
         QVERIFY(ovImage(first).reloadFromFile());
-        const auto bytesRead = [] {
-            QFile io(QStringLiteral("/proc/self/io"));
-            if (!io.open(QIODevice::ReadOnly))
-                return qint64(-1);
-            for (const QByteArray& line : io.readAll().split('\n'))
-                if (line.startsWith("rchar:"))
-                    return line.mid(6).trimmed().toLongLong();
-            return qint64(-1);
-        };
-        const qint64 before = bytesRead();
+        const qint64 before = ovTest::bytesReadSoFar();
         QVERIFY(before >= 0);
         ovImage image(file);
         QVERIFY(image.pixelSize().isValid());
         QVERIFY(image.reloadFromFile());
         QCOMPARE(image.originalMat().cols, 1600);
-        const qint64 read = bytesRead() - before;
+        const qint64 read = ovTest::bytesReadSoFar() - before;
         // The file, and what its structure and a few reads of headers take beside it.
         QVERIFY2(read < bytes.size() + 131072,
                  qPrintable(QStringLiteral("%1 bytes read of a file of %2").arg(read).arg(bytes.size())));

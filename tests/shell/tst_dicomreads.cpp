@@ -5,6 +5,8 @@
 // every thread's reads, those of the picture thread and the library's among them.
 #include "windowRoad.h"
 
+#include "ovBytesRead.h"
+#include "ovDicomWriting.h"
 #include "ovRemoteLine.h"
 #include "ovTestSupport.h"
 
@@ -49,16 +51,7 @@ const char* const kRoadNames[] = {"100", "101", "load-images", "command-line", "
 // one read of the file. A second read of its data adds the file again: a MB or more.
 constexpr qint64 kBesideTheFile = 384 * 1024;
 
-qint64 bytesReadSoFar()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : io.readAll().split('\n'))
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    return -1;
-}
+using ovTest::bytesReadSoFar;
 
 struct Kind
 {
@@ -90,67 +83,16 @@ QByteArray dicomFile(const Kind& kind, const QString& scratch)
     board += grain;
     DcmFileFormat file;
     DcmDataset* ds = file.getDataset();
-    const Uint16 bits = kind.depth == CV_16U ? 16 : 8;
-    ds->putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage);
-    ds->putAndInsertString(DCM_SOPInstanceUID, "1.2.826.0.1.3680043.2.1143.85");
-    ds->putAndInsertUint16(DCM_SamplesPerPixel, 1);
-    ds->putAndInsertString(DCM_PhotometricInterpretation, "MONOCHROME2");
-    ds->putAndInsertUint16(DCM_Rows, Uint16(board.rows));
-    ds->putAndInsertUint16(DCM_Columns, Uint16(board.cols));
-    ds->putAndInsertUint16(DCM_BitsAllocated, bits);
-    ds->putAndInsertUint16(DCM_BitsStored, bits);
-    ds->putAndInsertUint16(DCM_HighBit, Uint16(bits - 1));
-    ds->putAndInsertUint16(DCM_PixelRepresentation, 0);
-    if (bits == 16)
-        ds->putAndInsertUint16Array(DCM_PixelData, board.ptr<Uint16>(), unsigned(board.total()));
-    else
-        ds->putAndInsertUint8Array(DCM_PixelData, board.ptr<Uint8>(), unsigned(board.total()));
-    DJ_RPLossless lossless;
-    DJ_RPLossy lossy(95);
-    DcmRLERepresentationParameter rle;
-    DJLSRepresentationParameter jpegLs(2, OFTrue);
-    const DcmRepresentationParameter* parameters = nullptr;
-    switch (kind.xfer)
-    {
-    case EXS_JPEGProcess14SV1:
-        parameters = &lossless;
-        break;
-    case EXS_JPEGProcess1:
-    case EXS_JPEGProcess2_4:
-        parameters = &lossy;
-        break;
-    case EXS_RLELossless:
-        parameters = &rle;
-        break;
-    case EXS_JPEGLSLossless:
-        parameters = &jpegLs;
-        break;
-    default:
-        break;
-    }
-    if (parameters && (ds->chooseRepresentation(kind.xfer, parameters).bad() || !ds->canWriteXfer(kind.xfer)))
+    ovTest::describeGrey(ds, Uint16(board.rows), Uint16(board.cols), kind.depth == CV_16U ? 16 : 8, "MONOCHROME2",
+                         "1.2.826.0.1.3680043.2.1143.85");
+    ovTest::putGreyPixels(ds, board);
+    if (!ovTest::codeAs(ds, kind.xfer))
         return QByteArray();
-    if (file.saveFile(QFile::encodeName(scratch).constData(), kind.xfer).bad())
-        return QByteArray();
-    QFile written(scratch);
-    return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    return ovTest::savedDicom(file, kind.xfer, scratch);
 }
 
-ovDatabase_MainUI* library()
-{
-    return road::named<ovDatabase_MainUI>(QStringLiteral("ovDatabase_MainUI"));
-}
-
-bool showLibrary(bool on)
-{
-    ovDatabase_MainUI* window = library();
-    auto* logo = road::named<QToolButton>(QStringLiteral("tb_menu"));
-    if (!window || !logo)
-        return false;
-    if (window->isVisible() != on)
-        QTest::mouseClick(logo, Qt::LeftButton);
-    return QTest::qWaitFor([window, on] { return window->isVisible() == on; }, 5000);
-}
+using road::library;
+using road::showLibrary;
 
 ovImage* imageOfFile(const QString& path)
 {

@@ -5,6 +5,7 @@
 // the viewer with its exports counts what the database holds, a judgement written late included;
 // the ribbon names no template that a folder switch unloaded.
 #include "ovRemoteLine.h"
+#include "ovStatisticsFile.h"
 #include "ovTestSupport.h"
 #include "storeFaults.h"
 #include "windowRoad.h"
@@ -55,36 +56,7 @@ const QString kTemplate = QStringLiteral("PCB_T1");
 // The same board with an acceptance limit no registration meets: every board an alignment error.
 const QString kTight = QStringLiteral("PCB_TIGHT");
 
-// Reads the statistics file with a connection of its own, as an outside reader would.
-struct Statistics
-{
-    QString name = QUuid::createUuid().toString();
-    QSqlDatabase db;
-    Statistics()
-    {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(ovAnalystDataBase::defaultFilePath());
-        db.open();
-    }
-    ~Statistics()
-    {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
-    int count(const QString& sql)
-    {
-        QSqlQuery q(db);
-        return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
-    }
-    int resultOf(const QString& imageName)
-    {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT inspectionResult FROM _ANALYST_IMAGE_INFO WHERE imageName = ?"));
-        q.addBindValue(imageName);
-        return q.exec() && q.next() ? q.value(0).toInt() : -1;
-    }
-};
+using Statistics = ovTest::StatisticsFile;
 
 // The numbers the viewer shows, over all its tabs and rows: boards (images), NG, OverKill,
 // AlignmentError.

@@ -34,18 +34,6 @@ constexpr int kSide = 2100;
 // only ends a test that would otherwise wait for ever.
 constexpr int kReadMs = 180000;
 
-QList<ovRemote::Reply> takeReplies(ovTest::RemoteLine& line)
-{
-    QList<ovRemote::Reply> replies;
-    while (line.replies().hasPendingDatagrams())
-    {
-        ovRemote::Reply reply;
-        if (ovRemote::decodeReply(line.replies().receiveDatagram().data(), &reply))
-            replies << reply;
-    }
-    return replies;
-}
-
 // How many rows of the Images dock name `name`.
 int imageRows(const QString& name)
 {
@@ -54,14 +42,7 @@ int imageRows(const QString& name)
     return tree ? tree->findItems(name, Qt::MatchContains | Qt::MatchRecursive).size() : -1;
 }
 
-ovImage* imageOfFile(const QString& path)
-{
-    ovImage* found = nullptr;
-    for (ovImage* image : ovCore_ImageManager::instance()->allImages())
-        if (image->fullPath() == path)
-            found = image;
-    return found;
-}
+using road::imageOfFile;
 
 // FILE > Load File > Load Images with several files chosen in the dialog: its folder opened and
 // the files named in its file name line, quoted, as the dialog takes several.
@@ -308,11 +289,7 @@ void tst_largereads::requestsAnswerAfterTheRead()
     const bool judged = command == ovRemote::AddImageWithTemplate;
     // The tutorial board on a larger sheet, so that it is read beside the window (its template
     // made for the board alone, it is judged NG for its alignment, the same either way).
-    cv::Mat board = cv::imread(m_boardFile.toStdString(), cv::IMREAD_UNCHANGED);
-    QVERIFY(!board.empty() && board.cols <= kSide && board.rows <= kSide);
-    cv::Mat sheet;
-    cv::copyMakeBorder(board, sheet, 0, kSide - board.rows, 0, kSide - board.cols, cv::BORDER_REPLICATE);
-    const QString path = road::writePicture(m_folder.path(), QStringLiteral("largeboard.png"), sheet);
+    const QString path = road::boardOnSheet(m_boardFile, kSide, m_folder.path(), QStringLiteral("largeboard.png"));
     QVERIFY(!path.isEmpty());
     const QString payload = judged ? path + QStringLiteral(";PCB_Tutorial") : path;
 

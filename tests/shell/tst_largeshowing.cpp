@@ -33,19 +33,6 @@ namespace {
 // Large enough to be drawn beside the window, small enough for a sanitizer build.
 constexpr int kSide = 3000;
 
-// Every reply that came, in order.
-QList<ovRemote::Reply> takeReplies(ovTest::RemoteLine& line)
-{
-    QList<ovRemote::Reply> replies;
-    while (line.replies().hasPendingDatagrams())
-    {
-        ovRemote::Reply reply;
-        if (ovRemote::decodeReply(line.replies().receiveDatagram().data(), &reply))
-            replies << reply;
-    }
-    return replies;
-}
-
 // The rows of the Images dock that name `name`, and whether the current row is one of them.
 QPair<int, bool> imageRows(const QString& name)
 {

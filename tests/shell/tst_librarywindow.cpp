@@ -33,22 +33,8 @@
 #include <vector>
 
 namespace {
-ovDatabase_MainUI* library()
-{
-    return road::named<ovDatabase_MainUI>(QStringLiteral("ovDatabase_MainUI"));
-}
-
-// The logo switches between the images and the library.
-bool showLibrary(bool on)
-{
-    ovDatabase_MainUI* window = library();
-    auto* logo = road::named<QToolButton>(QStringLiteral("tb_menu"));
-    if (!window || !logo)
-        return false;
-    if (window->isVisible() != on)
-        QTest::mouseClick(logo, Qt::LeftButton);
-    return QTest::qWaitFor([window, on] { return window->isVisible() == on; }, 5000);
-}
+using road::library;
+using road::showLibrary;
 
 // The library's Import Images with the file typed into the dialog; the texts of the message boxes
 // shown on the way, each closed with its button. The click returns once the import is done.

@@ -23,18 +23,6 @@
 namespace {
 // A bound that only ends a test that would otherwise wait for ever.
 constexpr int kJudgeMs = 180000;
-
-QList<ovRemote::Reply> takeReplies(ovTest::RemoteLine& line)
-{
-    QList<ovRemote::Reply> replies;
-    while (line.replies().hasPendingDatagrams())
-    {
-        ovRemote::Reply reply;
-        if (ovRemote::decodeReply(line.replies().receiveDatagram().data(), &reply))
-            replies << reply;
-    }
-    return replies;
-}
 } // namespace
 
 class tst_linejudging : public QObject

@@ -6,6 +6,7 @@
 // never lists, records or judges it; each reads a sound one with the same pixels (those 100 gives for a
 // ".dcm" name, or OpenCV's for a picture); ORVI lives through all of them.
 #include "ovDicomBytes.h"
+#include "ovDicomWriting.h"
 #include "ovFifoWatch.h"
 #include "ovLogCatcher.h"
 #include "ovRemoteLine.h"
@@ -101,32 +102,12 @@ bool readsGrey(Road road)
     return road == Line101 || road == Line210 || road == Line300 || road == Batch || road == WatcherInspection;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void describeGrey(DcmDataset* ds, Uint16 rows, Uint16 columns, int bits, const char* photometric)
-{
-    ds->putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage);
-    ds->putAndInsertString(DCM_SOPInstanceUID, "1.2.826.0.1.3680043.2.1143.75");
-    ds->putAndInsertUint16(DCM_Rows, rows);
-    ds->putAndInsertUint16(DCM_Columns, columns);
-    ds->putAndInsertUint16(DCM_SamplesPerPixel, 1);
-    ds->putAndInsertString(DCM_PhotometricInterpretation, photometric);
-    ds->putAndInsertUint16(DCM_BitsAllocated, Uint16(bits));
-    ds->putAndInsertUint16(DCM_BitsStored, Uint16(bits));
-    ds->putAndInsertUint16(DCM_HighBit, Uint16(bits - 1));
-    ds->putAndInsertUint16(DCM_PixelRepresentation, 0);
-}
+using ovTest::describeGrey;
 
 QByteArray savedBytes(DcmFileFormat& file, E_TransferSyntax syntax)
 {
-    const QString path = ovTest::makeTempFolder(QStringLiteral("dicom")) + QStringLiteral("/made.dcm");
-    if (file.saveFile(QFile::encodeName(path).constData(), syntax).bad())
-        return QByteArray();
-    return fileBytes(path);
+    return ovTest::savedDicom(file, syntax,
+                              ovTest::makeTempFolder(QStringLiteral("dicom")) + QStringLiteral("/made.dcm"));
 }
 
 // Uncompressed grey pixels (8 or 16 bits) with `rows` in the header, whatever the pixels hold.
@@ -136,12 +117,7 @@ QByteArray dicomOf(const cv::Mat& pixels, const char* photometric, int headerRow
     DcmDataset* ds = file.getDataset();
     const int bits = pixels.depth() == CV_16U ? 16 : 8;
     describeGrey(ds, Uint16(headerRows > 0 ? headerRows : pixels.rows), Uint16(pixels.cols), bits, photometric);
-    const cv::Mat whole = pixels.isContinuous() ? pixels : pixels.clone();
-    if (bits == 16)
-        ds->putAndInsertUint16Array(DCM_PixelData, reinterpret_cast<const Uint16*>(whole.data),
-                                    unsigned(whole.total()));
-    else
-        ds->putAndInsertUint8Array(DCM_PixelData, whole.data, unsigned(whole.total()));
+    ovTest::putGreyPixels(ds, pixels);
     return savedBytes(file, EXS_LittleEndianExplicit);
 }
 
@@ -158,22 +134,11 @@ QByteArray wrappedJpeg(bool stray = true)
     const int afterApp0 = 4 + (quint8(jpeg.at(4)) << 8 | quint8(jpeg.at(5)));
     if (stray)
         jpeg.insert(afterApp0, QByteArray("\x12\x34", 2));
-    if (jpeg.size() % 2)
-        jpeg.append(char(0));
     DcmFileFormat file;
     DcmDataset* ds = file.getDataset();
     describeGrey(ds, 64, 64, 8, "MONOCHROME2");
-    auto* sequence = new DcmPixelSequence(DcmTag(DCM_PixelSequenceTag));
-    sequence->insert(new DcmPixelItem(DcmTag(DCM_Item, EVR_OB)));
-    DcmOffsetList offsets;
-    if (sequence->storeCompressedFrame(offsets, reinterpret_cast<Uint8*>(jpeg.data()), Uint32(jpeg.size()), 0).bad())
-    {
-        delete sequence;
+    if (!ovTest::putJpegFrame(ds, jpeg))
         return QByteArray();
-    }
-    auto* pixelData = new DcmPixelData(DCM_PixelData);
-    pixelData->putOriginalRepresentation(EXS_JPEGProcess1, nullptr, sequence);
-    ds->insert(pixelData);
     return savedBytes(file, EXS_JPEGProcess1);
 }
 
@@ -273,21 +238,8 @@ protected:
     }
 };
 
-ovDatabase_MainUI* library()
-{
-    return road::named<ovDatabase_MainUI>(QStringLiteral("ovDatabase_MainUI"));
-}
-
-bool showLibrary(bool on)
-{
-    ovDatabase_MainUI* window = library();
-    auto* logo = road::named<QToolButton>(QStringLiteral("tb_menu"));
-    if (!window || !logo)
-        return false;
-    if (window->isVisible() != on)
-        QTest::mouseClick(logo, Qt::LeftButton);
-    return QTest::qWaitFor([window, on] { return window->isVisible() == on; }, 5000);
-}
+using road::library;
+using road::showLibrary;
 
 ovImage* newestImageOf(const QString& path)
 {

@@ -9,6 +9,7 @@
 
 #include "ovPictureGate.h"
 #include "ovRemoteLine.h"
+#include "ovStatisticsFile.h"
 
 #include "board/panels/ovbStatus.h"
 #include "board/pcb/ovbBoardInspection.h"
@@ -86,48 +87,8 @@ const Case kCases[] = {
     {"showing-signal-over-question", Work::Showing, Way::SignalOverQuestion, Release::WhenWaiting},
 };
 
-// The statistics file read with a connection of its own, as an outside reader would.
-struct Statistics
-{
-    QString name = QUuid::createUuid().toString();
-    QSqlDatabase db;
-    Statistics()
-    {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(ovAnalystDataBase::defaultFilePath());
-        db.open();
-    }
-    ~Statistics()
-    {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
-    QString integrity()
-    {
-        QSqlQuery q(db);
-        return q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() ? q.value(0).toString() : QString();
-    }
-    int resultOf(const QString& imageName)
-    {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT inspectionResult FROM _ANALYST_IMAGE_INFO WHERE imageName = ?"));
-        q.addBindValue(imageName);
-        return q.exec() && q.next() ? q.value(0).toInt() : -1;
-    }
-};
+using Statistics = ovTest::StatisticsFile;
 
-QList<ovRemote::Reply> takeReplies(ovTest::RemoteLine& line)
-{
-    QList<ovRemote::Reply> replies;
-    while (line.replies().hasPendingDatagrams())
-    {
-        ovRemote::Reply reply;
-        if (ovRemote::decodeReply(line.replies().receiveDatagram().data(), &reply))
-            replies << reply;
-    }
-    return replies;
-}
 } // namespace
 
 class tst_quitinflight : public QObject
@@ -169,12 +130,7 @@ QString tst_quitinflight::copyOfBoard(const QString& name)
 
 QString tst_quitinflight::largeBoard(const QString& name)
 {
-    cv::Mat board = cv::imread(m_boardFile.toStdString(), cv::IMREAD_UNCHANGED);
-    if (board.empty() || board.cols > kSide || board.rows > kSide)
-        return QString();
-    cv::Mat sheet;
-    cv::copyMakeBorder(board, sheet, 0, kSide - board.rows, 0, kSide - board.cols, cv::BORDER_REPLICATE);
-    return road::writePicture(m_folder, name, sheet);
+    return road::boardOnSheet(m_boardFile, kSide, m_folder, name);
 }
 
 bool tst_quitinflight::listUnread(const QString& path)

@@ -39,14 +39,7 @@ constexpr int kSide = 2100;
 // A bound that only ends a test that would otherwise wait for ever.
 constexpr int kReadMs = 180000;
 
-ovImage* imageOfFile(const QString& path)
-{
-    ovImage* found = nullptr;
-    for (ovImage* image : ovCore_ImageManager::instance()->allImages())
-        if (image->fullPath() == path)
-            found = image;
-    return found;
-}
+using road::imageOfFile;
 
 enum Change
 {
@@ -70,33 +63,10 @@ enum TemplateChange
     SecondBoardsTemplateRemoved,
 };
 
-// Answers the menus and dialogs that come up one after the other, each with a watch of its own.
-void answerInTurn(const QList<std::function<bool(QWidget*)>>& steps)
-{
-    for (const auto& step : steps)
-        road::whenShown(step);
-}
-
-std::function<bool(QWidget*)> menuEntry(const QString& text)
-{
-    return [text](QWidget* shown) { return road::clickMenuEntry(shown, text); };
-}
-
-std::function<bool(QWidget*)> fileTyped(const QString& path)
-{
-    return [path](QWidget* shown) { return road::typeIntoFileDialog(shown, path); };
-}
-
-std::function<bool(QWidget*)> boxButton(QMessageBox::StandardButton which)
-{
-    return [which](QWidget* shown) {
-        auto* box = qobject_cast<QMessageBox*>(shown);
-        if (!box || !box->button(which))
-            return false;
-        QTest::mouseClick(box->button(which), Qt::LeftButton);
-        return true;
-    };
-}
+using road::answerInTurn;
+using road::boxButton;
+using road::fileTyped;
+using road::menuEntry;
 
 QByteArray fileBytes(const QString& path)
 {
@@ -208,12 +178,7 @@ void tst_readsinflight::cleanup()
 
 QString tst_readsinflight::largeBoard(const QString& name)
 {
-    cv::Mat board = cv::imread(m_boardFile.toStdString(), cv::IMREAD_UNCHANGED);
-    if (board.empty() || board.cols > kSide || board.rows > kSide)
-        return QString();
-    cv::Mat sheet;
-    cv::copyMakeBorder(board, sheet, 0, kSide - board.rows, 0, kSide - board.cols, cv::BORDER_REPLICATE);
-    return road::writePicture(m_folder.path(), name, sheet);
+    return road::boardOnSheet(m_boardFile, kSide, m_folder.path(), name);
 }
 
 void tst_readsinflight::boardReadMeetsAChange_data()
@@ -368,23 +333,15 @@ bool tst_readsinflight::keep(const QString& file)
 // The Templates dock's lock opened with the password (set on first use).
 bool tst_readsinflight::unlockTemplates()
 {
-    if (ovUserDatabase::instance()->isAdministrator())
-        return true;
-    road::whenShown([this](QWidget* shown) { return road::answerPassword(shown, &m_passwords); }, 10000);
-    QTest::mouseClick(templates()->lockButton(), Qt::LeftButton);
-    return QTest::qWaitFor([] { return ovUserDatabase::instance()->isAdministrator(); }, 10000);
+    return ovUserDatabase::instance()->isAdministrator() ||
+           road::clickTemplateLock(ovMainWindow::instance(), &m_passwords);
 }
 
 // The right button on the template's row, after a click that selects it; the answers for the
 // menu and what follows it must be armed before.
 void tst_readsinflight::openRowMenu(const QString& name)
 {
-    ovMainWindow* window = ovMainWindow::instance();
-    QVERIFY(road::clickTemplateRow(window, name));
-    QTreeView* tree = templates()->treeView();
-    const QPoint at = tree->visualRect(road::templateRow(window, name)).center();
-    QContextMenuEvent press(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(tree->viewport(), &press);
+    QVERIFY(road::openTemplateRowMenu(ovMainWindow::instance(), name));
 }
 
 Heard tst_readsinflight::heardOf(const QString& board, const ovRemote::Reply& reply, quint16 command)

@@ -131,14 +131,7 @@ bool tst_tutorialwindow::showTutorialTemplate()
 
 bool tst_tutorialwindow::clickLock()
 {
-    ovUserDatabase* users = ovUserDatabase::instance();
-    const bool before = users->isAdministrator();
-    // Only opening asks for the password; closing asks nothing, and no answer may linger to meet
-    // a later dialog.
-    if (!before)
-        road::whenShown([this](QWidget* shown) { return road::answerPassword(shown, &m_passwords); }, 10000);
-    QTest::mouseClick(m_window->templatesDock()->lockButton(), Qt::LeftButton);
-    return QTest::qWaitFor([&] { return users->isAdministrator() != before; }, 10000);
+    return road::clickTemplateLock(m_window, &m_passwords);
 }
 
 QStringList tst_tutorialwindow::imageRowsHolding(const QString& text) const

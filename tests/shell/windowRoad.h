@@ -7,10 +7,12 @@
 
 #include "base/ovSettings.h"
 #include "base/ovSidePrograms.h"
+#include "base/ovUserDatabase.h"
 #include "board/engine/ovbRobot.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pcb/ovbBoardInspection.h"
 #include "core/ovCore_ImageManager.h"
+#include "database/ovDatabase_MainUI.h"
 #include "docks/ovDock_Templates.h"
 #include "docks/ovTreeView_Templates.h"
 #include "docks/ovbDock_ToolProperties.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCommandLinkButton>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
@@ -152,6 +155,25 @@ template <class T> T* withText(const QString& text, QObject* root = nullptr)
         if (w->text() == text)
             return w;
     return nullptr;
+}
+
+// The image library's window.
+inline ovDatabase_MainUI* library()
+{
+    return named<ovDatabase_MainUI>(QStringLiteral("ovDatabase_MainUI"));
+}
+
+// The logo switches between the images and the library; true once the library is shown (`on`) or
+// hidden.
+inline bool showLibrary(bool on)
+{
+    ovDatabase_MainUI* window = library();
+    auto* logo = named<QToolButton>(QStringLiteral("tb_menu"));
+    if (!window || !logo)
+        return false;
+    if (window->isVisible() != on)
+        QTest::mouseClick(logo, Qt::LeftButton);
+    return QTest::qWaitFor([window, on] { return window->isVisible() == on; }, 5000);
 }
 
 // Opens a ribbon tab by a click on its tab button.
@@ -308,6 +330,52 @@ inline bool typeIntoFileDialog(QWidget* shown, const QString& path)
     return true;
 }
 
+// Answers the menus and dialogs that come up one after the other. Each step has a watch of its
+// own: a later dialog opens from within the answer to an earlier one (a menu entry's action runs
+// while the click on it is handled), where that watch cannot run again.
+inline void answerInTurn(const QList<std::function<bool(QWidget*)>>& steps)
+{
+    for (const auto& step : steps)
+        whenShown(step);
+}
+
+// The answer that picks `text` in the open menu.
+inline std::function<bool(QWidget*)> menuEntry(const QString& text)
+{
+    return [text](QWidget* shown) { return clickMenuEntry(shown, text); };
+}
+
+// The answer that types `path` into the open file dialog.
+inline std::function<bool(QWidget*)> fileTyped(const QString& path)
+{
+    return [path](QWidget* shown) { return typeIntoFileDialog(shown, path); };
+}
+
+// The answer that clicks the open message box's `which` button; another box is left alone.
+inline std::function<bool(QWidget*)> boxButton(QMessageBox::StandardButton which)
+{
+    return [which](QWidget* shown) {
+        auto* box = qobject_cast<QMessageBox*>(shown);
+        if (!box || !box->button(which))
+            return false;
+        QTest::mouseClick(box->button(which), Qt::LeftButton);
+        return true;
+    };
+}
+
+// The right button on a template's row in the Templates dock, after a click that selects it; the
+// answers for the menu and what follows it must be armed before. False when there is no such row.
+inline bool openTemplateRowMenu(ovMainWindow* window, const QString& name)
+{
+    if (!clickTemplateRow(window, name))
+        return false;
+    QTreeView* tree = window->templatesDock()->treeView();
+    const QPoint at = tree->visualRect(templateRow(window, name)).center();
+    QContextMenuEvent press(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &press);
+    return true;
+}
+
 // FILE > Load File > Load Images, with the file typed into the dialog.
 inline void importImage(const QString& path)
 {
@@ -409,6 +477,19 @@ inline bool newTemplateFromCurrentImage(QWidget* window, PasswordAnswers* passwo
     return QTest::qWaitFor([&] { return name->text() != before; }, 5000);
 }
 
+// A click on the Templates dock's lock, the password given where it asks (opening asks; closing
+// asks nothing, and no answer is left waiting to meet a later dialog). True once the rights
+// changed.
+inline bool clickTemplateLock(ovMainWindow* window, PasswordAnswers* passwords)
+{
+    ovUserDatabase* users = ovUserDatabase::instance();
+    const bool before = users->isAdministrator();
+    if (!before)
+        whenShown([passwords](QWidget* shown) { return answerPassword(shown, passwords); }, 10000);
+    QTest::mouseClick(window->templatesDock()->lockButton(), Qt::LeftButton);
+    return QTest::qWaitFor([&] { return users->isAdministrator() != before; }, 10000);
+}
+
 // A robot of `type` on `image` where `rect` says, with the defaults a drawn one gets.
 inline ovbRobot* addRobot(ovImage* image, int type, const QRectF& rect)
 {
@@ -444,6 +525,16 @@ inline bool clickImageRow(const QString& name)
     tree->scrollToItem(rows.first());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(rows.first()).center());
     return true;
+}
+
+// The image read from `path` last; null when there is none.
+inline ovImage* imageOfFile(const QString& path)
+{
+    ovImage* found = nullptr;
+    for (ovImage* image : ovCore_ImageManager::instance()->allImages())
+        if (image->fullPath() == path)
+            found = image;
+    return found;
 }
 
 // A tutorial opened by its button on the TUTORIAL tab; true once its pictures were added.
@@ -627,5 +718,17 @@ inline QString writePicture(const QString& folder, const QString& name, const cv
 {
     const QString path = folder + QLatin1Char('/') + name;
     return cv::imwrite(path.toStdString(), pixels) ? path : QString();
+}
+
+// The board of `boardFile` on a sheet `side` pixels a side, its edges repeated, written into
+// `folder` as `name`; empty when the board was not read or is larger than the sheet.
+inline QString boardOnSheet(const QString& boardFile, int side, const QString& folder, const QString& name)
+{
+    const cv::Mat board = cv::imread(boardFile.toStdString(), cv::IMREAD_UNCHANGED);
+    if (board.empty() || board.cols > side || board.rows > side)
+        return QString();
+    cv::Mat sheet;
+    cv::copyMakeBorder(board, sheet, 0, side - board.rows, 0, side - board.cols, cv::BORDER_REPLICATE);
+    return writePicture(folder, name, sheet);
 }
 } // namespace road

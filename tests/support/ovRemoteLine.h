@@ -107,4 +107,17 @@ private:
     quint16 m_serverPort = 0;
     quint16 m_id = 0;
 };
+
+// Every reply that came and was not read yet, in order; datagrams that are no reply are passed over.
+inline QList<ovRemote::Reply> takeReplies(RemoteLine& line)
+{
+    QList<ovRemote::Reply> replies;
+    while (line.replies().hasPendingDatagrams())
+    {
+        ovRemote::Reply reply;
+        if (ovRemote::decodeReply(line.replies().receiveDatagram().data(), &reply))
+            replies << reply;
+    }
+    return replies;
+}
 } // namespace ovTest

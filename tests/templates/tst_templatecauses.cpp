@@ -4,6 +4,7 @@
 // user is shown names the reader's cause, as File > Load does, not only that the template is not
 // used.
 #include "ovDicomBytes.h"
+#include "ovDicomWriting.h"
 #include "ovFifoWatch.h"
 #include "ovLogCatcher.h"
 #include "ovRemoteLine.h"
@@ -85,36 +86,12 @@ QList<Kind> kinds()
 QByteArray jpegDicom(const QString& scratch)
 {
     const cv::Mat board = ovTest::boardPicture(CV_8UC1);
-    QByteArray jpeg = ovTest::encoded(".jpg", board);
-    if (jpeg.size() % 2)
-        jpeg.append(char(0));
     DcmFileFormat file;
     DcmDataset* ds = file.getDataset();
-    ds->putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage);
-    ds->putAndInsertString(DCM_SOPInstanceUID, "1.2.826.0.1.3680043.2.1143.86");
-    ds->putAndInsertUint16(DCM_Rows, Uint16(board.rows));
-    ds->putAndInsertUint16(DCM_Columns, Uint16(board.cols));
-    ds->putAndInsertUint16(DCM_SamplesPerPixel, 1);
-    ds->putAndInsertString(DCM_PhotometricInterpretation, "MONOCHROME2");
-    ds->putAndInsertUint16(DCM_BitsAllocated, 8);
-    ds->putAndInsertUint16(DCM_BitsStored, 8);
-    ds->putAndInsertUint16(DCM_HighBit, 7);
-    ds->putAndInsertUint16(DCM_PixelRepresentation, 0);
-    auto* sequence = new DcmPixelSequence(DcmTag(DCM_PixelSequenceTag));
-    sequence->insert(new DcmPixelItem(DcmTag(DCM_Item, EVR_OB)));
-    DcmOffsetList offsets;
-    if (sequence->storeCompressedFrame(offsets, reinterpret_cast<Uint8*>(jpeg.data()), Uint32(jpeg.size()), 0).bad())
-    {
-        delete sequence;
+    ovTest::describeGrey(ds, Uint16(board.rows), Uint16(board.cols), 8, "MONOCHROME2", "1.2.826.0.1.3680043.2.1143.86");
+    if (!ovTest::putJpegFrame(ds, ovTest::encoded(".jpg", board)))
         return QByteArray();
-    }
-    auto* pixelData = new DcmPixelData(DCM_PixelData);
-    pixelData->putOriginalRepresentation(EXS_JPEGProcess1, nullptr, sequence);
-    ds->insert(pixelData);
-    if (file.saveFile(QFile::encodeName(scratch).constData(), EXS_JPEGProcess1).bad())
-        return QByteArray();
-    QFile written(scratch);
-    return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    return ovTest::savedDicom(file, EXS_JPEGProcess1, scratch);
 }
 
 // Pictures whose headers are sound and whose data are not: only decoding them whole finds it.
@@ -157,11 +134,7 @@ bool writeTemplate(const QString& folder, const QString& name, const Kind* kind,
     return ovTest::writeFile(picture, kind->bytes);
 }
 
-void answerInTurn(const QList<std::function<bool(QWidget*)>>& steps)
-{
-    for (const auto& step : steps)
-        road::whenShown(step);
-}
+using road::answerInTurn;
 } // namespace
 
 class tst_templatecauses : public QObject
@@ -260,13 +233,9 @@ bool tst_templatecauses::clickTemplateRow(const QString& name)
 void tst_templatecauses::menuOnRow(const QString& row, const QString& entry, const QString& file)
 {
     bool typed = false;
-    answerInTurn({[entry](QWidget* shown) { return road::clickMenuEntry(shown, entry); },
+    answerInTurn({road::menuEntry(entry),
                   [file, &typed](QWidget* shown) { return typed = road::typeIntoFileDialog(shown, file); }});
-    QVERIFY(clickTemplateRow(row));
-    QTreeView* tree = m_window->templatesDock()->treeView();
-    const QPoint at = tree->visualRect(templateRow(row)).center();
-    QContextMenuEvent press(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(tree->viewport(), &press);
+    QVERIFY(road::openTemplateRowMenu(m_window, row));
     QVERIFY(QTest::qWaitFor([&typed] { return typed; }, 20000));
 }
 

@@ -83,35 +83,10 @@ QString picturePathOf(const QString& folder, const QString& name)
     return ovCore_TemplateFile::picturePath(folder, name, type.isEmpty() ? QStringLiteral("bmp") : type);
 }
 
-// Answers the menus and dialogs that come up one after the other. Each step has a watch of its
-// own: a later dialog opens from within the answer to an earlier one (a menu entry's action runs
-// while the click on it is handled), where that watch cannot run again.
-void answerInTurn(const QList<std::function<bool(QWidget*)>>& steps)
-{
-    for (const auto& step : steps)
-        road::whenShown(step);
-}
-
-std::function<bool(QWidget*)> menuEntry(const QString& text)
-{
-    return [text](QWidget* shown) { return road::clickMenuEntry(shown, text); };
-}
-
-std::function<bool(QWidget*)> fileTyped(const QString& path)
-{
-    return [path](QWidget* shown) { return road::typeIntoFileDialog(shown, path); };
-}
-
-std::function<bool(QWidget*)> boxButton(QMessageBox::StandardButton which)
-{
-    return [which](QWidget* shown) {
-        auto* box = qobject_cast<QMessageBox*>(shown);
-        if (!box || !box->button(which))
-            return false;
-        QTest::mouseClick(box->button(which), Qt::LeftButton);
-        return true;
-    };
-}
+using road::answerInTurn;
+using road::boxButton;
+using road::fileTyped;
+using road::menuEntry;
 
 struct Verdict
 {
@@ -272,12 +247,7 @@ void tst_templateoriginal::initTestCase()
 
 bool tst_templateoriginal::clickLock()
 {
-    ovUserDatabase* users = ovUserDatabase::instance();
-    const bool before = users->isAdministrator();
-    if (!before)
-        road::whenShown([this](QWidget* shown) { return road::answerPassword(shown, &m_passwords); }, 10000);
-    QTest::mouseClick(m_window->templatesDock()->lockButton(), Qt::LeftButton);
-    return QTest::qWaitFor([&] { return users->isAdministrator() != before; }, 10000);
+    return road::clickTemplateLock(m_window, &m_passwords);
 }
 
 QModelIndex tst_templateoriginal::templateRow(const QString& name) const
@@ -311,11 +281,7 @@ bool tst_templateoriginal::showTemplate(const QString& name)
 // menu and what follows it must be armed before.
 void tst_templateoriginal::openRowMenu(const QString& name)
 {
-    QVERIFY(clickTemplateRow(name));
-    QTreeView* tree = m_window->templatesDock()->treeView();
-    const QPoint at = tree->visualRect(templateRow(name)).center();
-    QContextMenuEvent press(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(tree->viewport(), &press);
+    QVERIFY(road::openTemplateRowMenu(m_window, name));
 }
 
 QStringList tst_templateoriginal::templateNames() const
