@@ -28,6 +28,7 @@
 #include "image/ovPictureCheck.h"
 #include "image/ovPictureReader.h"
 #include "image/ovPixmapItem_Image.h"
+#include "platform/ovRegularFile.h"
 #include "platform/ovTrace.h"
 
 namespace {

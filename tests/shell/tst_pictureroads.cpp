@@ -1052,6 +1052,8 @@ void tst_pictureroads::libraryImportSumsUpRefusedDicomAndPipe()
     QVERIFY(ovDatabase::instance()->value(cutDcm, QStringLiteral("uuid")).toString().isEmpty());
     QVERIFY(ovDatabase::instance()->value(pipePath, QStringLiteral("uuid")).toString().isEmpty());
     QCOMPARE(pipe.readersSeen(), 0);
+}
+
 // Each road reads each picture file once: one open of it, and no more bytes than the file holds
 // (what the road reads beside it, its template, its requests, is a small part of that). A
 // second read anywhere on the way (the header and the pixels opened apart, a check before the
