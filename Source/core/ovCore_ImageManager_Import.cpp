@@ -142,7 +142,7 @@ QString damageOf(const QString& path, qint64 allowance)
     request.lookThroughWhenTooLarge = true;
     const ovPictureReader::Result read = ovPictureReader::read(request);
     if (read.damaged || (read.pixels.empty() && !read.tooLarge))
-        return read.refusal.isEmpty() ? ovImage::tr("its pixels cannot be read") : read.refusal;
+        return read.refusal.isEmpty() ? ovImage::emptyOrUnreadable(path) : read.refusal;
     return QString();
 }
 
