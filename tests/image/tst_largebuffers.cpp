@@ -1,6 +1,7 @@
 // The memory whole pictures are held in: a buffer weighs what its bytes weigh (no rounding up
 // to the large pages it is advised onto), holds its bytes as any matrix does, and is given back
 // to the system when its last user lets it go, on whatever thread that happens.
+#include "ovOneProcessor.h"
 #include "ovTestSupport.h"
 
 #include "image/ovLargeBuffers.h"
@@ -14,24 +15,7 @@
 namespace {
 // The kernel adds a processor's count of resident pages to the process's total in batches; on
 // one processor a reading is off by one batch at most (max(32, 2 x processors) pages).
-bool runOnOneProcessor()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
-        return false;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-    {
-        if (!CPU_ISSET(cpu, &allowed))
-            continue;
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(cpu, &one);
-        return sched_setaffinity(0, sizeof one, &one) == 0;
-    }
-    return false;
-}
-const bool kOnOneProcessor = runOnOneProcessor();
+const bool kOnOneProcessor = ovTest::runOnOneProcessor();
 
 // What two readings of the resident set may be off by, in KB, for a buffer of `bytesKB`: a batch
 // of pages each, and in the address sanitizer's build the shadow of the bytes (one byte in eight),

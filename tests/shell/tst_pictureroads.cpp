@@ -5,6 +5,7 @@
 // PNG whose text chunk fails its checksum, a sound 16-bit PNG. Each road refuses a damaged file in the same words and
 // never lists, records or judges it; each reads a sound one with the same pixels (those 100 gives for a
 // ".dcm" name, or OpenCV's for a picture); ORVI lives through all of them.
+#include "ovBytesRead.h"
 #include "ovDicomBytes.h"
 #include "ovDicomWriting.h"
 #include "ovFifoWatch.h"
@@ -280,7 +281,7 @@ public:
         m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (m_fd >= 0)
             inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS | IN_CLOSE);
-        m_before = bytesRead();
+        m_before = ovTest::bytesReadSoFar();
     }
     ~KernelReads()
     {
@@ -291,7 +292,7 @@ public:
     KernelReads& operator=(const KernelReads&) = delete;
 
     bool isWatching() const { return m_fd >= 0 && m_before >= 0; }
-    qint64 bytes() const { return bytesRead() - m_before; }
+    qint64 bytes() const { return ovTest::bytesReadSoFar() - m_before; }
     // Opens of the file `name` in the folder so far. The watch takes accesses and closes too: the
     // kernel folds an event into the one before it only when both are the same, and an open is
     // followed by its reads and its close.
@@ -302,16 +303,6 @@ public:
     }
 
 private:
-    static qint64 bytesRead()
-    {
-        QFile io(QStringLiteral("/proc/self/io"));
-        if (!io.open(QIODevice::ReadOnly))
-            return -1;
-        for (const QByteArray& line : io.readAll().split('\n'))
-            if (line.startsWith("rchar:"))
-                return line.mid(6).trimmed().toLongLong();
-        return -1;
-    }
     void drain()
     {
         alignas(inotify_event) char buffer[16384];

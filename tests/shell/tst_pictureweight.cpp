@@ -8,6 +8,7 @@
 #include "windowRoad.h"
 
 #include "ovLogCatcher.h"
+#include "ovOneProcessor.h"
 
 #include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
@@ -35,30 +36,9 @@
 namespace {
 const char* const kGuardKey = "OVSETTING_MemoryGuardKB";
 
-// The kernel counts a process's resident pages on each processor apart and adds a processor's
-// count to the process's total only once it passes a batch of max(32, 2 x processors) pages, so
-// the resident set and its peak read from /proc are short or long by up to a batch on every
-// processor a thread of it ran on: tens of megabytes on a machine of many processors, more than
-// what tells a picture's weight from one copy too many. Every thread of this test runs on one
-// processor, set before the first thread starts, and a reading is off by one batch at most.
-bool runOnOneProcessor()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
-        return false;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-    {
-        if (!CPU_ISSET(cpu, &allowed))
-            continue;
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(cpu, &one);
-        return sched_setaffinity(0, sizeof one, &one) == 0;
-    }
-    return false;
-}
-const bool kOnOneProcessor = runOnOneProcessor();
+// Readings of the resident set on many processors are off by more than what tells a picture's
+// weight from one copy too many: every thread of this test runs on one processor.
+const bool kOnOneProcessor = ovTest::runOnOneProcessor();
 
 // What a growth read at the start and at the peak may be off by on one processor: a batch each.
 qint64 counterSlackBytes()
