@@ -271,16 +271,23 @@ bool judgingHeld()
 }
 } // namespace
 
+namespace {
+// Every request that judges a board, by its number.
+QList<QPair<const char*, quint16>> judgingCommands()
+{
+    return {{"101", ovRemote::AddImageWithTemplate},
+            {"104", ovRemote::InspectImage},
+            {"210", ovRemote::InspectRois},
+            {"300", ovRemote::AddImageWithTemplateAndRois},
+            {"301", ovRemote::AddAndInspectImage}};
+}
+} // namespace
+
 void tst_linejudging::everyJudgingRequestLeavesTheWindowFree_data()
 {
     QTest::addColumn<quint16>("command");
     QTest::addColumn<bool>("good");
-    const QList<QPair<const char*, quint16>> commands{{"101", ovRemote::AddImageWithTemplate},
-                                                      {"104", ovRemote::InspectImage},
-                                                      {"210", ovRemote::InspectRois},
-                                                      {"300", ovRemote::AddImageWithTemplateAndRois},
-                                                      {"301", ovRemote::AddAndInspectImage}};
-    for (const auto& command : commands)
+    for (const auto& command : judgingCommands())
     {
         QTest::addRow("%s good", command.first) << command.second << true;
         QTest::addRow("%s bad", command.first) << command.second << false;
@@ -396,11 +403,8 @@ void tst_linejudging::boardClosedWhileJudged()
 void tst_linejudging::templateGoneWhileAligned_data()
 {
     QTest::addColumn<quint16>("command");
-    QTest::newRow("101") << quint16(ovRemote::AddImageWithTemplate);
-    QTest::newRow("104") << quint16(ovRemote::InspectImage);
-    QTest::newRow("210") << quint16(ovRemote::InspectRois);
-    QTest::newRow("300") << quint16(ovRemote::AddImageWithTemplateAndRois);
-    QTest::newRow("301") << quint16(ovRemote::AddAndInspectImage);
+    for (const auto& command : judgingCommands())
+        QTest::newRow(command.first) << command.second;
 }
 
 // The user switches the template folder while a good board is being aligned to the template, its
@@ -450,11 +454,8 @@ void tst_linejudging::templateGoneWhileAligned()
 void tst_linejudging::boardWaitsForTheWindowsInspection_data()
 {
     QTest::addColumn<quint16>("command");
-    QTest::newRow("101") << quint16(ovRemote::AddImageWithTemplate);
-    QTest::newRow("104") << quint16(ovRemote::InspectImage);
-    QTest::newRow("210") << quint16(ovRemote::InspectRois);
-    QTest::newRow("300") << quint16(ovRemote::AddImageWithTemplateAndRois);
-    QTest::newRow("301") << quint16(ovRemote::AddAndInspectImage);
+    for (const auto& command : judgingCommands())
+        QTest::newRow(command.first) << command.second;
 }
 
 // A board comes while the user's own Inspect runs, its threads held: the board waits for that
