@@ -12,6 +12,7 @@
 // tab's Load Image) and adding two by a line's request (100) are timed until shown, with
 // "held_ms" the longest stretch in which the window's event loop did not turn meanwhile.
 // Figures come from the release build.
+#include "benchHeldClock.h"
 #include "benchIsolatedMain.h"
 
 #include "board/chiptools/ovb_Rect.h"
@@ -304,73 +305,6 @@ void BM_KeyMoveRobot(benchmark::State& state)
         return state.SkipWithError("the arrow key did not move the robot");
     measure(state, [] { rightAndBack(); });
 }
-
-// How long the window's event loop is held while a picture is shown: a timer ticking every 2 ms
-// notes the longest gap between its ticks from begin() until the picture is shown. Made with the
-// benchmark's timing paused; begin() resumes it.
-class HeldClock
-{
-public:
-    explicit HeldClock(benchmark::State& state) : m_state(state)
-    {
-        m_tick.setInterval(2);
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            if (!m_begun)
-            {
-                if (beforeBegin)
-                    beforeBegin();
-                return;
-            }
-            note();
-        });
-        m_tick.start();
-    }
-    // Run at each tick until begin() is called (by it, or by the case itself).
-    std::function<void()> beforeBegin;
-
-    void begin()
-    {
-        m_begun = true;
-        m_state.ResumeTiming();
-        m_clock.start();
-    }
-    bool begun() const { return m_begun; }
-    // The longest stretch noted since the last call (or since begin()), in ms.
-    qint64 takeLongestSinceMark()
-    {
-        note();
-        const qint64 longest = m_sinceMark;
-        m_sinceMark = 0;
-        return longest;
-    }
-    // Turns the event loop until `done` holds; the longest stretch it was held, in ms.
-    double until(const std::function<bool()>& done)
-    {
-        while (!done())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QApplication::processEvents();
-        note();
-        m_tick.stop();
-        return double(m_longest);
-    }
-
-private:
-    void note()
-    {
-        const qint64 now = m_clock.elapsed();
-        m_longest = std::max(m_longest, now - m_last);
-        m_sinceMark = std::max(m_sinceMark, now - m_last);
-        m_last = now;
-    }
-
-    benchmark::State& m_state;
-    QTimer m_tick;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-    qint64 m_sinceMark = 0;
-    bool m_begun = false;
-};
 
 // 108 on the large picture while a small one is shown, so that the large one's display is made
 // again each time, as on a line that shows its pictures in turn. The small one's showing has let
