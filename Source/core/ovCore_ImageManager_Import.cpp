@@ -219,6 +219,8 @@ QString ovCore_ImageManager::fileKindCause(const QString& path)
         return tr("the file does not exist");
     case ovRegularFile::Error::NotRegular:
         return tr("it is not a regular file (a pipe, a device or a folder)");
+    case ovRegularFile::Error::LinkLoop:
+        return tr("it is a link that leads back to itself");
     default:
         return tr("the file cannot be opened for reading");
     }
@@ -272,7 +274,7 @@ ovImage* ovCore_ImageManager::loadVImage(const QString& path, bool loadAsNew)
         noteRefusedImage(path, fileKindCause(path));
         return nullptr;
     }
-    if (kind == ovRegularFile::Error::NotRegular)
+    if (ovRegularFile::holdsNoFile(kind))
     {
         ovLog::log(ovRegularFile::message(path, kind), 2);
         noteRefusedImage(path, fileKindCause(path));
@@ -388,7 +390,7 @@ QList<ovImage*> ovCore_ImageManager::collectImports(const QStringList& files, bo
         // Only regular files are read: a pipe named here (by a remote request, a list of files)
         // would block the reader, and with it the whole program, until someone writes to it.
         const ovRegularFile::Error kind = ovRegularFile::check(path);
-        if (kind == ovRegularFile::Error::NotRegular)
+        if (ovRegularFile::holdsNoFile(kind))
         {
             ovLog::log(ovRegularFile::message(path, kind), 2);
             noteRefusedImage(path, fileKindCause(path));

@@ -155,7 +155,7 @@ bool ovCore_TemplateReading::open(const QFileInfo& xml, QFile& file)
     if (ovRegularFile::open(file, xml.absoluteFilePath(), &kind))
         return true;
     readFailure(QStringLiteral("Open template file %1 error").arg(xml.absoluteFilePath()));
-    if (kind == ovRegularFile::Error::NotRegular)
+    if (ovRegularFile::holdsNoFile(kind))
         readFailure(ovRegularFile::message(xml.absoluteFilePath(), kind));
     return false;
 }
@@ -188,7 +188,7 @@ QString ovCore_TemplateReading::picture(const QFileInfo& xml, QString type)
         return path;
     // A pipe or a folder under the picture's name is no missing picture: the user is told what is there.
     const ovRegularFile::Error kind = ovRegularFile::check(path);
-    if (kind == ovRegularFile::Error::NotRegular)
+    if (ovRegularFile::holdsNoFile(kind))
         readFailure(ovRegularFile::message(path, kind));
     else
         readFailure(QStringLiteral("image file [%1] does not exist").arg(path));

@@ -46,6 +46,14 @@ constexpr qint64 kDecodeBytesPerSample = 10;
 // A deflated data set is never inflated past this to be walked, whatever memory is left.
 constexpr qint64 kMaxInflatedBytes = qint64(4) << 30;
 
+// Frames a file may claim: the reader decodes the first one only, but a claim is checked against
+// the pixel data, and an encapsulated frame's fragments are looked up by DCMTK from the first one
+// each time. Pictures of a line are one frame; cine and tomography runs a few thousand.
+constexpr qint64 kMaxFrames = qint64(1) << 16;
+// Fragments one frame is split into at most, on average: a frame is one fragment as a rule, a
+// large one a few. DCMTK walks a frame's fragments counting from the first for each.
+constexpr qint64 kMaxFragmentsPerFrame = 1024;
+
 // What DCMTK's decoders said of the frame decoded last on this thread. The JPEG decoders fill
 // rows they have no data for, or cannot decode, with grey and only warn (libjpeg's warnings,
 // passed to DCMTK's logger); the RLE decoder fills a short segment and warns alike.
@@ -124,10 +132,52 @@ Status walkStructure(QIODevice& file, qint64 maxInflated, ovDicomStructure::Layo
         return TooDeep;
     case ovDicomStructure::Verdict::TooLarge:
         return TooLarge;
+    case ovDicomStructure::Verdict::TooManyFragments:
+        return TooMuchWork;
     case ovDicomStructure::Verdict::Damaged:
         break;
     }
     return CannotRead;
+}
+
+// A palette's three tables against what they claim: DCMTK shows every index past a short table
+// in its last colour and only warns, so a picture whose table was cut would be judged on colours
+// it never had. Entries of 8 bits may come two to a 16-bit word; a table given in segments is
+// DCMTK's to check.
+Status checkPalette(DcmItem* dataset)
+{
+    OFString photometric;
+    if (dataset->findAndGetOFString(DCM_PhotometricInterpretation, photometric).bad() || photometric != "PALETTE COLOR")
+        return Ok;
+    const DcmTagKey descriptors[] = {DCM_RedPaletteColorLookupTableDescriptor,
+                                     DCM_GreenPaletteColorLookupTableDescriptor,
+                                     DCM_BluePaletteColorLookupTableDescriptor};
+    const DcmTagKey tables[] = {DCM_RedPaletteColorLookupTableData, DCM_GreenPaletteColorLookupTableData,
+                                DCM_BluePaletteColorLookupTableData};
+    for (int i = 0; i < 3; ++i)
+    {
+        DcmElement* table = nullptr;
+        if (dataset->findAndGetElement(tables[i], table).bad() || !table)
+            continue;
+        Uint16 entries = 0, bits = 0;
+        Sint16 signedEntries = 0, signedBits = 0;
+        if (dataset->findAndGetUint16(descriptors[i], entries, 0).good())
+            dataset->findAndGetUint16(descriptors[i], bits, 2);
+        else if (dataset->findAndGetSint16(descriptors[i], signedEntries, 0).good())
+        {
+            dataset->findAndGetSint16(descriptors[i], signedBits, 2);
+            entries = Uint16(signedEntries);
+            bits = Uint16(signedBits);
+        }
+        else
+            return ShortTable; // data without a descriptor: what they hold cannot be told
+        // No entries written means 65,536 of them.
+        const qint64 claimed = entries == 0 ? 65536 : entries;
+        const qint64 length = table->getLength();
+        if (length == DCM_UndefinedLength || length < claimed * (bits > 8 ? 2 : 1))
+            return ShortTable;
+    }
+    return Ok;
 }
 
 // The header's promise checked against the data that is there, before DCMTK allocates for it.
@@ -145,6 +195,10 @@ Status checkHeader(DcmFileFormat& file, qint64 fileSize, qint64 maxBytes, Header
         h.frames = frames;
     if (h.rows == 0 || h.columns == 0 || h.frames < 1)
         return CannotRead;
+    if (h.frames > kMaxFrames)
+        return TooMuchWork;
+    if (const Status palette = checkPalette(dataset); palette != Ok)
+        return palette;
     if ((h.samples != 1 && h.samples != 3) || h.bitsAllocated == 0 || h.bitsAllocated > 32)
         return Unsupported;
     DcmElement* element = nullptr;
@@ -170,13 +224,21 @@ Status checkHeader(DcmFileFormat& file, qint64 fileSize, qint64 maxBytes, Header
         const unsigned long items = sequence->card();
         if (items < 2 || qint64(items - 1) < h.frames)
             return CannotRead;
-        for (unsigned long i = 0; i < items; ++i)
+        if (qint64(items - 1) > std::min(h.frames * kMaxFragmentsPerFrame, ovDicomStructure::kMaxFragments))
+            return TooMuchWork;
+        // Each fragment once, from the one before: looked up by its number, every fragment would
+        // be counted to from the first.
+        unsigned long walked = 0;
+        for (DcmObject* object = sequence->nextInContainer(nullptr); object;
+             object = sequence->nextInContainer(object), ++walked)
         {
-            DcmPixelItem* item = nullptr;
-            if (sequence->getItem(item, i).bad() || !item || item->getLength() == DCM_UndefinedLength)
+            auto* item = dynamic_cast<DcmPixelItem*>(object);
+            if (!item || item->getLength() == DCM_UndefinedLength)
                 return CannotRead;
             h.pixelBytes += item->getLength();
         }
+        if (walked != items)
+            return CannotRead;
         if (h.pixelBytes > fileSize)
             return CannotRead;
     }
@@ -453,6 +515,14 @@ QString refusal(Status status)
         return ovPictureCheck::describe(ovPictureCheck::Damage::MissingData);
     case CorruptData:
         return ovPictureCheck::describe(ovPictureCheck::Damage::CorruptData);
+    case TooMuchWork:
+        return QCoreApplication::translate("ovDicomFile",
+                                           "the file is damaged: its DICOM pixel data claim more frames, or are "
+                                           "split into more fragments, than any picture has");
+    case ShortTable:
+        return QCoreApplication::translate("ovDicomFile",
+                                           "the file is damaged: its colour palette holds fewer entries than it "
+                                           "claims");
     }
     return QString();
 }
@@ -517,8 +587,10 @@ bool looksLikeDicom(const QByteArray& head)
     return length < kPlausibleLength || (length == 0xFFFFFFFFu && group == 0x0008);
 }
 
-Status readSize(QFile& opened, int& width, int& height, int& channels, int& bytesPerSample)
+Status readSize(QFile& opened, int& width, int& height, int& channels, int& bytesPerSample, qint64* workingBytes)
 {
+    if (workingBytes)
+        *workingBytes = 0;
     const QString path = ovRegularFile::descriptorPath(opened);
     if (path.isEmpty())
         return CannotRead;
@@ -527,10 +599,36 @@ Status readSize(QFile& opened, int& width, int& height, int& channels, int& byte
     // the reader of its pixels, and a deflated file's data are not inflated twice.
     ovDicomStructure::Layout layout;
     const Status walked = walkStructure(opened, kMaxInflatedBytes, layout, ovDicomStructure::Extent::UpToPixelData);
+    if (walked == TooLarge && layout.deflated)
+    {
+        // Inflated past any bound before its pixels: what its reading would hold is weighed as
+        // that bound, and refused for memory with the size it names.
+        width = layout.columns;
+        height = layout.rows;
+        channels = layout.samplesPerPixel > 1 ? 3 : 1;
+        bytesPerSample = layout.samplesPerPixel <= 1 && layout.bitsAllocated > 8 ? 2 : 1;
+        if (workingBytes)
+            *workingBytes = kMaxInflatedBytes + 1;
+        return width > 0 && height > 0 ? Ok : TooLarge;
+    }
     if (walked != Ok)
         return walked;
     if (!layout.hasPixelData)
         return CannotRead;
+    if (layout.deflated)
+    {
+        // DCMTK cannot leave a deflated value in the file: it would inflate every element before
+        // the pixels into memory to say what the walk has seen already.
+        if (layout.rows <= 0 || layout.columns <= 0)
+            return CannotRead;
+        width = layout.columns;
+        height = layout.rows;
+        channels = layout.samplesPerPixel > 1 ? 3 : 1;
+        bytesPerSample = layout.samplesPerPixel <= 1 && layout.bitsAllocated > 8 ? 2 : 1;
+        if (workingBytes)
+            *workingBytes = std::max<qint64>(0, layout.pixelDataAt);
+        return Ok;
+    }
     try
     {
         DcmFileFormat file;
@@ -549,6 +647,11 @@ Status readSize(QFile& opened, int& width, int& height, int& channels, int& byte
         dataset->findAndGetUint16(DCM_BitsAllocated, bitsAllocated);
         if (rows == 0 || columns == 0)
             return CannotRead;
+        Sint32 frames = 1;
+        if (dataset->findAndGetSint32(DCM_NumberOfFrames, frames).good() && frames > kMaxFrames)
+            return TooMuchWork;
+        if (const Status palette = checkPalette(dataset); palette != Ok)
+            return palette;
         // Uncompressed pixels are all in the pixel data element, whose length the walk read: a
         // frame longer than it is a claim the file cannot hold, never a size to weigh.
         const qint64 frameBytes = (qint64(rows) * columns * std::max<Uint16>(samples, 1) * bitsAllocated + 7) / 8;
@@ -584,6 +687,10 @@ QString statusText(Status status)
         return QStringLiteral("compressed data missing");
     case CorruptData:
         return QStringLiteral("compressed data corrupt");
+    case TooMuchWork:
+        return QStringLiteral("too many frames or fragments");
+    case ShortTable:
+        return QStringLiteral("palette shorter than it claims");
     }
     return QString();
 }

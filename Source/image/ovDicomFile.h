@@ -35,7 +35,9 @@ enum Status
     TooLarge,    // one frame would take more memory than allowed
     TooDeep,     // its structure nests deeper, or holds more parts, than any picture file's
     MissingData, // its decoder ran out of compressed data before the frame's end
-    CorruptData  // its decoder found the compressed data garbled
+    CorruptData, // its decoder found the compressed data garbled
+    TooMuchWork, // it asks for more frames, or fragments, than any picture has
+    ShortTable   // a lookup table (a palette) holds fewer entries than it claims
 };
 
 Status read(const QString& path, cv::Mat& pixels, qint64 maxBytes = std::numeric_limits<qint64>::max());
@@ -58,5 +60,9 @@ bool looksLikeDicom(const QByteArray& head);
 // frame as `read` gives it: width, height, samples per pixel (1 or 3) and bytes per sample (1 or
 // 2). Not Ok when the file's structure or header cannot be read, names no picture, or claims
 // more uncompressed pixel data than it holds: such a claim is damage, not a size to weigh.
-Status readSize(QFile& file, int& width, int& height, int& channels, int& bytesPerSample);
+// `workingBytes` receives what reading the pixels holds beside them: the data set before the
+// pixels of a deflated file, which is inflated into memory whole. A deflated file's header is
+// read from the walk of its data, never by DCMTK, so that its reading holds nothing of it.
+Status readSize(QFile& file, int& width, int& height, int& channels, int& bytesPerSample,
+                qint64* workingBytes = nullptr);
 } // namespace ovDicomFile

@@ -106,15 +106,18 @@ public:
     qint64 left() const override { return m_size - m_start - position(); }
 
 protected:
+    // Straight into the buffer's end: no block of its own to allocate and let go for each read.
     bool fill(QByteArray& buffer) override
     {
         if (m_next >= m_size || !m_device.seek(m_next))
             return false;
-        const QByteArray block = m_device.read(std::min(kBlock, m_size - m_next));
-        if (block.isEmpty())
+        const int had = buffer.size();
+        buffer.resize(had + int(std::min(kBlock, m_size - m_next)));
+        const qint64 got = m_device.read(buffer.data() + had, buffer.size() - had);
+        buffer.resize(had + int(std::max<qint64>(got, 0)));
+        if (got <= 0)
             return false;
-        m_next += block.size();
-        buffer.append(block);
+        m_next += got;
         return true;
     }
     bool skipUnbuffered(qint64 n) override
@@ -148,25 +151,31 @@ public:
     }
 
 protected:
+    // Inflated straight into the buffer's end, from an input block kept for the whole walk: a
+    // walk through gigabytes allocates nothing for each block.
     bool fill(QByteArray& buffer) override
     {
         if (!m_ready || m_ended)
             return false;
-        QByteArray out(int(kBlock), Qt::Uninitialized);
-        m_stream.next_out = reinterpret_cast<Bytef*>(out.data());
-        m_stream.avail_out = uInt(out.size());
-        while (m_stream.avail_out == uInt(out.size()))
+        const int had = buffer.size();
+        buffer.resize(had + int(kBlock));
+        m_stream.next_out = reinterpret_cast<Bytef*>(buffer.data() + had);
+        m_stream.avail_out = uInt(kBlock);
+        while (m_stream.avail_out == uInt(kBlock))
         {
             if (m_stream.avail_in == 0)
             {
-                if (!m_device.seek(m_next))
-                    return stop(true);
-                m_input = m_device.read(kBlock);
-                if (m_input.isEmpty())
+                if (m_input.size() != int(kBlock))
+                    m_input.resize(int(kBlock));
+                const qint64 got = m_device.seek(m_next) ? m_device.read(m_input.data(), kBlock) : -1;
+                if (got <= 0)
+                {
+                    buffer.resize(had);
                     return stop(true); // cut inside the stream
-                m_next += m_input.size();
+                }
+                m_next += got;
                 m_stream.next_in = reinterpret_cast<Bytef*>(m_input.data());
-                m_stream.avail_in = uInt(m_input.size());
+                m_stream.avail_in = uInt(got);
             }
             const int status = inflate(&m_stream, Z_NO_FLUSH);
             if (status == Z_STREAM_END)
@@ -175,16 +184,20 @@ protected:
                 break;
             }
             if (status != Z_OK && status != Z_BUF_ERROR)
+            {
+                buffer.resize(had);
                 return stop(true);
+            }
         }
-        const qint64 made = out.size() - qint64(m_stream.avail_out);
+        const qint64 made = kBlock - qint64(m_stream.avail_out);
+        buffer.resize(had + int(made));
         m_inflated += made;
         if (m_inflated > m_limit)
         {
+            buffer.resize(had);
             m_tooLarge = true;
             return stop(false);
         }
-        buffer.append(out.constData(), int(made));
         return made > 0;
     }
     bool canSeek() const override { return false; }
@@ -389,6 +402,8 @@ private:
         if (kind != Kind::Item && sequences >= kMaxNesting)
             return Verdict::TooDeep;
         m_levels.push_back({kind, encoding, length == kUndefined ? -1 : m_source.position() + qint64(length)});
+        if (kind == Kind::Fragments)
+            m_fragments = 0;
         return Verdict::Sound;
     }
 
@@ -412,6 +427,8 @@ private:
         {
             if (length == kUndefined || !fits(length))
                 return Verdict::Damaged;
+            if (++m_fragments > kMaxFragments)
+                return Verdict::TooManyFragments;
             return m_source.skip(length) ? Verdict::Sound : Verdict::Damaged;
         }
         return push(Kind::Item, top.encoding, length);
@@ -460,8 +477,30 @@ private:
         const bool un = vr[0] == 'U' && vr[1] == 'N';
         const bool binary = vr[0] == 'O' && (vr[1] == 'B' || vr[1] == 'W');
         const bool topLevel = m_levels.size() == 1;
+        if (topLevel && length == 2 && (tag >> 16) == 0x0028 && m_source.ensure(2))
+        {
+            const int value = read16(m_source.peek(), encoding.big);
+            switch (tag & 0xFFFFu)
+            {
+            case 0x0002:
+                m_layout.samplesPerPixel = value;
+                break;
+            case 0x0010:
+                m_layout.rows = value;
+                break;
+            case 0x0011:
+                m_layout.columns = value;
+                break;
+            case 0x0100:
+                m_layout.bitsAllocated = value;
+                break;
+            default:
+                break;
+            }
+        }
         if (tag == kPixelData && topLevel)
         {
+            m_layout.pixelDataAt = m_source.position();
             m_layout.hasPixelData = true;
             m_layout.encapsulated = length == kUndefined;
             m_layout.pixelLength = length == kUndefined ? 0 : qint64(length);
@@ -508,6 +547,7 @@ private:
     bool m_reachedPixelData = false;
     std::vector<Level> m_levels;
     qint64 m_parts = 0;
+    qint64 m_fragments = 0; // of the fragments level entered last
 };
 } // namespace
 

@@ -20,13 +20,19 @@ class QIODevice;
 namespace ovDicomStructure {
 constexpr int kMaxNesting = 16;
 constexpr qint64 kMaxParts = qint64(1) << 20;
+// Fragments of one encapsulated pixel data element. A frame is written in one fragment, or a few
+// where a writer splits large ones; DCMTK's decoders look a frame's fragments up by counting from
+// the first each time, so a file of hundreds of thousands of (empty) fragments would hold the
+// reader for hours, and its parts alone would take hundreds of megabytes.
+constexpr qint64 kMaxFragments = qint64(1) << 15;
 
 enum class Verdict
 {
     Sound,
-    TooDeep, // sequences nested deeper than kMaxNesting, or more than kMaxParts parts
-    Damaged, // a part runs past its container or the end of the file, or is not where it may be
-    TooLarge // a deflated data set that inflates past the bound given
+    TooDeep,         // sequences nested deeper than kMaxNesting, or more than kMaxParts parts
+    Damaged,         // a part runs past its container or the end of the file, or is not where it may be
+    TooLarge,        // a deflated data set that inflates past the bound given
+    TooManyFragments // encapsulated pixel data split into more than kMaxFragments fragments
 };
 
 struct Layout
@@ -38,6 +44,15 @@ struct Layout
     bool hasPixelData = false;
     bool encapsulated = false;
     qint64 pixelLength = 0;
+    // Where the pixel data element begins in the data set: for a deflated one, what it inflates to
+    // before its pixels, all of which DCMTK holds in memory as it reads them.
+    qint64 pixelDataAt = -1;
+    // The picture's top-level size elements as the walk passed them (0 when not there), so the
+    // header of a deflated data set is read without DCMTK inflating it into memory.
+    int rows = 0;
+    int columns = 0;
+    int samplesPerPixel = 0;
+    int bitsAllocated = 0;
 };
 
 // How far a walk goes: the whole file, or through the top-level pixel data element, which is all

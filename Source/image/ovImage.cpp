@@ -347,6 +347,9 @@ void ovImage::markAsTemplate()
 
 QString ovImage::emptyOrUnreadable(const QString& path)
 {
+    // A loop of links has no size to tell: it is told as what it is, as every road tells it.
+    if (ovRegularFile::check(path) == ovRegularFile::Error::LinkLoop)
+        return tr("it is a link that leads back to itself");
     return QFileInfo(path).size() == 0 ? tr("the file is empty") : tr("its pixels cannot be read");
 }
 

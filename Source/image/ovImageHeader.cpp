@@ -9,10 +9,13 @@
 #include <limits>
 
 #include "image/ovDicomFile.h"
+#include "image/ovPictureCheck.h"
 #include "image/ovRawFile.h"
 #include "platform/ovRegularFile.h"
 
 namespace {
+constexpr qint64 kMaxPngChunks = qint64(1) << 17;
+
 // Bytes at an offset of the device; shorter (or empty) where the device ends.
 QByteArray readAt(QIODevice& device, qint64 offset, qint64 size)
 {
@@ -212,8 +215,13 @@ ovImageHeader png(QIODevice& device)
     const qint64 size = device.size();
     qint64 at = 8;
     bool ended = false;
+    qint64 chunks = 0;
     while (at + 8 <= size)
     {
+        // Encoders write the data in chunks of 8 KB or more: this many hold a gigabyte, and every
+        // chunk costs its decoding and this walk a step of their own.
+        if (++chunks > kMaxPngChunks)
+            return damaged(ovPictureCheck::describe(ovPictureCheck::Damage::TooMuchWork));
         const QByteArray chunk = readAt(device, at, 8);
         if (chunk.size() < 8)
             break;
@@ -807,10 +815,17 @@ ovImageHeader dicom(QIODevice& device)
     if (!file || ovRegularFile::descriptorPath(*file).isEmpty())
         return {};
     int width = 0, height = 0, channels = 0, bytesPerSample = 0;
-    const ovDicomFile::Status status = ovDicomFile::readSize(*file, width, height, channels, bytesPerSample);
+    qint64 working = 0;
+    const ovDicomFile::Status status = ovDicomFile::readSize(*file, width, height, channels, bytesPerSample, &working);
+    // Inflated past every bound before its size was seen: no damage of its data, only more than
+    // memory holds, which its reading weighs and tells.
+    if (status == ovDicomFile::TooLarge)
+        return {};
     if (status != ovDicomFile::Ok)
         return damaged(ovDicomFile::refusal(status));
-    return make(quint64(width), quint64(height), channels, bytesPerSample);
+    ovImageHeader picture = make(quint64(width), quint64(height), channels, bytesPerSample);
+    picture.workingBytes = working;
+    return picture;
 }
 } // namespace
 
@@ -820,8 +835,12 @@ qint64 ovImageHeader::pixelBytes() const
         return 0;
     const qint64 pixels = qint64(width) * qint64(height);
     const qint64 perPixel = qint64(channels) * bytesPerSample;
-    return pixels > std::numeric_limits<qint64>::max() / perPixel ? std::numeric_limits<qint64>::max()
-                                                                  : pixels * perPixel;
+    const qint64 bytes =
+        pixels > std::numeric_limits<qint64>::max() / perPixel ? std::numeric_limits<qint64>::max() : pixels * perPixel;
+    // What the decoder holds beside them while it makes them: weighed as if it were pixels, so
+    // every weigh of a picture, on any road, counts it.
+    return bytes > std::numeric_limits<qint64>::max() - workingBytes ? std::numeric_limits<qint64>::max()
+                                                                     : bytes + workingBytes;
 }
 
 qint64 ovImageHeader::shownBytesPerPixel(int channels, int bytesPerSample)
@@ -846,8 +865,10 @@ qint64 ovImageHeader::displayBytes() const
         return 0;
     const qint64 pixels = qint64(width) * qint64(height);
     const qint64 perPixel = shownBytesPerPixel(channels, bytesPerSample);
-    return pixels > std::numeric_limits<qint64>::max() / perPixel ? std::numeric_limits<qint64>::max()
-                                                                  : pixels * perPixel;
+    const qint64 shown =
+        pixels > std::numeric_limits<qint64>::max() / perPixel ? std::numeric_limits<qint64>::max() : pixels * perPixel;
+    return shown > std::numeric_limits<qint64>::max() - workingBytes ? std::numeric_limits<qint64>::max()
+                                                                     : shown + workingBytes;
 }
 
 ovImageHeader ovImageHeader::read(QIODevice& device)

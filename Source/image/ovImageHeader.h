@@ -24,6 +24,10 @@ public:
     // Bytes per sample of the decoded pixels (1, 2, 4 or 8). Pixels of 16-bit colour, floating
     // point or 32 bits are read and held like any other; they are weighed as the kinds shown.
     int bytesPerSample = 0;
+    // What decoding the file holds beside its pixels and its bytes, whatever their size: the data
+    // set of a deflated DICOM file, inflated into memory before its pixels (a few KB as a rule, a
+    // few GB in a hostile file). Weighed with the pixels on every road.
+    qint64 workingBytes = 0;
 
     // Why the decoders must not be given the file, for the user; empty for a sound file and for
     // a file of a format the decoders do not take. A file that ends before its picture does (a

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdarg>
 #include <cstdio>
@@ -23,55 +24,65 @@
 #include <zlib.h>
 
 namespace {
-// The whole file in memory for the decoders: read into a buffer of its own, so that a line
-// writing the next board over the file while it is decoded changes nothing here (a mapping would
-// fault on the pages cut away). Only files past 256 MB are mapped instead.
-constexpr qint64 kMaxBufferedFile = qint64(256) << 20;
-
+// The whole file in memory for the decoders, read into a buffer of our own with plain reads. A
+// line writes the next board over the file while it may still be read: a mapping of the file
+// would turn every page cut away into a bus error that ends the program, while a read of a file
+// cut short only comes back short, and the file is then told to have changed under the reader.
 class FileBytes
 {
 public:
-    explicit FileBytes(QFile& file) : m_file(file)
+    explicit FileBytes(QFile& file)
     {
         const qint64 size = file.size();
-        if (size <= 0 || !file.seek(0))
+        const int fd = file.handle();
+        if (size <= 0 || fd < 0)
             return;
-        if (size > kMaxBufferedFile)
+        // Throws std::bad_alloc when it cannot be had: the reader's caller tells that as memory.
+        m_buffer.reset(new uchar[size_t(size)]);
+        qint64 got = 0;
+        while (got < size)
         {
-            m_mapped = file.map(0, size);
-            if (!m_mapped)
-                return;
-            m_data = m_mapped;
-            m_size = size_t(size);
+            const ssize_t n =
+                ::pread(fd, m_buffer.get() + got, size_t(std::min<qint64>(size - got, qint64(1) << 30)), off_t(got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        if (got < size)
+        {
+            // Shorter than it was a moment ago: cut while it was read.
+            m_changed = true;
+            m_buffer.reset();
             return;
         }
-        m_copy = file.read(size);
-        m_data = reinterpret_cast<const uchar*>(m_copy.constData());
-        m_size = size_t(m_copy.size());
-    }
-    ~FileBytes()
-    {
-        if (m_mapped)
-            m_file.unmap(m_mapped);
+        m_size = size_t(size);
     }
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
-    const uchar* data() const { return m_data; }
+    const uchar* data() const { return m_buffer.get(); }
     size_t size() const { return m_size; }
+    bool changed() const { return m_changed; }
 
 private:
-    QFile& m_file;
-    uchar* m_mapped = nullptr;
-    QByteArray m_copy;
-    const uchar* m_data = nullptr;
+    std::unique_ptr<uchar[]> m_buffer;
     size_t m_size = 0;
+    bool m_changed = false;
 };
 
 // --- JPEG
 
+// Scans a progressive JPEG is coded in at most. Encoders write about ten (one for each band of
+// coefficients and each refinement of them); every scan makes the decoder go through the whole
+// picture again, so a small file of tens of thousands of scans holds it for minutes.
+constexpr int kMaxJpegScans = 256;
+
 struct JpegErrors
 {
     jpeg_error_mgr base;
+    jpeg_progress_mgr progress;
+    bool tooManyScans = false;
     std::jmp_buf leave;
     bool missing = false;
     bool corrupt = false;
@@ -82,6 +93,18 @@ void jpegFatal(j_common_ptr info)
 {
     auto* errors = reinterpret_cast<JpegErrors*>(info->err);
     info->err->format_message(info, errors->message);
+    std::longjmp(errors->leave, 1);
+}
+
+// Called as the decoder takes in the file, row by row and scan by scan.
+void jpegProgress(j_common_ptr info)
+{
+    if (!info->is_decompressor)
+        return;
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kMaxJpegScans)
+        return;
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    errors->tooManyScans = true;
     std::longjmp(errors->leave, 1);
 }
 
@@ -138,12 +161,19 @@ void decodeJpeg(const FileBytes& bytes, cv::Mat* pixels, qint64 maxPixelBytes, o
     errors.base.error_exit = jpegFatal;
     errors.base.emit_message = jpegMessage;
     jpeg_create_decompress(&info);
+    errors.progress.progress_monitor = jpegProgress;
+    info.progress = &errors.progress;
     if (setjmp(errors.leave))
     {
         // The decoder gives up on the file: it has no picture to give.
         jpeg_destroy_decompress(&info);
         if (pixels)
             pixels->release();
+        if (errors.tooManyScans)
+        {
+            result.damage = ovPictureCheck::Damage::TooMuchWork;
+            return;
+        }
         result.damage = ovPictureCheck::Damage::CorruptData;
         result.detail = QString::fromLatin1(errors.message);
         return;
@@ -365,6 +395,27 @@ void decodePng(const FileBytes& bytes, cv::Mat* pixels, qint64 maxPixelBytes, ov
         channels = 1;
     }
     const int type = CV_MAKETYPE(bitDepth == 16 ? CV_16U : CV_8U, channels);
+    if (!pixels)
+    {
+        // Only looked through: one row at a time, pass after pass, so that a picture too large
+        // to be decoded is looked through in no more memory than a row of it.
+        const int passes = png_set_interlace_handling(png);
+        png_read_update_info(png, info);
+        scratch.create(1, int(std::max<size_t>(png_get_rowbytes(png, info), 1)), CV_8UC1);
+        for (int pass = 0; pass < passes; ++pass)
+            for (png_uint_32 y = 0; y < height; ++y)
+                png_read_row(png, scratch.ptr<png_byte>(0), nullptr);
+        png_read_end(png, nullptr);
+        png_destroy_read_struct(&png, &info, nullptr);
+        delete rows;
+        scratch.release();
+        if (state.damaged)
+        {
+            result.damage = ovPictureCheck::Damage::CorruptData;
+            result.detail = QString::fromLatin1(state.message);
+        }
+        return;
+    }
     if (qint64(width) * height * CV_ELEM_SIZE(type) > maxPixelBytes)
     {
         png_destroy_read_struct(&png, &info, nullptr);
@@ -418,6 +469,9 @@ void decodePng(const FileBytes& bytes, cv::Mat* pixels, qint64 maxPixelBytes, ov
 
 // --- TIFF
 
+// Strips or tiles of one picture at most: a picture of a gigabyte in tiles of 32 x 32 pixels.
+constexpr uint32_t kMaxTiffParts = uint32_t(1) << 20;
+
 struct TiffComplaints
 {
     int count = 0;
@@ -447,6 +501,65 @@ int tiffQuiet(TIFF*, void*, const char*, const char*, va_list)
 // pictures of 16 bits (grey, colour, colour with alpha, in strips or tiles) from their samples
 // as they are, the others of up to 8 bits (grey, colour, palette, planar, tiled) through
 // libtiff's RGBA rendering, then to blue-green-red order or grey with OpenCV's own weights.
+// The file's bytes, read whole into our own buffer, as libtiff's file. They are given to it as
+// the file's mapping as well: libtiff's reading of small uncompressed tiles through a descriptor
+// asks for more bytes than a tile holds and gives up, while from a mapping it reads them right;
+// and a mapping of the file itself would end the program should the file be cut meanwhile.
+struct TiffMemory
+{
+    const uchar* data = nullptr;
+    toff_t size = 0;
+    toff_t at = 0;
+};
+
+tmsize_t tiffRead(thandle_t handle, void* buffer, tmsize_t size)
+{
+    auto* memory = static_cast<TiffMemory*>(handle);
+    if (size <= 0 || memory->at >= memory->size)
+        return 0;
+    const tmsize_t n = tmsize_t(std::min<toff_t>(toff_t(size), memory->size - memory->at));
+    std::memcpy(buffer, memory->data + memory->at, size_t(n));
+    memory->at += toff_t(n);
+    return n;
+}
+
+tmsize_t tiffWrite(thandle_t, void*, tmsize_t)
+{
+    return -1;
+}
+
+toff_t tiffSeek(thandle_t handle, toff_t offset, int whence)
+{
+    auto* memory = static_cast<TiffMemory*>(handle);
+    toff_t base = 0;
+    if (whence == SEEK_CUR)
+        base = memory->at;
+    else if (whence == SEEK_END)
+        base = memory->size;
+    memory->at = base + offset;
+    return memory->at;
+}
+
+int tiffClose(thandle_t)
+{
+    return 0;
+}
+
+toff_t tiffSize(thandle_t handle)
+{
+    return static_cast<TiffMemory*>(handle)->size;
+}
+
+int tiffMap(thandle_t handle, void** base, toff_t* size)
+{
+    auto* memory = static_cast<TiffMemory*>(handle);
+    *base = const_cast<uchar*>(memory->data);
+    *size = memory->size;
+    return 1;
+}
+
+void tiffUnmap(thandle_t, void*, toff_t) {}
+
 void decodeTiff(QFile& file, cv::Mat* pixels, qint64 maxPixelBytes, ovPictureCheck::Result& result)
 {
     TiffComplaints complaints;
@@ -455,16 +568,35 @@ void decodeTiff(QFile& file, cv::Mat* pixels, qint64 maxPixelBytes, ovPictureChe
         return;
     TIFFOpenOptionsSetErrorHandlerExtR(options, tiffComplaint, &complaints);
     TIFFOpenOptionsSetWarningHandlerExtR(options, tiffQuiet, nullptr);
-    // The copy of the descriptor shares the file's position: the header is read from the start.
-    const int fd = ::dup(file.handle());
-    TIFF* tiff = fd >= 0 && ::lseek(fd, 0, SEEK_SET) == 0 ? TIFFFdOpenExt(fd, "picture", "rm", options) : nullptr;
+    // Decoded from the file's bytes in memory (weighed beside the pixels); only looked through,
+    // through the descriptor, a strip at a time, whatever the file's size.
+    std::unique_ptr<FileBytes> bytes;
+    TiffMemory memory;
+    TIFF* tiff = nullptr;
+    int fd = -1;
+    if (pixels)
+    {
+        bytes = std::make_unique<FileBytes>(file);
+        if (bytes->changed())
+            result.damage = ovPictureCheck::Damage::Changed;
+        if (bytes->data())
+        {
+            memory = {bytes->data(), toff_t(bytes->size()), 0};
+            tiff = TIFFClientOpenExt("picture", "r", &memory, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize,
+                                     tiffMap, tiffUnmap, options);
+        }
+    }
+    else
+    {
+        // The copy of the descriptor shares the file's position: the header is read from the start.
+        fd = ::dup(file.handle());
+        tiff = fd >= 0 && ::lseek(fd, 0, SEEK_SET) == 0 ? TIFFFdOpenExt(fd, "picture", "rm", options) : nullptr;
+        if (!tiff && fd >= 0)
+            ::close(fd);
+    }
     TIFFOpenOptionsFree(options);
     if (!tiff)
-    {
-        if (fd >= 0)
-            ::close(fd);
         return; // not opened: the reader gives no pixels either
-    }
     const std::unique_ptr<TIFF, void (*)(TIFF*)> closer(tiff, TIFFClose);
     // What the directory's reading complained of is the reader's business (it reads such files);
     // only the pixel data count here.
@@ -507,10 +639,16 @@ void decodeTiff(QFile& file, cv::Mat* pixels, qint64 maxPixelBytes, ovPictureChe
         result.detail = QString::number(compression);
         return;
     }
+    // Every strip or tile is a step of its own, for libtiff and here.
+    if (units > kMaxTiffParts)
+    {
+        result.damage = ovPictureCheck::Damage::TooMuchWork;
+        return;
+    }
     // The reader takes uncompressed rows straight from the file, whatever the strip's byte
     // count says: a strip that is shorter than its rows, or that runs past the end of the
     // file, gives rows of other bytes or none.
-    const quint64 fileSize = quint64(file.size());
+    const quint64 fileSize = bytes ? quint64(bytes->size()) : quint64(file.size());
     for (uint32_t i = 0; unit > 0 && i < units; ++i)
     {
         tmsize_t expected = unit;
@@ -518,9 +656,9 @@ void decodeTiff(QFile& file, cv::Mat* pixels, qint64 maxPixelBytes, ovPictureChe
         if (!tiled && rowsPerStrip > 0 && rowsPerStrip < height)
             expected = TIFFVStripSize(tiff, std::min(rowsPerStrip, height - std::min(first, height)));
         const quint64 offset = TIFFGetStrileOffset(tiff, i);
-        const quint64 bytes = TIFFGetStrileByteCount(tiff, i);
-        if (offset > fileSize || bytes > fileSize - offset ||
-            (compression == COMPRESSION_NONE && bytes < quint64(expected)))
+        const quint64 count = TIFFGetStrileByteCount(tiff, i);
+        if (offset > fileSize || count > fileSize - offset ||
+            (compression == COMPRESSION_NONE && count < quint64(expected)))
         {
             result.damage = ovPictureCheck::Damage::MissingData;
             return;
@@ -718,6 +856,8 @@ ovPictureCheck::Result ovPictureCheck::read(QFile& file, cv::Mat& pixels, qint64
     if (jpeg || png)
     {
         const FileBytes bytes(file);
+        if (bytes.changed())
+            result.damage = Damage::Changed;
         if (!bytes.data())
             return result;
         if (jpeg)
@@ -744,12 +884,28 @@ ovPictureCheck::Damage ovPictureCheck::check(QFile& file)
     if (magic.startsWith("\xFF\xD8\xFF"))
     {
         const FileBytes bytes(file);
+        if (bytes.changed())
+            return Damage::Changed;
         if (bytes.data())
             decodeJpeg(bytes, nullptr, 0, result);
         return result.damage;
     }
-    cv::Mat pixels;
-    return read(file, pixels, std::numeric_limits<qint64>::max()).damage;
+    const bool png = magic.startsWith("\x89PNG\r\n\x1a\n");
+    const bool tiff = magic.startsWith(QByteArray("II*\0", 4)) || magic.startsWith(QByteArray("MM\0*", 4)) ||
+                      magic.startsWith(QByteArray("II+\0", 4)) || magic.startsWith(QByteArray("MM\0+", 4));
+    // Looked through without the pixels: a picture too large for the memory left is never
+    // decoded whole here either.
+    if (png)
+    {
+        const FileBytes bytes(file);
+        if (bytes.changed())
+            return Damage::Changed;
+        if (bytes.data())
+            decodePng(bytes, nullptr, 0, result);
+    }
+    else if (tiff)
+        decodeTiff(file, nullptr, 0, result);
+    return result.damage;
 }
 
 QString ovPictureCheck::describe(Damage damage)
@@ -766,6 +922,12 @@ QString ovPictureCheck::describe(Damage damage)
                                            "the file is damaged: a part of it does not match its checksum");
     case Damage::Unsupported:
         return QCoreApplication::translate("ovPictureCheck", "its compression is not supported");
+    case Damage::TooMuchWork:
+        return QCoreApplication::translate("ovPictureCheck",
+                                           "the file is damaged: it is split into more parts (scans, chunks, "
+                                           "fragments) than any picture is");
+    case Damage::Changed:
+        return QCoreApplication::translate("ovPictureCheck", "the file is damaged: it changed while it was read");
     case Damage::None:
         break;
     }

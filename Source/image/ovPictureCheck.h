@@ -25,7 +25,9 @@ enum class Damage
     MissingData, // the file ends before its picture does
     CorruptData, // the coded picture data are damaged
     BadChecksum, // a critical part of the file does not match its own checksum
-    Unsupported  // coded in a way no decoder here reads (a TIFF compression, for one)
+    Unsupported, // coded in a way no decoder here reads (a TIFF compression, for one)
+    Changed,     // the file was cut or written over while it was read
+    TooMuchWork  // split into more parts (JPEG scans, PNG chunks) than any picture is
 };
 
 struct Result

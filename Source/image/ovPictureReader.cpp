@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <new>
 
@@ -188,11 +189,11 @@ int findKept(const QString& path, ovImageHeader& header, Identity& identity, boo
 }
 
 // What a decoding holds at its height: the pixels and the file's bytes, read whole for the
-// decoders (only a file too large to buffer is mapped, or left to OpenCV's reader by name).
+// decoders (never mapped: a file cut while it is read would end the program with a bus error).
 qint64 decodingBytes(const ovImageHeader& header, qint64 fileSize)
 {
     const qint64 pixels = header.pixelBytes();
-    const qint64 buffered = fileSize > 0 && fileSize <= kMaxBufferedFile ? fileSize : 0;
+    const qint64 buffered = std::max<qint64>(fileSize, 0);
     return pixels > std::numeric_limits<qint64>::max() - buffered ? std::numeric_limits<qint64>::max()
                                                                   : pixels + buffered;
 }
@@ -210,6 +211,9 @@ cv::Mat decode(QFile& file, const QString& path, qint64 maxPixelBytes, QString* 
         cv::Mat pixels;
         const ovDicomFile::Status status =
             ovDicomFile::read(ovRegularFile::descriptorPath(file), pixels, maxPixelBytes);
+        // Short of memory is no damage: told as every picture past the allowance is told.
+        if (status == ovDicomFile::TooLarge)
+            throw std::bad_alloc();
         if (status != ovDicomFile::Ok)
         {
             *damage = ovDicomFile::refusal(status);
@@ -297,6 +301,12 @@ void lookThrough(QFile& file, ovPictureReader::Result& result)
     result.damaged = true;
 }
 
+std::function<void(const QString&)>& beforeDataHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
 void readOpen(QFile& file, const ovPictureReader::Request& request, bool haveHeader, ovPictureReader::Result& result)
 {
     const QString& path = request.path;
@@ -327,6 +337,8 @@ void readOpen(QFile& file, const ovPictureReader::Request& request, bool haveHea
             lookThrough(file, result);
         return;
     }
+    if (beforeDataHook())
+        beforeDataHook()(path);
     QString damage;
     try
     {
@@ -398,6 +410,17 @@ Result read(const Request& request)
                 result.header = header;
                 readOpen(file, request, wasKept, result);
                 file.close();
+                // Cut, or written over in place, while it was read: whatever came of it is not the
+                // picture that was weighed, nor any whole picture. Told as what happened, the same
+                // whichever decoder noticed it first, or none did.
+                Identity after;
+                if (!identityNow(fd.get(), after) || !(after == identity))
+                {
+                    result.pixels.release();
+                    result.tooLarge = false;
+                    result.damaged = true;
+                    result.refusal = ovPictureCheck::describe(ovPictureCheck::Damage::Changed);
+                }
                 // Read whole and sound: kept open with its header, as the image that takes the
                 // pixels reads the header again (and a board's probe did before), without a
                 // second open of the file. What the file was before the read is what is kept, so
@@ -423,6 +446,11 @@ Result read(const Request& request)
     if (!result.pixels.empty())
         result.refusal.clear();
     return result;
+}
+
+void setBeforeDataRead(std::function<void(const QString&)> hook)
+{
+    beforeDataHook() = std::move(hook);
 }
 
 ovImageHeader readHeader(const QString& path)

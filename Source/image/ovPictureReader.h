@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <limits>
 
 #include <opencv2/core/mat.hpp>
@@ -62,4 +63,9 @@ Result read(const Request& request);
 // The header of the file at `path`, as ovImageHeader::readFile reads it; the file is kept open
 // for the read that follows.
 ovImageHeader readHeader(const QString& path);
+
+// For tests: `hook` is called with the path on the reading thread once a file's header has been
+// weighed and before its picture data are read (an empty function removes it), so a test can
+// change the file at that very moment.
+void setBeforeDataRead(std::function<void(const QString&)> hook);
 } // namespace ovPictureReader

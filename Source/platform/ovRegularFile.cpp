@@ -23,7 +23,11 @@ int openRetrying(const char* name, int flags)
 
 Error openError(int code)
 {
-    return (code == ENOENT || code == ENOTDIR) ? Error::Missing : Error::Unreadable;
+    if (code == ENOENT || code == ENOTDIR)
+        return Error::Missing;
+    // A loop of links holds no file at all: neither missing nor a file that refuses to be read,
+    // and told as such on every road.
+    return code == ELOOP ? Error::LinkLoop : Error::Unreadable;
 }
 
 bool fail(Error* error, Error what)
@@ -160,6 +164,9 @@ QString message(const QString& path, Error error)
     case Error::NotRegular:
         return QCoreApplication::translate("ovRegularFile",
                                            "%1 is not a regular file (a pipe, a device or a folder); it is not opened.")
+            .arg(path);
+    case Error::LinkLoop:
+        return QCoreApplication::translate("ovRegularFile", "%1 is a link that leads back to itself; it is not opened.")
             .arg(path);
     case Error::Unreadable:
         return QCoreApplication::translate("ovRegularFile", "%1 cannot be opened for reading.").arg(path);

@@ -19,6 +19,7 @@ enum class Error
     None,
     Missing,    // nothing at the name (or a folder on the way is missing)
     NotRegular, // a pipe, device, socket or folder
+    LinkLoop,   // a symbolic link that leads back to itself, at once or through others
     Unreadable, // no right to read it, or the system refused to open it
     TooLarge,   // larger than the caller's bound
     ReadFailed  // opened, but reading it failed
@@ -41,6 +42,13 @@ bool read(const QString& path, QByteArray* bytes, qint64 maxBytes, Error* error 
 // name (OpenCV's image reader, DICOM) can use: opening it opens the file already checked, never
 // whatever lies at the original name by then. Empty when the file is not open.
 QString descriptorPath(const QFile& file);
+
+// Whether `error` says the name holds no file to read at all (a pipe, device or folder, or a loop
+// of links): such a name is refused before anything is read, in the words of `message`.
+inline bool holdsNoFile(Error error)
+{
+    return error == Error::NotRegular || error == Error::LinkLoop;
+}
 
 // A sentence for the log hub or a message box: "<path> is not a regular file..." and so on.
 QString message(const QString& path, Error error);

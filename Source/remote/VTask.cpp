@@ -501,7 +501,7 @@ void VTask::addImages()
     for (const QString& path : paths)
     {
         const ovRegularFile::Error kind = ovRegularFile::check(path);
-        if (kind == ovRegularFile::Error::NotRegular)
+        if (ovRegularFile::holdsNoFile(kind))
         {
             ovLog::log(ovRegularFile::message(path, kind), 2);
             return answerRefused(Failure, {path});
@@ -774,7 +774,7 @@ void VTask::addWithCalibration()
     const ovRegularFile::Error kind = ovRegularFile::check(path);
     if (kind == ovRegularFile::Error::Missing)
         return answerRefused(ErrNoImage, {path});
-    if (kind == ovRegularFile::Error::NotRegular)
+    if (ovRegularFile::holdsNoFile(kind))
     {
         ovLog::log(ovRegularFile::message(path, kind), 2);
         return answerRefused(Failure, {path});

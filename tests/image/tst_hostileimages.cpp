@@ -661,7 +661,7 @@ private slots:
             << 65535 << 65535 << 63 << QByteArray() << int(ovDicomFile::CannotRead);
         QTest::newRow("8199 x 8224 over 126 bytes")
             << 8199 << 8224 << 63 << QByteArray() << int(ovDicomFile::CannotRead);
-        QTest::newRow("a billion frames") << 2 << 2 << 4 << QByteArray("1000000000") << int(ovDicomFile::CannotRead);
+        QTest::newRow("a billion frames") << 2 << 2 << 4 << QByteArray("1000000000") << int(ovDicomFile::TooMuchWork);
         QTest::newRow("three frames, two there") << 3 << 2 << 12 << QByteArray("3") << int(ovDicomFile::CannotRead);
         QTest::newRow("negative frames") << 3 << 2 << 6 << QByteArray("-2") << int(ovDicomFile::CannotRead);
         QTest::newRow("two frames, both there") << 3 << 2 << 12 << QByteArray("2") << int(ovDicomFile::Ok);

@@ -1,6 +1,7 @@
 // The one reader every picture file goes through: DICOM known by what the file holds and read
 // by DCMTK under any name, the pass that finds damage giving the very pixels OpenCV's reader
 // gives, ancillary PNG chunks with a bad checksum skipped, and refusals that name their cause.
+#include "ovBoundedPictures.h"
 #include "ovBytesRead.h"
 #include "ovDicomBytes.h"
 #include "ovDicomWriting.h"
@@ -42,6 +43,8 @@
 #include "image/ovImage.h"
 #include "image/ovImageHeader.h"
 #include "image/ovPictureCheck.h"
+#include "image/ovPictureReader.h"
+#include "platform/ovRegularFile.h"
 
 namespace {
 constexpr qint64 kPlenty = qint64(1) << 30;
@@ -593,6 +596,25 @@ private slots:
         };
         for (const TiffKind& kind : tiffs)
             QTest::newRow(kind.name) << "kind.tif" << tiffOf(scratch(), kind.layout) << false << kind.once;
+        // Tiles of every legal size, the smallest and those that are no power of two among them.
+        QTest::newRow("tiff grey 8-bit in 16 x 16 tiles")
+            << "tiles.tif" << ovTest::tiledTiff(scratch(), 83, 61, 16, 16) << false << true;
+        QTest::newRow("tiff grey 8-bit in 48 x 32 tiles")
+            << "tiles.tif" << ovTest::tiledTiff(scratch(), 83, 61, 48, 32) << false << true;
+        QTest::newRow("tiff grey 8-bit in 96 x 16 tiles")
+            << "tiles.tif" << ovTest::tiledTiff(scratch(), 83, 61, 96, 16) << false << true;
+        QTest::newRow("tiff colour 8-bit in 16 x 16 tiles")
+            << "tiles.tif" << ovTest::tiledTiff(scratch(), 83, 61, 16, 16, 3) << false << true;
+        QTest::newRow("tiff grey 8-bit in 16 x 48 deflated tiles")
+            << "tiles.tif" << ovTest::tiledTiff(scratch(), 83, 61, 16, 48, 1, COMPRESSION_ADOBE_DEFLATE) << false
+            << true;
+        // Within the bounds on the work a file may ask for.
+        QTest::newRow("progressive grey jpeg of 190 scans")
+            << "scans.jpg" << ovTest::progressiveJpeg(grey, 2) << false << true;
+        QTest::newRow("progressive colour jpeg of 190 scans")
+            << "scans.jpg" << ovTest::progressiveJpeg(colour, 0) << false << true;
+        QTest::newRow("png with a thousand empty chunks")
+            << "chunks.png" << ovTest::pngWithEmptyChunks(ovTest::encoded(".png", grey), 1000) << false << true;
     }
 
     void soundPicturesGiveOpenCvsPixels()
@@ -1237,6 +1259,41 @@ private slots:
         const QByteArray bmp = ovTest::encoded(".bmp", board);
         QTest::newRow("bmp cut at half") << "a.bmp" << bmp.left(bmp.size() / 2)
                                          << QStringLiteral("the file is damaged: ");
+
+        // More work asked for than any picture asks: refused before it is done, and named.
+        const QString tooMuch = ovPictureCheck::describe(ovPictureCheck::Damage::TooMuchWork);
+        cv::Mat colourBoard;
+        cv::cvtColor(board, colourBoard, cv::COLOR_GRAY2BGR);
+        QTest::newRow("progressive grey jpeg of 316 scans") << "a.jpg" << ovTest::progressiveJpeg(board, 4) << tooMuch;
+        QTest::newRow("progressive colour jpeg of 379 scans")
+            << "a.jpg" << ovTest::progressiveJpeg(colourBoard, 1) << tooMuch;
+        QTest::newRow("png of 140,000 empty chunks") << "a.png" << ovTest::pngWithEmptyChunks(png, 140000) << tooMuch;
+        const QString fragments = ovDicomFile::refusal(ovDicomFile::TooMuchWork);
+        const cv::Mat grey16 = greyBoard(40, 60, CV_16UC1);
+        const QByteArray rle = dicomBytes(scratch(), grey16, EXS_RLELossless);
+        const QByteArray baseline = dicomBytes(scratch(), board, EXS_JPEGProcess1);
+        QTest::newRow("RLE dicom of 900,000 empty fragments")
+            << "a.dcm" << ovTest::dicomWithEmptyFragments(rle, 900000) << fragments;
+        QTest::newRow("JPEG dicom of 40,000 empty fragments")
+            << "a.dcm" << ovTest::dicomWithEmptyFragments(baseline, 40000) << fragments;
+        QTest::newRow("one RLE frame in 2,000 fragments")
+            << "a.dcm" << ovTest::dicomWithEmptyFragments(rle, 2000) << fragments;
+        {
+            DcmFileFormat file;
+            DcmDataset* ds = file.getDataset();
+            putPictureModule(ds, grey16, "MONOCHROME2");
+            ds->putAndInsertString(DCM_NumberOfFrames, "100000");
+            ovTest::putGreyPixels(ds, grey16);
+            QTest::newRow("dicom claiming 100,000 frames")
+                << "a.dcm" << ovTest::savedDicom(file, EXS_LittleEndianExplicit, scratch()) << fragments;
+        }
+        const QString shortTable = ovDicomFile::refusal(ovDicomFile::ShortTable);
+        QTest::newRow("palette of 16-bit entries claiming 256, holding 16")
+            << "a.dcm" << ovTest::paletteDicom(scratch(), 30, 40, 256, 16) << shortTable;
+        QTest::newRow("palette of 16-bit entries claiming 256, holding 255")
+            << "a.dcm" << ovTest::paletteDicom(scratch(), 30, 40, 256, 255) << shortTable;
+        QTest::newRow("palette of 8-bit entries claiming 256, holding 16")
+            << "a.dcm" << ovTest::paletteDicom(scratch(), 30, 40, 256, 16, 8) << shortTable;
     }
 
     void refusalsNameTheCause()
@@ -1253,6 +1310,175 @@ private slots:
         ovImage image(file);
         QVERIFY(!image.reloadFromFile());
         QVERIFY2(image.displayProblem().startsWith(told), qPrintable(image.displayProblem()));
+    }
+
+    // A palette-colour DICOM file whose tables hold what they claim shows the colours they give.
+    void paletteDicomShowsItsColours()
+    {
+        const QString file = path(QStringLiteral("palette/sound.dcm"));
+        QVERIFY(ovTest::writeFile(file, ovTest::paletteDicom(scratch(), 30, 40, 256, 256)));
+        QString refusal;
+        const cv::Mat read = ovImage::readPictureFile(file, kPlenty, &refusal);
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+        QCOMPARE(read.type(), CV_8UC3);
+        QCOMPARE(read.size(), cv::Size(40, 30));
+        for (int i = 0; i < 30 * 40; i += 37)
+        {
+            const int index = (i * 3) % 256;
+            const cv::Vec3b bgr = read.at<cv::Vec3b>(i / 40, i % 40);
+            QCOMPARE(bgr, cv::Vec3b(uchar(index), uchar(255 - index), uchar((index * 5) % 256)));
+        }
+    }
+
+    // A file cut, or written over, after its header was weighed and before its data are read (a
+    // line writing the next board over it): never a signal that ends the program, whatever its
+    // size (its bytes are read, never mapped), and refused with one cause whichever decoder reads
+    // it.
+    void fileChangedWhileReadIsToldSo_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("change");
+        const cv::Mat grey = greyBoard(120, 160, CV_8UC1);
+        const cv::Mat grey16 = greyBoard(120, 160, CV_16UC1);
+        const struct
+        {
+            const char* name;
+            QByteArray bytes;
+        } files[] = {
+            {"board.png", ovTest::encoded(".png", grey16)},
+            {"board.jpg", ovTest::encoded(".jpg", grey)},
+            {"board.tif", ovTest::encoded(".tif", grey16)},
+            {"tiles.tif", ovTest::tiledTiff(scratch(), 160, 120, 16, 16)},
+            {"board.bmp", ovTest::encoded(".bmp", grey)},
+            {"board.dcm", dicomBytes(scratch(), grey16, EXS_LittleEndianExplicit)},
+            {"board-rle.dcm", dicomBytes(scratch(), grey16, EXS_RLELossless)},
+        };
+        for (const auto& file : files)
+            for (const char* change : {"cut to 1000 bytes", "cut to nothing", "written over in place", "grown"})
+                QTest::addRow("%s, %s", file.name, change)
+                    << QString::fromLatin1(file.name) << file.bytes << QString::fromLatin1(change);
+    }
+    void fileChangedWhileReadIsToldSo()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, change);
+        QVERIFY(bytes.size() > 2000);
+        const QString file = path(QStringLiteral("cut-while-read/%1/").arg(QString(change).replace(' ', '-')) + name);
+        QVERIFY(ovTest::writeFile(file, bytes));
+        int changes = 0;
+        ovPictureReader::setBeforeDataRead([&](const QString& read) {
+            if (read != file || changes++ > 0)
+                return;
+            QFile same(file);
+            if (change == QLatin1String("grown"))
+            {
+                if (same.open(QIODevice::Append))
+                    same.write(QByteArray(4096, '\x5A'));
+                return;
+            }
+            if (!same.open(QIODevice::ReadWrite))
+                return;
+            if (change == QLatin1String("written over in place"))
+            {
+                QByteArray other = bytes;
+                for (int i = other.size() / 2; i < other.size(); ++i)
+                    other[i] = char(other.at(i) ^ 0x3C);
+                same.write(other);
+            }
+            else
+                same.resize(change == QLatin1String("cut to nothing") ? 0 : 1000);
+        });
+        QString refusal;
+        const cv::Mat read = ovImage::readPictureFile(file, kPlenty, &refusal);
+        ovPictureReader::setBeforeDataRead({});
+        QCOMPARE(changes, 1);
+        QVERIFY(read.empty());
+        QCOMPARE(refusal, ovPictureCheck::describe(ovPictureCheck::Damage::Changed));
+    }
+
+    // A link that leads back to itself, at once or through others, holds no file: every reader
+    // says so, in the same words, and none of them waits or reads anything.
+    void linkLoopsAreToldAsSuch_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("a link to itself") << 1;
+        QTest::newRow("a -> b -> a") << 2;
+        QTest::newRow("a -> b -> c -> a") << 3;
+    }
+    void linkLoopsAreToldAsSuch()
+    {
+        QFETCH(int, length);
+        const QString folder = path(QStringLiteral("loop%1").arg(length));
+        QVERIFY(QDir().mkpath(folder));
+        QStringList links;
+        for (int i = 0; i < length; ++i)
+            links << QDir(folder).filePath(QStringLiteral("board%1.png").arg(i));
+        for (int i = 0; i < length; ++i)
+            QVERIFY(QFile::link(links.at((i + 1) % length), links.at(i)));
+        const QString file = links.first();
+        const QString words = QStringLiteral("a link that leads back to itself");
+        QCOMPARE(ovRegularFile::check(file), ovRegularFile::Error::LinkLoop);
+        QString refusal;
+        QVERIFY(ovImage::readPictureFile(file, kPlenty, &refusal).empty());
+        QVERIFY2(refusal.contains(words), qPrintable(refusal));
+        QVERIFY(!ovImageHeader::readFile(file).isValid());
+        ovImage image(file);
+        QVERIFY(!image.reloadFromFile());
+        QVERIFY2(image.displayProblem().contains(words), qPrintable(image.displayProblem()));
+        QVERIFY2(ovImage::emptyOrUnreadable(file).contains(words), qPrintable(ovImage::emptyOrUnreadable(file)));
+    }
+
+    // A deflated DICOM data set that inflates to far more than memory holds before (or after) its
+    // small picture's size elements: its header is read from the walk of the inflated data, not by
+    // DCMTK holding them, and what its reading would hold is weighed with the pixels, so it is
+    // refused for memory, with the figures, before anything is inflated into memory; the
+    // process's peak stays far below it. With a small element, the picture reads exactly.
+    void inflationIsWeighedBeforeItIsHeld_data()
+    {
+        QTest::addColumn<int>("megabytes");
+        QTest::addColumn<bool>("hugeFirst");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("300 MB before the picture's size") << 300 << true << true;
+        QTest::newRow("300 MB after the picture's size") << 300 << false << true;
+        QTest::newRow("2 MB before the picture's size") << 2 << true << false;
+        QTest::newRow("2 MB after the picture's size") << 2 << false << false;
+    }
+    void inflationIsWeighedBeforeItIsHeld()
+    {
+        QFETCH(int, megabytes);
+        QFETCH(bool, hugeFirst);
+        QFETCH(bool, refused);
+        const QByteArray bytes = ovTest::deflatedDicomInflatingTo(64, 96, megabytes, hugeFirst);
+        QVERIFY(bytes.size() < 64 * 1024 + megabytes * 2048);
+        const QString file = path(QStringLiteral("inflating/%1-%2.dcm").arg(megabytes).arg(int(hugeFirst)));
+        QVERIFY(ovTest::writeFile(file, bytes));
+        const qint64 allowance = qint64(64) << 20;
+        const int before = ovTest::resetPeakKB();
+
+        const ovImageHeader header = ovImageHeader::readFile(file);
+        QVERIFY2(header.isValid(), qPrintable(header.refusal()));
+        QCOMPARE(header.size(), QSize(96, 64));
+        QCOMPARE(header.displayBytes() > allowance, refused);
+        QString refusal;
+        const cv::Mat read = ovImage::readPictureFile(file, allowance, &refusal);
+        if (refused)
+        {
+            QVERIFY(read.empty());
+            QVERIFY2(refusal.startsWith(QStringLiteral("its 96 x 64 pixels need")), qPrintable(refusal));
+            const int peak = ovTest::statusKB("VmHWM");
+            QVERIFY2(peak - before < 100 * 1024,
+                     qPrintable(QStringLiteral("%1 KB, %2 KB before").arg(peak).arg(before)));
+        }
+        else
+        {
+            QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+            cv::Mat expected(64, 96, CV_8UC1);
+            for (int i = 0; i < 64 * 96; ++i)
+                expected.at<uchar>(i / 96, i % 96) = uchar((i * 7) & 0xFF);
+            QVERIFY(ovTest::sameMat(read, expected));
+        }
     }
 };
 

@@ -5,6 +5,7 @@
 // PNG whose text chunk fails its checksum, a sound 16-bit PNG. Each road refuses a damaged file in the same words and
 // never lists, records or judges it; each reads a sound one with the same pixels (those 100 gives for a
 // ".dcm" name, or OpenCV's for a picture); ORVI lives through all of them.
+#include "ovBoundedPictures.h"
 #include "ovBytesRead.h"
 #include "ovDicomBytes.h"
 #include "ovDicomWriting.h"
@@ -25,6 +26,7 @@
 #include "image/ovDicomFile.h"
 #include "image/ovImage.h"
 #include "image/ovMemoryManager.h"
+#include "image/ovPictureReader.h"
 #include "platform/ovRemoteProtocol.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "watcher/ovWatcherRun.h"
@@ -174,7 +176,21 @@ struct Sample
     bool damaged = false;
     // A header claiming a picture memory cannot hold: refused for its size, the size named.
     QString claim = QString();
+    // Walked on the roads a line, a user and a template take (not on every road): files that ask
+    // for more work or memory than a picture does.
+    bool mainRoadsOnly = false;
+    // The memory guard the walk runs under, in KB above what the process holds when it starts
+    // (0: the guard as it is).
+    int guardAboveKB = 0;
 };
+
+// The roads a line, a user and a template take: the requests 100 and 101, File > Load, the
+// library's import, ORVI -f, a template folder read (as at start) and a template imported.
+bool isMainRoad(Road road)
+{
+    return road == Line100 || road == Line101 || road == LoadImages || road == LibraryImport || road == CommandLine ||
+           road == TemplateFolder || road == ImportTemplate;
+}
 
 QList<Sample> samples()
 {
@@ -214,6 +230,35 @@ QList<Sample> samples()
     list.append(
         {QStringLiteral("text-checksum-wrong.png"), ovTest::pngWithText(ovTest::encoded(".png", board8), false)});
     list.append({QStringLiteral("sound-16.png"), ovTest::encoded(".png", board16)});
+
+    // Work and memory no picture asks for, and rare sound layouts.
+    const QString scratch = ovTest::makeTempFolder(QStringLiteral("bounded")) + QStringLiteral("/made");
+    DcmFileFormat rleFile;
+    describeGrey(rleFile.getDataset(), Uint16(board16.rows), Uint16(board16.cols), 16, "MONOCHROME2");
+    ovTest::putGreyPixels(rleFile.getDataset(), board16);
+    const QByteArray rle =
+        ovTest::codeAs(rleFile.getDataset(), EXS_RLELossless) ? savedBytes(rleFile, EXS_RLELossless) : QByteArray();
+    list.append({QStringLiteral("fragments-900000.dcm"), ovTest::dicomWithEmptyFragments(rle, 900000), true, true,
+                 QString(), true});
+    list.append({QStringLiteral("fragments-3000-one-frame.dcm"), ovTest::dicomWithEmptyFragments(rle, 3000), true, true,
+                 QString(), true});
+    list.append({QStringLiteral("inflates-400-mb.dicom"), ovTest::deflatedDicomInflatingTo(64, 96, 400, true), false,
+                 true, QStringLiteral("its 96 x 64 pixels need"), true, 150 * 1024});
+    list.append({QStringLiteral("inflates-400-mb-after.dicom"), ovTest::deflatedDicomInflatingTo(64, 96, 400, false),
+                 false, true, QStringLiteral("its 96 x 64 pixels need"), true, 150 * 1024});
+    list.append({QStringLiteral("scans-316.jpg"), ovTest::progressiveJpeg(board8, 4), false, true, QString(), true});
+    cv::Mat colour8;
+    cv::cvtColor(board8, colour8, cv::COLOR_GRAY2BGR);
+    list.append(
+        {QStringLiteral("scans-379-colour.jpg"), ovTest::progressiveJpeg(colour8, 1), false, true, QString(), true});
+    list.append({QStringLiteral("tiles-16x16.tif"), ovTest::tiledTiff(scratch, 160, 120, 16, 16), false, false,
+                 QString(), true});
+    list.append({QStringLiteral("tiles-48x32-colour.tif"), ovTest::tiledTiff(scratch, 160, 120, 48, 32, 3), false,
+                 false, QString(), true});
+    list.append({QStringLiteral("short-palette.dcm"), ovTest::paletteDicom(scratch, 40, 60, 256, 16), true, true,
+                 QString(), true});
+    list.append({QStringLiteral("short-palette-8-bit.dcm"), ovTest::paletteDicom(scratch, 40, 60, 256, 16, 8), true,
+                 true, QString(), true});
     return list;
 }
 
@@ -389,7 +434,7 @@ void tst_pictureroads::initTestCase()
     QVERIFY(m_tab);
     QVERIFY(road::showDock(QStringLiteral("cb_showTemplate"), QStringLiteral("ovDock_Templates")));
     m_samples = samples();
-    QCOMPARE(m_samples.size(), 17);
+    QCOMPARE(m_samples.size(), 27);
     for (const Sample& sample : qAsConst(m_samples))
         QVERIFY2(!sample.bytes.isEmpty(), qPrintable(sample.name));
 }
@@ -748,6 +793,8 @@ void tst_pictureroads::everyRoadReadsAlike_data()
         {
             // The folder watcher hands over only files of its picture kinds, by name.
             const bool watcher = road == WatcherView || road == WatcherInspection;
+            if (m_samples.at(sample).mainRoadsOnly && !isMainRoad(Road(road)))
+                continue;
             if (!watcher || QDir::match(ovWatcherRun::imagePatterns(), m_samples.at(sample).name))
                 QTest::addRow("%s/%d", kRoadNames[road], sample) << road << sample;
         }
@@ -788,9 +835,23 @@ void tst_pictureroads::everyRoadReadsAlike()
 
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     const QList<ovImage*> before = manager->allImages();
+    // A file about memory is walked under the guard it means, set just above what the process
+    // holds, whatever that is.
+    ovSettings* settings = ovSettings::instance();
+    const int guard = ovMemoryManager::guardKB();
+    const int holding = ovTest::resetPeakKB();
+    if (file.guardAboveKB > 0)
+        settings->setValue(QStringLiteral("OVSETTING_MemoryGuardKB"), holding + file.guardAboveKB);
     ovLogCatcher log;
     const Outcome outcome = walk(Road(road), path, file.bytes);
     const QString told = log.texts.join(QLatin1Char('\n'));
+    if (file.guardAboveKB > 0)
+    {
+        settings->setValue(QStringLiteral("OVSETTING_MemoryGuardKB"), guard);
+        const int peak = ovTest::statusKB("VmHWM");
+        QVERIFY2(peak < holding + file.guardAboveKB,
+                 qPrintable(QStringLiteral("peak %1 KB, guard %2 KB").arg(peak).arg(holding + file.guardAboveKB)));
+    }
 
     if (!expected.empty())
     {
@@ -913,7 +974,11 @@ void tst_pictureroads::refusedFilesAreAnsweredAlike_data()
                                                           {"cut.dcm", "the file is damaged"},
                                                           {"claims-2000000000-rows.bmp", "the file is damaged"},
                                                           {"missing.png", "the file does not exist"},
-                                                          {"missing.dcm", "the file does not exist"}};
+                                                          {"missing.dcm", "the file does not exist"},
+                                                          {"loop.png", "a link that leads back to itself"},
+                                                          {"loop-of-two.dcm", "a link that leads back to itself"},
+                                                          {"cut-while-read.png", "it changed while it was read"},
+                                                          {"cut-while-read.dicom", "it changed while it was read"}};
     const QList<QPair<const char*, int>> commands = {{"100", ovRemote::AddImage},
                                                      {"101", ovRemote::AddImageWithTemplate},
                                                      {"112", ovRemote::AddImageWithCalibration},
@@ -956,6 +1021,25 @@ void tst_pictureroads::refusedFilesAreAnsweredAlike()
     }
     else if (name.startsWith(QLatin1String("claims")))
         QVERIFY(ovTest::writeFile(path, bmpClaimingMore()));
+    else if (name == QLatin1String("loop.png"))
+        QVERIFY(QFile::link(path, path));
+    else if (name == QLatin1String("loop-of-two.dcm"))
+    {
+        const QString other = QDir(folder).filePath(QStringLiteral("other.dcm"));
+        QVERIFY(QFile::link(other, path) && QFile::link(path, other));
+    }
+    else if (name.startsWith(QLatin1String("cut-while-read")))
+    {
+        // Sound when the request comes; cut once its header has been weighed, as a line writing
+        // the next board over it cuts it.
+        const cv::Mat board = ovTest::makeRamp(120, 160, CV_16UC1, 300, 60000);
+        QVERIFY(ovTest::writeFile(path, name.endsWith(QLatin1String(".dicom")) ? dicomOf(board, "MONOCHROME2")
+                                                                               : ovTest::encoded(".png", board)));
+        ovPictureReader::setBeforeDataRead([path](const QString& read) {
+            if (read == path)
+                QFile(path).resize(1000);
+        });
+    }
     if (pipe)
         QVERIFY(pipe->isMade());
 
@@ -970,6 +1054,7 @@ void tst_pictureroads::refusedFilesAreAnsweredAlike()
     ovLogCatcher log;
     ovRemote::Reply reply;
     road::closingBoxes([&] { reply = remote(quint16(command), payload); });
+    ovPictureReader::setBeforeDataRead({});
     const QString told = log.texts.join(QLatin1Char('\n'));
 
     // 112 did not add the file; 101, 300 and 301 found no image to judge with the template they
@@ -977,7 +1062,8 @@ void tst_pictureroads::refusedFilesAreAnsweredAlike()
     // lines read as "nothing added" (success, no IDs), and a failure for a name that holds no
     // regular file, which it refuses before reading anything.
     const bool missing = cause == QLatin1String("the file does not exist");
-    const bool notRegular = cause == QLatin1String("it is not a regular file");
+    const bool notRegular = cause == QLatin1String("it is not a regular file") ||
+                            cause == QLatin1String("a link that leads back to itself");
     const quint16 expected = command == ovRemote::AddImage ? quint16(notRegular ? ovRemote::Failure : ovRemote::Success)
                              : withTemplate || (command == ovRemote::AddImageWithCalibration && missing)
                                  ? quint16(ovRemote::ErrNoImage)
