@@ -887,6 +887,10 @@
             <source>Template is Locked</source>
             <translation>テンプレートはロックされています</translation>
         </message>
+        <message>
+            <source>it is a link that leads back to itself</source>
+            <translation>自分自身に戻るリンクです</translation>
+        </message>
     </context>
     <context>
         <name>ovCore_TemplateFile</name>
@@ -1640,6 +1644,14 @@
         <message>
             <source>its picture is too large for the memory left</source>
             <translation>画像が残りのメモリに対して大きすぎます</translation>
+        </message>
+        <message>
+            <source>the file is damaged: its DICOM pixel data claim more frames, or are split into more fragments, than any picture has</source>
+            <translation>ファイルが破損しています：DICOM ピクセルデータが、どの画像よりも多いフレームを主張しているか、多くの断片に分かれています</translation>
+        </message>
+        <message>
+            <source>the file is damaged: its colour palette holds fewer entries than it claims</source>
+            <translation>ファイルが破損しています：カラーパレットの項目数が宣言より少なくなっています</translation>
         </message>
     </context>
     <context>
@@ -3300,6 +3312,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>Image file [%1]: %2</source>
             <translation>画像ファイル [%1]：%2</translation>
+            <source>the file is empty</source>
+            <translation>ファイルが空です</translation>
         </message>
         <message>
             <source>the file is damaged: its picture data cannot be decoded</source>
@@ -3308,6 +3322,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>the file is empty</source>
             <translation>ファイルが空です</translation>
+            <source>it is a link that leads back to itself</source>
+            <translation>自分自身に戻るリンクです</translation>
         </message>
     </context>
     <context>
@@ -4227,6 +4243,14 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>its compression (%1) is not supported</source>
             <translation>圧縮方式（%1）がサポートされていません</translation>
         </message>
+        <message>
+            <source>the file is damaged: it is split into more parts (scans, chunks, fragments) than any picture is</source>
+            <translation>ファイルが破損しています：どの画像よりも多くの部分（スキャン、チャンク、断片）に分かれています</translation>
+        </message>
+        <message>
+            <source>the file is damaged: it changed while it was read</source>
+            <translation>ファイルが破損しています：読み込み中にファイルが変わりました</translation>
+        </message>
     </context>
     <context>
         <name>ovPinEditor</name>
@@ -4313,6 +4337,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>%1 could not be read.</source>
             <translation>%1 を読み取れませんでした。</translation>
+        </message>
+        <message>
+            <source>%1 is a link that leads back to itself; it is not opened.</source>
+            <translation>%1 は自分自身に戻るリンクです。開きません。</translation>
         </message>
     </context>
     <context>

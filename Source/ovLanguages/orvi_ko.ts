@@ -887,6 +887,10 @@
             <source>Template is Locked</source>
             <translation>템플릿이 잠겨 있습니다</translation>
         </message>
+        <message>
+            <source>it is a link that leads back to itself</source>
+            <translation>자기 자신으로 되돌아오는 링크입니다</translation>
+        </message>
     </context>
     <context>
         <name>ovCore_TemplateFile</name>
@@ -1640,6 +1644,14 @@
         <message>
             <source>its picture is too large for the memory left</source>
             <translation>영상이 남은 메모리에 비해 너무 큽니다</translation>
+        </message>
+        <message>
+            <source>the file is damaged: its DICOM pixel data claim more frames, or are split into more fragments, than any picture has</source>
+            <translation>파일이 손상되었습니다: DICOM 픽셀 데이터가 어떤 그림보다도 많은 프레임을 주장하거나 많은 조각으로 나뉘어 있습니다</translation>
+        </message>
+        <message>
+            <source>the file is damaged: its colour palette holds fewer entries than it claims</source>
+            <translation>파일이 손상되었습니다: 색상 팔레트의 항목 수가 선언된 것보다 적습니다</translation>
         </message>
     </context>
     <context>
@@ -3300,6 +3312,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>Image file [%1]: %2</source>
             <translation>영상 파일 [%1]: %2</translation>
+            <source>the file is empty</source>
+            <translation>파일이 비어 있습니다</translation>
         </message>
         <message>
             <source>the file is damaged: its picture data cannot be decoded</source>
@@ -3308,6 +3322,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>the file is empty</source>
             <translation>파일이 비어 있습니다</translation>
+            <source>it is a link that leads back to itself</source>
+            <translation>자기 자신으로 되돌아오는 링크입니다</translation>
         </message>
     </context>
     <context>
@@ -4227,6 +4243,14 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>its compression (%1) is not supported</source>
             <translation>압축 방식(%1)이 지원되지 않습니다</translation>
         </message>
+        <message>
+            <source>the file is damaged: it is split into more parts (scans, chunks, fragments) than any picture is</source>
+            <translation>파일이 손상되었습니다: 어떤 그림보다도 많은 부분(스캔, 청크, 조각)으로 나뉘어 있습니다</translation>
+        </message>
+        <message>
+            <source>the file is damaged: it changed while it was read</source>
+            <translation>파일이 손상되었습니다: 읽는 동안 파일이 바뀌었습니다</translation>
+        </message>
     </context>
     <context>
         <name>ovPinEditor</name>
@@ -4313,6 +4337,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>%1 could not be read.</source>
             <translation>%1을(를) 읽을 수 없었습니다.</translation>
+        </message>
+        <message>
+            <source>%1 is a link that leads back to itself; it is not opened.</source>
+            <translation>%1은(는) 자기 자신으로 되돌아오는 링크입니다. 열지 않습니다.</translation>
         </message>
     </context>
     <context>

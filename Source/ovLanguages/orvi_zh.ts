@@ -887,6 +887,10 @@
             <source>Template is Locked</source>
             <translation>模板已锁定</translation>
         </message>
+        <message>
+            <source>it is a link that leads back to itself</source>
+            <translation>它是指回自身的链接</translation>
+        </message>
     </context>
     <context>
         <name>ovCore_TemplateFile</name>
@@ -1640,6 +1644,14 @@
         <message>
             <source>its picture is too large for the memory left</source>
             <translation>其图像对于剩余内存而言过大</translation>
+        </message>
+        <message>
+            <source>the file is damaged: its DICOM pixel data claim more frames, or are split into more fragments, than any picture has</source>
+            <translation>文件已损坏：其 DICOM 像素数据声明的帧数或分成的片段数多于任何图片</translation>
+        </message>
+        <message>
+            <source>the file is damaged: its colour palette holds fewer entries than it claims</source>
+            <translation>文件已损坏：其调色板的条目少于其声明的数量</translation>
         </message>
     </context>
     <context>
@@ -3300,6 +3312,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>Image file [%1]: %2</source>
             <translation>图像文件 [%1]：%2</translation>
+            <source>the file is empty</source>
+            <translation>文件为空</translation>
         </message>
         <message>
             <source>the file is damaged: its picture data cannot be decoded</source>
@@ -3308,6 +3322,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>the file is empty</source>
             <translation>文件为空</translation>
+            <source>it is a link that leads back to itself</source>
+            <translation>它是指回自身的链接</translation>
         </message>
     </context>
     <context>
@@ -4227,6 +4243,14 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>its compression (%1) is not supported</source>
             <translation>其压缩方式（%1）不受支持</translation>
         </message>
+        <message>
+            <source>the file is damaged: it is split into more parts (scans, chunks, fragments) than any picture is</source>
+            <translation>文件已损坏：它被分成的部分（扫描、数据块、片段）多于任何图片</translation>
+        </message>
+        <message>
+            <source>the file is damaged: it changed while it was read</source>
+            <translation>文件已损坏：读取期间文件发生了变化</translation>
+        </message>
     </context>
     <context>
         <name>ovPinEditor</name>
@@ -4313,6 +4337,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>%1 could not be read.</source>
             <translation>无法读取 %1。</translation>
+        </message>
+        <message>
+            <source>%1 is a link that leads back to itself; it is not opened.</source>
+            <translation>%1 是指回自身的链接；不会打开它。</translation>
         </message>
     </context>
     <context>
