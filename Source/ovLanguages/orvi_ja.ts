@@ -156,6 +156,18 @@
             <source>[UDP] The reply to request %1 was not sent: %2</source>
             <translation>[UDP] 要求 %1 への応答は送信されませんでした: %2</translation>
         </message>
+        <message>
+            <source>[UDP] Request %1 (command %2) answered busy: %3 requests wait already. Further ones are answered busy until there is room.</source>
+            <translation>[UDP] 要求 %1（コマンド %2）にビジーで応答しました: すでに %3 件の要求が待機しています。空きができるまで、以降の要求にもビジーで応答します。</translation>
+        </message>
+        <message>
+            <source>[UDP] Requests are taken again; %1 were answered busy meanwhile.</source>
+            <translation>[UDP] 要求の受け付けを再開しました。その間 %1 件の要求にビジーで応答しました。</translation>
+        </message>
+        <message>
+            <source>[UDP] %1 requests that waited were answered as not carried out: ORVI is closing.</source>
+            <translation>[UDP] 待機中の要求 %1 件に未実行として応答しました: ORVI を終了しています。</translation>
+        </message>
     </context>
     <context>
         <name>ovAbout</name>
@@ -1763,6 +1775,10 @@
         <message>
             <source>English</source>
             <translation>英語</translation>
+        </message>
+        <message>
+            <source>Waiting for room in ORVI: %1</source>
+            <translation>ORVI の空きを待つ画像: %1</translation>
         </message>
     </context>
     <context>
@@ -4348,6 +4364,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>port %1</source>
             <translation>ポート %1</translation>
+        </message>
+        <message>
+            <source>[UDP] Add Image names %1 files; the IDs of more than %2 do not fit one reply: refused, nothing loaded.</source>
+            <translation>[UDP] Add Image が %1 個のファイルを指定しました。%2 個を超える ID は 1 つの応答に収まりません: 拒否し、何も読み込んでいません。</translation>
         </message>
     </context>
     <context>
@@ -7338,6 +7358,18 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>%1 was handed over to ORVI: %2</source>
             <translation>%1 を ORVI に渡しました: %2</translation>
+        </message>
+        <message>
+            <source>ORVI has room again; %1 was handed over.</source>
+            <translation>ORVI に再び空きができました。%1 を渡しました。</translation>
+        </message>
+        <message>
+            <source>ORVI has no room for %1 now; it is handed over again once ORVI has room.</source>
+            <translation>現在 ORVI には %1 のための空きがありません。ORVI に空きができたら再び渡します。</translation>
+        </message>
+        <message>
+            <source>ORVI had no room for it within %1 s; the image was not inspected.</source>
+            <translation>ORVI に %1 秒以内に空きができませんでした。画像は検査されていません。</translation>
         </message>
     </context>
     <context>

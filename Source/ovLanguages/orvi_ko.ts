@@ -156,6 +156,18 @@
             <source>[UDP] The reply to request %1 was not sent: %2</source>
             <translation>[UDP] 요청 %1에 대한 응답을 보내지 못했습니다: %2</translation>
         </message>
+        <message>
+            <source>[UDP] Request %1 (command %2) answered busy: %3 requests wait already. Further ones are answered busy until there is room.</source>
+            <translation>[UDP] 요청 %1 (명령 %2)에 바쁨으로 응답했습니다: 이미 %3개의 요청이 대기 중입니다. 자리가 생길 때까지 이후 요청에도 바쁨으로 응답합니다.</translation>
+        </message>
+        <message>
+            <source>[UDP] Requests are taken again; %1 were answered busy meanwhile.</source>
+            <translation>[UDP] 요청을 다시 받습니다. 그동안 %1개의 요청에 바쁨으로 응답했습니다.</translation>
+        </message>
+        <message>
+            <source>[UDP] %1 requests that waited were answered as not carried out: ORVI is closing.</source>
+            <translation>[UDP] 대기 중이던 요청 %1개에 실행되지 않음으로 응답했습니다: ORVI가 종료 중입니다.</translation>
+        </message>
     </context>
     <context>
         <name>ovAbout</name>
@@ -1763,6 +1775,10 @@
         <message>
             <source>English</source>
             <translation>영어</translation>
+        </message>
+        <message>
+            <source>Waiting for room in ORVI: %1</source>
+            <translation>ORVI의 여유를 기다리는 이미지: %1</translation>
         </message>
     </context>
     <context>
@@ -4348,6 +4364,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>port %1</source>
             <translation>포트 %1</translation>
+        </message>
+        <message>
+            <source>[UDP] Add Image names %1 files; the IDs of more than %2 do not fit one reply: refused, nothing loaded.</source>
+            <translation>[UDP] Add Image가 파일 %1개를 지정했습니다. %2개를 넘는 ID는 하나의 응답에 들어가지 않습니다: 거부되었으며 아무것도 불러오지 않았습니다.</translation>
         </message>
     </context>
     <context>
@@ -7338,6 +7358,18 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>%1 was handed over to ORVI: %2</source>
             <translation>%1을(를) ORVI에 넘겼습니다: %2</translation>
+        </message>
+        <message>
+            <source>ORVI has room again; %1 was handed over.</source>
+            <translation>ORVI에 다시 여유가 생겼습니다. %1을(를) 넘겼습니다.</translation>
+        </message>
+        <message>
+            <source>ORVI has no room for %1 now; it is handed over again once ORVI has room.</source>
+            <translation>지금 ORVI에 %1을(를) 위한 여유가 없습니다. ORVI에 여유가 생기면 다시 넘깁니다.</translation>
+        </message>
+        <message>
+            <source>ORVI had no room for it within %1 s; the image was not inspected.</source>
+            <translation>ORVI에 %1초 안에 여유가 생기지 않았습니다. 이미지를 검사하지 않았습니다.</translation>
         </message>
     </context>
     <context>

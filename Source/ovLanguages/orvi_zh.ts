@@ -156,6 +156,18 @@
             <source>[UDP] The reply to request %1 was not sent: %2</source>
             <translation>[UDP] 请求 %1 的应答未发送：%2</translation>
         </message>
+        <message>
+            <source>[UDP] Request %1 (command %2) answered busy: %3 requests wait already. Further ones are answered busy until there is room.</source>
+            <translation>[UDP] 请求 %1（命令 %2）已答复为忙：已有 %3 个请求在等待。在有空位之前，之后的请求也答复为忙。</translation>
+        </message>
+        <message>
+            <source>[UDP] Requests are taken again; %1 were answered busy meanwhile.</source>
+            <translation>[UDP] 重新接收请求；期间有 %1 个请求被答复为忙。</translation>
+        </message>
+        <message>
+            <source>[UDP] %1 requests that waited were answered as not carried out: ORVI is closing.</source>
+            <translation>[UDP] %1 个等待中的请求已答复为未执行：ORVI 正在关闭。</translation>
+        </message>
     </context>
     <context>
         <name>ovAbout</name>
@@ -1763,6 +1775,10 @@
         <message>
             <source>English</source>
             <translation>英语</translation>
+        </message>
+        <message>
+            <source>Waiting for room in ORVI: %1</source>
+            <translation>等待 ORVI 空间的图像：%1</translation>
         </message>
     </context>
     <context>
@@ -4348,6 +4364,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>port %1</source>
             <translation>端口 %1</translation>
+        </message>
+        <message>
+            <source>[UDP] Add Image names %1 files; the IDs of more than %2 do not fit one reply: refused, nothing loaded.</source>
+            <translation>[UDP] Add Image 指定了 %1 个文件；超过 %2 个的 ID 无法放入一个答复：已拒绝，未加载任何内容。</translation>
         </message>
     </context>
     <context>
@@ -7338,6 +7358,18 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>%1 was handed over to ORVI: %2</source>
             <translation>%1 已交给 ORVI：%2</translation>
+        </message>
+        <message>
+            <source>ORVI has room again; %1 was handed over.</source>
+            <translation>ORVI 再次有空间；已移交 %1。</translation>
+        </message>
+        <message>
+            <source>ORVI has no room for %1 now; it is handed over again once ORVI has room.</source>
+            <translation>ORVI 目前没有空间容纳 %1；待 ORVI 有空间时将再次移交。</translation>
+        </message>
+        <message>
+            <source>ORVI had no room for it within %1 s; the image was not inspected.</source>
+            <translation>ORVI 在 %1 秒内没有空间；该图像未检测。</translation>
         </message>
     </context>
     <context>

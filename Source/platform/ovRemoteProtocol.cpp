@@ -114,6 +114,16 @@ bool decodeReply(const QByteArray& datagram, Reply* reply)
     return true;
 }
 
+QString addImagesRefusal(int files)
+{
+    if (files <= kMaxAddedImages)
+        return QString();
+    return QCoreApplication::translate("ovRemote", "[UDP] Add Image names %1 files; the IDs of more than %2 do not fit "
+                                                   "one reply: refused, nothing loaded.")
+        .arg(files)
+        .arg(kMaxAddedImages);
+}
+
 QStringList splitFields(const QString& payload, bool keepEmpty)
 {
     return payload.split(QLatin1Char(';'), keepEmpty ? Qt::KeepEmptyParts : Qt::SkipEmptyParts);

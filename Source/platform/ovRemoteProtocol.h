@@ -28,6 +28,14 @@ constexpr int kHeaderSize = 16;
 // The largest UDP payload over IPv4: a reply above it cannot be sent.
 constexpr int kMaxDatagramSize = 65507;
 constexpr int kMaxReplyText = kMaxDatagramSize - kHeaderSize;
+// An image's ID as replies give it: a braced UUID text.
+constexpr int kImageIdLength = 38;
+// The most files one "Add Image" may name: its reply, the ID of every file joined by ";", must
+// fit one datagram, or the line would hear failure for boards that were all taken.
+constexpr int kMaxAddedImages = (kMaxReplyText + 1) / (kImageIdLength + 1);
+// The text of the failure reply to a request the server could not take in: it had too many
+// waiting already. The line may send it again later.
+constexpr char kBusyText[] = "Busy";
 
 enum Result : quint16
 {
@@ -110,6 +118,10 @@ QByteArray encodeReply(quint16 id, quint16 result, const QString& text);
 // False for a datagram shorter than the header or without "ORVIORVI". The text is the bytes
 // after the header (at most `length` of them) read as UTF-8 up to the first zero byte.
 [[nodiscard]] bool decodeReply(const QByteArray& datagram, Reply* reply);
+
+// Why an "Add Image" naming `files` files is refused before anything is loaded: the reply, at its
+// longest, would not fit one datagram. Empty when it fits.
+QString addImagesRefusal(int files);
 
 // The payload split at every ";", empty fields kept or dropped as the command prescribes.
 QStringList splitFields(const QString& payload, bool keepEmpty);

@@ -495,6 +495,12 @@ void VTask::addImages()
     const QStringList paths = splitFields(m_payload, false);
     if (paths.isEmpty())
         return answer(ErrParameter);
+    // Decided before loading: a reply that cannot be sent would tell failure for boards all taken.
+    if (const QString refusal = addImagesRefusal(int(paths.size())); !refusal.isEmpty())
+    {
+        ovLog::log(refusal, 2);
+        return answer(ErrParameter);
+    }
     watchRefusals(paths);
     // A name that holds something other than a regular file (a pipe, a device, a folder) is
     // refused before anything is read: reading it could block the program for good.

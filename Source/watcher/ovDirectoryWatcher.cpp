@@ -143,6 +143,7 @@ ovDirectoryWatcher::ovDirectoryWatcher(QWidget* parent, const QString& modelsFil
     });
     connect(m_run, &ovWatcherRun::sigOrviAnswering, this, [this] { showStatus(tr("ORVI answers again.")); });
     connect(m_run, &ovWatcherRun::sigMessage, this, &ovDirectoryWatcher::showStatus);
+    connect(m_run, &ovWatcherRun::sigWaitingForRoom, this, &ovDirectoryWatcher::showWaitingForRoom);
     if (!m_client->isReceiving())
         showStatus(tr("The reply port is in use by another program: ORVI's answers cannot be received."));
 
@@ -203,11 +204,15 @@ void ovDirectoryWatcher::setupUi()
     label_status = new QLabel;
     label_status->setObjectName(QStringLiteral("label_status"));
     label_status->setWordWrap(true);
+    label_waitingForRoom = new QLabel;
+    label_waitingForRoom->setObjectName(QStringLiteral("label_waitingForRoom"));
+    label_waitingForRoom->hide();
     row1->addWidget(label_working);
     row1->addWidget(lbtn_inspection);
     row1->addWidget(lbtn_view);
     row1->addWidget(lbtn_startStop);
     row1->addWidget(label_status, 1);
+    row1->addWidget(label_waitingForRoom);
     top->addLayout(row1);
 
     auto* row2 = new QHBoxLayout;
@@ -421,6 +426,7 @@ void ovDirectoryWatcher::retranslateUi()
     pb_clearDisk->setText(t(QT_TRANSLATE_NOOP("ovDirectoryWatcherClass", "Clear Images in Path")));
     label_path->setText(t(QT_TRANSLATE_NOOP("ovDirectoryWatcherClass", "Path : ")));
     ovUnitNames::retranslate(cb_targetUnit);
+    showWaitingForRoom(m_run ? m_run->waitingForRoom() : 0);
     pb_addModel->setText(t(QT_TRANSLATE_NOOP("ovDirectoryWatcherClass", "New Model")));
     pb_deleteModel->setText(t(QT_TRANSLATE_NOOP("ovDirectoryWatcherClass", "Delete")));
     pb_copyModel->setText(t(QT_TRANSLATE_NOOP("ovDirectoryWatcherClass", "Duplicate")));
@@ -593,6 +599,13 @@ void ovDirectoryWatcher::slotSaveAll()
 {
     if (saveModels())
         showStatus(tr("Saved to %1.").arg(m_modelsFile));
+}
+
+void ovDirectoryWatcher::showWaitingForRoom(int images)
+{
+    // Beside the status line, which later messages replace: the count stays while any wait.
+    label_waitingForRoom->setText(tr("Waiting for room in ORVI: %1").arg(images));
+    label_waitingForRoom->setVisible(images > 0);
 }
 
 void ovDirectoryWatcher::showStatus(const QString& text)

@@ -52,6 +52,8 @@ public:
     QTableWidget* imageTable() const { return tbw_images; }
     QComboBox* folderCombo() const { return cb_watchingDirectory; }
     QLabel* statusLabel() const { return label_status; }
+    // The count of images that wait for room in ORVI, shown while any wait.
+    QLabel* waitingForRoomLabel() const { return label_waitingForRoom; }
     // The options as the widgets show them now.
     ovWatcherOptions optionsFromWidgets() const;
     void setOptionsToWidgets(const ovWatcherOptions& options);
@@ -91,6 +93,7 @@ private:
     void updateImageRow(const QString& path, const QString& verdict);
     void renameImageRow(const QString& oldPath, const QString& newPath);
     void showStatus(const QString& text);
+    void showWaitingForRoom(int images);
     QString chooseFolder() const;
 
     QString m_modelsFile;
@@ -110,6 +113,7 @@ private:
 
     QLabel* label_working = nullptr;
     QLabel* label_status = nullptr;
+    QLabel* label_waitingForRoom = nullptr;
     QButtonGroup* buttonGroup = nullptr;
     QCommandLinkButton* lbtn_inspection = nullptr;
     QCommandLinkButton* lbtn_view = nullptr;

@@ -306,6 +306,12 @@ ovWatcherRun::ovWatcherRun(ovWatcherUDP* client, QObject* parent) : QObject(pare
     m_retry = new QTimer(this);
     m_retry->setSingleShot(true);
     connect(m_retry, &QTimer::timeout, this, &ovWatcherRun::slotProbe);
+    m_roomRetry = new QTimer(this);
+    m_roomRetry->setSingleShot(true);
+    connect(m_roomRetry, &QTimer::timeout, this, [this] {
+        if (m_mode != Stopped && m_step == Step::Add && m_waitId == 0)
+            runStep(Step::Add);
+    });
     connect(m_client, &ovWatcherUDP::sigReply, this, &ovWatcherRun::slotReply);
 }
 
@@ -380,6 +386,7 @@ bool ovWatcherRun::start(const QString& folder, Mode mode, const ovWatcherOption
     m_imageTemplates = imageTemplates;
     m_counter = 0;
     m_imagesRemoved = false;
+    m_boardsInOrvi = 0;
 
     m_client->commandCode(QStringLiteral("Remove All Image"), QString());
     if (mode == Inspection && options.isClearImages && options.isClearDiskPostProc)
@@ -415,6 +422,7 @@ void ovWatcherRun::stop()
     m_rescan->stop();
     m_timeout->stop();
     m_retry->stop();
+    m_roomRetry->stop();
     m_mode = Stopped;
     m_files.clear();
     m_queue.clear();
@@ -422,6 +430,9 @@ void ovWatcherRun::stop()
     m_step = Step::None;
     m_waitId = 0;
     m_probeIds.clear();
+    m_roomRefusals = 0;
+    m_boardsInOrvi = 0;
+    tellWaitingForRoom();
 }
 
 int ovWatcherRun::waitingImages() const
@@ -596,6 +607,8 @@ void ovWatcherRun::scan()
     else if (!growing)
         m_poll->stop();
     processNext();
+    // Newcomers join the images that wait for room.
+    tellWaitingForRoom();
 }
 
 void ovWatcherRun::processNext()
@@ -699,6 +712,14 @@ void ovWatcherRun::runStep(Step step)
         }
         afterStep(step);
         return;
+    case Step::RoomReport:
+        if (m_options.isAutoReport)
+        {
+            send(step, ovRemote::GenerateReport, reportPath(m_options, QDateTime::currentDateTime()));
+            return;
+        }
+        afterStep(step);
+        return;
     case Step::None:
         return;
     }
@@ -710,9 +731,14 @@ void ovWatcherRun::afterStep(Step step)
     {
     case Step::Reset:
         m_counter = 1;
+        m_boardsInOrvi = 0;
         if (m_trigger != Trigger::LaterChange)
             m_imagesRemoved = true;
         runStep(Step::Add);
+        return;
+    case Step::RoomReport:
+        // The boards reported, ORVI's list is emptied as at the end of a report period.
+        runStep(Step::Reset);
         return;
     case Step::Add:
         if (m_mode == View)
@@ -782,6 +808,17 @@ void ovWatcherRun::slotReply(quint16 id, quint16 command, quint16 result, const 
         m_unreachable = false;
         emit sigOrviAnswering();
     }
+    if (m_step == Step::Add && result == ovRemote::ErrMemory)
+        return waitForRoom();
+    if (m_step == Step::Add && m_roomRefusals > 0)
+    {
+        m_roomRefusals = 0;
+        qCInfo(ovTrace) << "ORVI has room again for" << m_current;
+        emit sigMessage(tr("ORVI has room again; %1 was handed over.").arg(m_current));
+        tellWaitingForRoom();
+    }
+    if (m_step == Step::Add && m_mode == Inspection && result == ovRemote::Success)
+        ++m_boardsInOrvi;
     if (m_step == Step::Add && m_mode == Inspection)
     {
         m_verdictKnown = result == ovRemote::Success;
@@ -803,7 +840,7 @@ void ovWatcherRun::slotTimeout()
 {
     if (m_mode == Stopped || m_step == Step::None)
         return;
-    if (m_step == Step::Capture || m_step == Step::Report)
+    if (m_step == Step::Capture || m_step == Step::Report || m_step == Step::RoomReport)
     {
         m_waitId = 0; // a late reply to it is not taken for the next one
         const QString message = tr("ORVI did not answer the %1 of %2.")
@@ -867,6 +904,55 @@ void ovWatcherRun::slotProbe()
     if (const quint16 probe = m_client->sendDatagram(ovRemote::GetVersion, QString()))
         m_probeIds.insert(probe);
     m_retry->start(m_retryMs);
+}
+
+void ovWatcherRun::waitForRoom()
+{
+    // Not judged: ORVI could not take the image. It stays first in the queue, and nothing
+    // behind it is handed over before it.
+    if (m_roomRefusals++ == 0)
+    {
+        m_roomRefusedSince = m_clock.elapsed();
+        const QString message =
+            tr("ORVI has no room for %1 now; it is handed over again once ORVI has room.").arg(m_current);
+        qCWarning(ovTrace) << message;
+        emit sigMessage(message);
+    }
+    tellWaitingForRoom();
+    // The run's own boards fill ORVI: they are reported when reports are on, and ORVI's list is
+    // emptied, as at the end of a report period, before the image is handed over again.
+    if (m_mode == Inspection && m_boardsInOrvi > 0)
+        return runStep(Step::RoomReport);
+    // Nothing of the run is left to take away, and ORVI still has no room for this image after
+    // the final wait: an image larger than ORVI can ever hold would stop the line for good.
+    if (m_clock.elapsed() - m_roomRefusedSince >= m_finalTimeoutMs)
+    {
+        const QString path = QDir(m_folder).filePath(m_current);
+        const QString why = tr("ORVI had no room for it within %1 s; the image was not inspected.")
+                                .arg(m_finalTimeoutMs / 1000.0, 0, 'f', m_finalTimeoutMs % 1000 ? 1 : 0);
+        qCWarning(ovTrace) << "watcher gave up" << path << why;
+        m_roomRefusals = 0;
+        emit sigImageSkipped(path, why);
+        if (m_files.contains(m_current) && m_files[m_current].phase == Phase::InWork)
+            m_files[m_current].phase = Phase::Handled;
+        m_queue.removeAll(m_current);
+        m_current.clear();
+        m_step = Step::None;
+        tellWaitingForRoom();
+        processNext();
+        return;
+    }
+    // Asked again after a pause that grows with each refusal, up to sixteen times the first.
+    m_roomRetry->start(m_retryMs << qMin(m_roomRefusals - 1, 4));
+}
+
+void ovWatcherRun::tellWaitingForRoom()
+{
+    const int waiting = waitingForRoom();
+    if (waiting == m_toldWaiting)
+        return;
+    m_toldWaiting = waiting;
+    emit sigWaitingForRoom(waiting);
 }
 
 void ovWatcherRun::finishImage(const QString& verdict)

@@ -26,7 +26,10 @@ class ovWatcherUDP;
 // unanswered, ORVI is asked for its version now and then; ORVI answers in order, so an answer to
 // that while the request's own is missing means ORVI never got it (it was not running), and only
 // then is the request sent again. After the final timeout the image is given up (reported as
-// skipped) and the queue behind it moves on.
+// skipped) and the queue behind it moves on. An image ORVI refuses for lack of memory was not
+// judged: it waits, first in the queue, and is handed over again once ORVI has room. When the
+// run's own boards fill ORVI and no report needs them, ORVI's list is emptied first, as at the
+// start of a run; otherwise it is asked again after a growing pause.
 class ovWatcherRun : public QObject
 {
     Q_OBJECT
@@ -102,6 +105,8 @@ public:
     int queuedImages() const { return m_queue.size(); }
     int waitingImages() const; // queued plus still being written
     bool orviAnswering() const { return !m_unreachable; }
+    // Images that wait because ORVI had no room for the first of them (0 when it has room).
+    int waitingForRoom() const { return m_roomRefusals > 0 ? m_queue.size() : 0; }
 
     // Looks at the folder now (also done on every change notification and while files grow).
     void scan();
@@ -115,6 +120,8 @@ signals:
     void sigImageSkipped(const QString& path, const QString& why);
     void sigOrviUnreachable(int waitingImages);
     void sigOrviAnswering();
+    // How many images wait for room in ORVI; 0 once it has room again.
+    void sigWaitingForRoom(int images);
     void sigMessage(const QString& text);
 
 private:
@@ -124,7 +131,10 @@ private:
         Reset,
         Add,
         Capture,
-        Report
+        Report,
+        // ORVI had no room: the boards it holds of this run are reported (when reports are on)
+        // and its list emptied, before the image is handed over again.
+        RoomReport
     };
     // What brought the image in work: a new file, or a change of one handed over before; the
     // first change handled since the program started is run as the first file event.
@@ -181,6 +191,9 @@ private:
     void slotTimeout();
     void slotProbe();
     void finishImage(const QString& verdict);
+    // ORVI refused the image in work for lack of memory: it is handed over again later.
+    void waitForRoom();
+    void tellWaitingForRoom();
     void deleteHandledImages(const QString& keep);
 
     ovWatcherUDP* m_client;
@@ -189,6 +202,7 @@ private:
     QTimer* m_rescan = nullptr;
     QTimer* m_timeout = nullptr;
     QTimer* m_retry = nullptr;
+    QTimer* m_roomRetry = nullptr;
     QElapsedTimer m_clock;
     int m_stableMs = 1000;
     int m_replyTimeoutMs = 8000;
@@ -215,4 +229,9 @@ private:
     int m_counter = 0;
     bool m_imagesRemoved = false;
     bool m_unreachable = false;
+    // Refusals for memory in a row, and the run's boards ORVI holds since its list was emptied.
+    int m_roomRefusals = 0;
+    qint64 m_roomRefusedSince = 0;
+    int m_boardsInOrvi = 0;
+    int m_toldWaiting = 0;
 };

@@ -22,13 +22,18 @@
 #include "reports/ovDialog_MrgReport.h"
 #include "reports/ovReportWidgetManager.h"
 #include "reports/ovXlsxSheetReader.h"
+#include "udpclient/ovUDPClient.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QStandardItem>
+#include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 #include <QUuid>
 
@@ -37,9 +42,16 @@
 #include <xlsxwriter.h>
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/fsuid.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
 
 namespace {
 // A file written by a report writer stand-in.
@@ -120,6 +132,98 @@ public:
     int boxes = 0;
     void warningBox(const QString&, const QString&) override { ++boxes; }
 };
+
+// The drop counter the kernel keeps for the UDP socket with this inode (the last column of its
+// line in /proc/net/udp): datagrams it threw away because the socket's buffer was full. -1 when
+// the socket is not listed.
+qint64 socketDrops(quint64 inode)
+{
+    QFile table(QStringLiteral("/proc/net/udp"));
+    if (inode == 0 || !table.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = table.readAll().split('\n');
+    for (int i = 1; i < lines.size(); ++i)
+    {
+        const QList<QByteArray> fields = lines.at(i).simplified().split(' ');
+        if (fields.size() >= 13 && fields.at(9).toULongLong() == inode)
+            return fields.last().toLongLong();
+    }
+    return -1;
+}
+
+// A line's reply port read on a thread of its own: it takes every reply while the test holds
+// the window's thread, so none is lost on the test's side.
+class ReplyCollector
+{
+public:
+    ~ReplyCollector()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool open()
+    {
+        m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        int buffer = 16 << 20;
+        if (::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUFFORCE, &buffer, sizeof buffer) != 0)
+            ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof local;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&local), &length) != 0)
+            return false;
+        m_port = ntohs(local.sin_port);
+        m_thread = std::thread([this] { run(); });
+        return true;
+    }
+    quint16 port() const { return m_port; }
+    quint64 inode() const
+    {
+        struct stat st;
+        return ::fstat(m_fd, &st) == 0 ? quint64(st.st_ino) : 0;
+    }
+    int count() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_replies.size();
+    }
+    QList<ovRemote::Reply> replies() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_replies;
+    }
+
+private:
+    void run()
+    {
+        std::vector<char> buffer(65536);
+        while (!m_stop)
+        {
+            pollfd ready{m_fd, POLLIN, 0};
+            if (::poll(&ready, 1, 20) <= 0)
+                continue;
+            const ssize_t size = ::recv(m_fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+            ovRemote::Reply reply;
+            if (size > 0 && ovRemote::decodeReply(QByteArray(buffer.data(), int(size)), &reply))
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_replies.append(reply);
+            }
+        }
+    }
+
+    int m_fd = -1;
+    quint16 m_port = 0;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_mutex;
+    QList<ovRemote::Reply> m_replies;
+};
 } // namespace
 
 class tst_udpserver : public QObject
@@ -134,6 +238,10 @@ private slots:
     void junkIsDroppedAndLoggedOncePerKind();
     void otherUserOnOurPortIsRefused();
     void oneRequestAtATime();
+    void burstWhileTheWindowIsHeldIsAllAnswered();
+    void testClientScriptIsAllAnswered();
+    void addImageWhoseReplyCannotFitIsRefused_data();
+    void addImageWhoseReplyCannotFitIsRefused();
     void imagesAndQueries();
     void calibration_data();
     void calibration();
@@ -341,6 +449,155 @@ void tst_udpserver::oneRequestAtATime()
     QCOMPARE(int(replies.at(1).id), 502);
     QCOMPARE(imagesSeenByWriter, 1);
     QVERIFY(ovCore_ImageManager::instance()->allImages().isEmpty());
+}
+
+void tst_udpserver::burstWhileTheWindowIsHeldIsAllAnswered()
+{
+    // A server of its own, whose replies a thread of the test reads.
+    ReplyCollector collector;
+    QVERIFY(collector.open());
+    const quint16 port = ovTest::freeUdpPort();
+    ovSettings::instance()->setValue(QStringLiteral("RemoteControl_ServerPort"), port);
+    ovSettings::instance()->setValue(QStringLiteral("RemoteControl_ReplyPort"), collector.port());
+    VUDPServer server;
+    const bool started = server.start();
+    m_line.serveFromSettings();
+    QVERIFY(started);
+    constexpr int kWaiting = 64;
+    server.setQueueLimit(kWaiting);
+    const qint64 dropsBefore = socketDrops(server.socketInode());
+    QVERIFY(dropsBefore >= 0);
+    ovLogCatcher log;
+
+    // More requests than the socket's buffer could hold, sent while the window's thread is held:
+    // the test itself runs on it and lets no event through until every datagram was read. Sent in
+    // parts, each well within the buffer, so the test never loses one on its own account.
+    const int burst = 5 * VUDPServer::kSocketBuffer / 1024;
+    QUdpSocket sender;
+    QElapsedTimer deadline;
+    deadline.start();
+    int sent = 0;
+    while (sent < burst && deadline.elapsed() < 120000)
+    {
+        for (int i = 0; i < 100 && sent < burst; ++i)
+        {
+            ++sent;
+            QCOMPARE(sender.writeDatagram(ovRemote::encodeRequest(quint16(sent), ovRemote::GetVersion, QByteArray()),
+                                          QHostAddress::LocalHost, port),
+                     qint64(ovRemote::kHeaderSize));
+        }
+        while (server.receivedCount() < sent && deadline.elapsed() < 120000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    QCOMPARE(server.receivedCount(), qint64(burst));
+    // The first ones wait for the window; each one after them was answered busy at once.
+    QCOMPARE(server.queuedCount(), kWaiting);
+    QCOMPARE(server.busyCount(), qint64(burst - kWaiting));
+    QTRY_COMPARE_WITH_TIMEOUT(collector.count(), burst - kWaiting, 60000);
+
+    // Free again, the window's thread answers the waiting ones, in order.
+    QTRY_COMPARE_WITH_TIMEOUT(collector.count(), burst, 60000);
+    const QList<ovRemote::Reply> replies = collector.replies();
+    QVector<int> answers(burst + 1, 0);
+    QList<int> carriedOut;
+    for (const ovRemote::Reply& reply : replies)
+    {
+        QVERIFY(reply.id >= 1 && reply.id <= burst);
+        ++answers[reply.id];
+        if (reply.result == ovRemote::Success)
+        {
+            QVERIFY(reply.text.startsWith(QStringLiteral("2.7.")));
+            carriedOut << reply.id;
+        }
+        else
+        {
+            QCOMPARE(reply.result, quint16(ovRemote::Failure));
+            QCOMPARE(reply.text, QString::fromLatin1(ovRemote::kBusyText));
+        }
+    }
+    QCOMPARE(answers.count(1), burst); // every request answered, and once
+    QList<int> firstOnes;
+    for (int id = 1; id <= kWaiting; ++id)
+        firstOnes << id;
+    QCOMPARE(carriedOut, firstOnes);
+    // Nothing was lost in the kernel, on either side.
+    QCOMPARE(socketDrops(server.socketInode()), dropsBefore);
+    QCOMPARE(socketDrops(collector.inode()), qint64(0));
+    QTRY_VERIFY(log.hasPrefix(QStringLiteral("[UDP] Request %1 (command 200) answered busy").arg(kWaiting + 1), 2));
+}
+
+void tst_udpserver::testClientScriptIsAllAnswered()
+{
+    // The test client's script of many boards sent at once: its window's thread sends them all
+    // before it returns to its event loop, and here that thread is ORVI's as well.
+    const quint16 replyPort = m_line.replies().localPort();
+    m_line.replies().close();
+    // The line's own socket takes the replies again whatever this test finds.
+    const auto rebind = qScopeGuard([&] { m_line.replies().bind(QHostAddress(QHostAddress::LocalHost), replyPort); });
+    const qint64 dropsBefore = socketDrops(m_server->socketInode());
+    QVERIFY(dropsBefore >= 0);
+    constexpr int kLines = 300;
+    {
+        ovUDPClient client(nullptr, m_line.serverPort(), replyPort);
+        QVERIFY(client.isReceiving());
+        QStringList script;
+        for (int i = 0; i < kLines; ++i)
+            script << QStringLiteral("101,%1;NOPE").arg(image(QStringLiteral("s%1.png").arg(i)));
+        const QList<QListWidgetItem*> items =
+            client.commandList()->findItems(QStringLiteral("Script"), Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        client.commandList()->setCurrentItem(items.first());
+        client.parameterEdit()->setPlainText(script.join(QLatin1Char('\n')));
+        client.slotSendMessage();
+        QTRY_COMPARE_WITH_TIMEOUT(client.outstandingRequests(), 0, 120000);
+        const QStringList log = client.logView()->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(log.filter(QStringLiteral("[Recv ACK=")).size(), kLines);
+        QCOMPARE(log.filter(QStringLiteral("cmd=VUDP_RET_SUCCESS")).size(), kLines);
+    }
+    QCOMPARE(socketDrops(m_server->socketInode()), dropsBefore);
+}
+
+void tst_udpserver::addImageWhoseReplyCannotFitIsRefused_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("one file") << 1 << true;
+    QTest::newRow("as many as the reply holds") << ovRemote::kMaxAddedImages << true;
+    QTest::newRow("one more than the reply holds") << ovRemote::kMaxAddedImages + 1 << false;
+    QTest::newRow("two thousand") << 2000 << false;
+}
+
+void tst_udpserver::addImageWhoseReplyCannotFitIsRefused()
+{
+    QFETCH(int, files);
+    QFETCH(bool, taken);
+    // Short names, so that the request itself fits one datagram.
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/ovXXXXXX"));
+    QVERIFY(folder.isValid());
+    const QString first = image(QStringLiteral("many.png"));
+    QStringList paths;
+    for (int i = 0; i < files; ++i)
+    {
+        paths << folder.filePath(QStringLiteral("%1.png").arg(i));
+        QVERIFY(QFile::copy(first, paths.last()));
+    }
+    const QString payload = paths.join(QLatin1Char(';'));
+    QVERIFY(ovRemote::encodePayload(payload).size() + ovRemote::kHeaderSize <= ovRemote::kMaxDatagramSize);
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    ovLogCatcher log;
+    const ovRemote::Reply reply = m_line.request(ovRemote::AddImage, payload, 120000);
+    if (taken)
+    {
+        QCOMPARE(reply.result, quint16(ovRemote::Success));
+        QCOMPARE(reply.text.split(QLatin1Char(';')).size(), files);
+        QCOMPARE(manager->allImages().size(), files);
+        return;
+    }
+    // Refused whole, before anything was read: nothing loaded, and the log says why.
+    QCOMPARE(reply.result, quint16(ovRemote::ErrParameter));
+    QVERIFY(reply.text.isEmpty());
+    QVERIFY(manager->allImages().isEmpty());
+    QVERIFY(log.hasPrefix(QStringLiteral("[UDP] Add Image names %1 files").arg(files), 2));
 }
 
 void tst_udpserver::imagesAndQueries()

@@ -150,6 +150,8 @@ private slots:
     void orviStoppedKeepsQueueAndResumes();
     void slowInspectionIsNotSentAgain();
     void unansweredImageGivenUpAfterFinalTimeout();
+    void boardsRefusedForMemoryWaitForRoom_data();
+    void boardsRefusedForMemoryWaitForRoom();
     void capturesAndReportFollowTheVerdict();
     void unlistedAndUnsafeNamesSkipped();
     void viewModeSendsCalibration();
@@ -954,6 +956,91 @@ void tst_watcher::unansweredImageGivenUpAfterFinalTimeout()
     rig.server.answering = true;
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 30000);
     QCOMPARE(done.at(0).at(0).toString(), rig.path("after.png"));
+}
+
+void tst_watcher::boardsRefusedForMemoryWaitForRoom_data()
+{
+    QTest::addColumn<bool>("reports");
+    QTest::newRow("default options") << false;
+    QTest::newRow("reports on") << true;
+}
+
+// ORVI answers "memory" while it is full and takes boards again once it has room: every board is
+// judged once in the end, none twice, and the window counts the boards that wait meanwhile.
+void tst_watcher::boardsRefusedForMemoryWaitForRoom()
+{
+    QFETCH(bool, reports);
+    const quint16 replyPort = freePort();
+    StandInServer server(replyPort);
+    bool full = false;
+    int refusals = 0;
+    QHash<QString, int> judged;
+    server.resultOf = [&](quint16 command, const QString& payload) {
+        if (command != ovRemote::AddImageWithTemplate)
+            return quint16(ovRemote::Success);
+        if (full)
+        {
+            ++refusals;
+            return quint16(ovRemote::ErrMemory);
+        }
+        ++judged[fileNameOf(payload)];
+        return quint16(ovRemote::Success);
+    };
+    server.answer = [](quint16 command, const QString&) {
+        return command == ovRemote::AddImageWithTemplate ? QStringLiteral("1;GOOD") : QString();
+    };
+    const QString folder = ovTest::makeTempFolder();
+    ovDirectoryWatcher dialog(nullptr, ovTest::makeTempFolder() + "/models.dat", server.port(), replyPort);
+    dialog.run()->setStableTime(100);
+    dialog.run()->setPollInterval(20);
+    dialog.run()->setRetryInterval(20);
+    ovWatcherOptions options = dialog.optionsFromWidgets();
+    options.isAutoReport = reports;
+    options.postProcImageCount = 100; // no report period ends while the test runs
+    options.reportDirectory = ovTest::makeTempFolder();
+    options.reportFileName = "line";
+    dialog.setOptionsToWidgets(options);
+    dialog.slotAddModel();
+    dialog.modelTable()->selectRow(0);
+    dialog.slotAddTemplate();
+    const QStringList boards{"m1.png", "m2.png", "m3.png", "m4.png", "m5.png", "m6.png"};
+    QList<QUrl> urls;
+    for (const QString& board : boards)
+        urls << QUrl::fromLocalFile("/x/" + board);
+    QCOMPARE(dialog.templateTable()->applyDrop(0, urls, false), 0);
+    dialog.folderCombo()->setEditText(folder);
+    dialog.slotStartOrStopWatching();
+    QCOMPARE(dialog.run()->mode(), ovWatcherRun::Inspection);
+    QLabel* waiting = dialog.waitingForRoomLabel();
+    QVERIFY(waiting->isHidden());
+
+    QVERIFY(ovTest::writeFile(folder + "/m1.png", "x"));
+    QTRY_COMPARE_WITH_TIMEOUT(judged.value("m1.png"), 1, 30000);
+    const int removalsBefore = server.payloadsOf(ovRemote::RemoveAllImages).size();
+
+    // ORVI is full: the next boards are refused, again and again, and wait.
+    full = true;
+    for (int i = 1; i < boards.size(); ++i)
+        QVERIFY(ovTest::writeFile(folder + "/" + boards.at(i), "x"));
+    QTRY_COMPARE_WITH_TIMEOUT(waiting->text(), QStringLiteral("Waiting for room in ORVI: 5"), 30000);
+    QVERIFY(waiting->isVisibleTo(&dialog));
+    QTRY_VERIFY_WITH_TIMEOUT(refusals >= 5, 30000);
+    // The run's own board in ORVI made room for them (reported first when reports are on).
+    QCOMPARE(server.payloadsOf(ovRemote::RemoveAllImages).size(), removalsBefore + 1);
+    QCOMPARE(server.payloadsOf(ovRemote::GenerateReport).size(), reports ? 1 : 0);
+    QCOMPARE(judged.size(), 1);
+
+    // Room again: each waiting board is handed over and judged once.
+    full = false;
+    QTRY_COMPARE_WITH_TIMEOUT(judged.size(), boards.size(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(waiting->isHidden(), 30000);
+    QTableWidget* table = dialog.imageTable();
+    QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), boards.size(), 30000);
+    for (int row = 0; row < table->rowCount(); ++row)
+        QTRY_VERIFY_WITH_TIMEOUT(table->item(row, 1) && table->item(row, 1)->text().endsWith("GOOD"), 30000);
+    for (const QString& board : boards)
+        QCOMPARE(judged.value(board), 1);
+    dialog.slotStartOrStopWatching();
 }
 
 void tst_watcher::capturesAndReportFollowTheVerdict()
