@@ -481,7 +481,7 @@ void ovSettings::sync()
         if (m_unsaved)
             ovLog::log(tr("The settings are saved again to %1.").arg(path), 1);
         m_unsaved = false;
-        ovStoreFaults::set(QStringLiteral("settings"), QString());
+        ovStoreFaults::clear(QStringLiteral("settings"));
         if (!m_keptFile.isEmpty() || QFileInfo::exists(unsavedFile()))
             QFile::remove(unsavedFile());
         m_keptFile.clear();
@@ -496,7 +496,12 @@ void ovSettings::sync()
                        .arg(path),
                    2);
     m_unsaved = true;
-    ovStoreFaults::set(QStringLiteral("settings"), tr("The changed settings are not saved yet; they are kept."));
+    ovStoreFaults::set(QStringLiteral("settings"),
+                       ovStoreFault{[] { return tr("The changed settings are not saved yet; they are kept."); },
+                                    [path] { return tr("The settings file %1 cannot be written.").arg(path); },
+                                    m_store.status() == QSettings::FormatError
+                                        ? QStringLiteral("QSettings::FormatError")
+                                        : QStringLiteral("QSettings::AccessError")});
     ovKeeper::instance()->wake();
 }
 

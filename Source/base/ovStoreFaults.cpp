@@ -7,19 +7,45 @@ ovStoreFaults* ovStoreFaults::instance()
     return faults;
 }
 
-void ovStoreFaults::set(const QString& key, const QString& text)
+void ovStoreFaults::set(const QString& key, const ovStoreFault& fault)
 {
     ovStoreFaults* self = instance();
-    if (self->m_faults.value(key) == text)
+    const QString shown = (fault.notice ? fault.notice() : QString()) + QChar(0) +
+                          (fault.cause ? fault.cause() : QString()) + QChar(0) + fault.detail;
+    const auto found = self->m_faults.constFind(key);
+    if (found != self->m_faults.constEnd() && found->shown == shown)
         return;
+    self->m_faults.insert(key, {fault, shown});
+    emit self->sigStoreFaultsChanged();
+}
+
+void ovStoreFaults::clear(const QString& key)
+{
+    ovStoreFaults* self = instance();
+    if (self->m_faults.remove(key) > 0)
+        emit self->sigStoreFaultsChanged();
+}
+
+void ovStoreFaults::set(const QString& key, const QString& text)
+{
     if (text.isEmpty())
-        self->m_faults.remove(key);
+        clear(key);
     else
-        self->m_faults.insert(key, text);
-    emit self->sigStoreFaultsChanged(self->m_faults.values());
+        set(key, ovStoreFault{[text] { return text; }, {}, QString()});
+}
+
+QList<ovStoreFault> ovStoreFaults::faults()
+{
+    QList<ovStoreFault> all;
+    for (const Entry& entry : qAsConst(instance()->m_faults))
+        all << entry.fault;
+    return all;
 }
 
 QStringList ovStoreFaults::current()
 {
-    return instance()->m_faults.values();
+    QStringList notices;
+    for (const Entry& entry : qAsConst(instance()->m_faults))
+        notices << (entry.fault.notice ? entry.fault.notice() : QString());
+    return notices;
 }

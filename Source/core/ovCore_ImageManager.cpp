@@ -284,7 +284,10 @@ double ovCore_ImageManager::logMemoryUsage(const QString& tag, int previousMB)
     const float bytes = static_cast<float>(m_peers->processMemoryKB()) * 1024.0f;
     const float mb = bytes * (1.0f / 1048576.0f);
     const double now = static_cast<double>(mb);
-    if (previousMB == 0)
+    // A reading without a tag names no caller: no empty brackets in front of it.
+    if (previousMB == 0 && tag.isEmpty())
+        ovLog::log(tr("Current memory usage: %1 MB").arg(QString::number(now)), 1);
+    else if (previousMB == 0)
         ovLog::log(tr("[%1] current memory usage : %2 MB").arg(tag, QString::number(now)), 1);
     else if (previousMB > 0 && now > previousMB)
         ovLog::log(tr("[%1] memory allocate : %2 MB / %3 MB (used)")

@@ -78,7 +78,7 @@ ovAnalyst::ovAnalyst(ovAnalystDataBase* store, QObject* parent) : QObject(parent
 ovAnalyst::~ovAnalyst()
 {
     // What waits is in the journal; the fault is this collector's no longer.
-    ovStoreFaults::set(QStringLiteral("statistics:") + m_store->filePath(), QString());
+    ovStoreFaults::clear(QStringLiteral("statistics:") + m_store->filePath());
 }
 
 QString ovAnalyst::keptFile() const
@@ -388,12 +388,26 @@ void ovAnalyst::tellKept()
                              : tr("The statistics database %1 cannot be written (%2); the results are kept and "
                                   "written once it can be.")
                                    .arg(m_store->filePath(), m_store->lastFailure());
-    // In sight until the results are written, whatever the status line shows meanwhile.
-    ovStoreFaults::set(
-        QStringLiteral("statistics:") + m_store->filePath(),
-        m_journal->file().isEmpty()
-            ? tr("%1 statistics results are not written and cannot be kept in a file.").arg(m_kept.size())
-            : tr("%1 statistics results are not written yet; they are kept.").arg(m_kept.size()));
+    // In sight until the results are written, whatever the status line shows meanwhile; the count
+    // stands apart from the words, which then read right for one result as for many.
+    const int count = m_kept.size();
+    const bool unkept = m_journal->file().isEmpty();
+    const bool busy = m_store->wasBusy();
+    const QString path = m_store->filePath();
+    ovStoreFaults::set(QStringLiteral("statistics:") + m_store->filePath(),
+                       ovStoreFault{[count, unkept] {
+                                        return (unkept ? tr("Statistics results not written and not kept in a file: "
+                                                            "%1")
+                                                       : tr("Statistics results not written yet: %1 (kept until they "
+                                                            "can be written)"))
+                                            .arg(count);
+                                    },
+                                    [busy, path] {
+                                        return (busy ? tr("The statistics database %1 is in use by another program.")
+                                                     : tr("The statistics database %1 cannot be written."))
+                                            .arg(path);
+                                    },
+                                    m_store->lastFailure()});
     if (m_toldKept)
         return;
     m_toldKept = true;
@@ -433,7 +447,7 @@ void ovAnalyst::writeKept()
     m_writtenNotInJournal = 0;
     if (m_kept.isEmpty())
     {
-        ovStoreFaults::set(QStringLiteral("statistics:") + m_store->filePath(), QString());
+        ovStoreFaults::clear(QStringLiteral("statistics:") + m_store->filePath());
         if (before > 0)
             ovLog::log(tr("The kept statistics results were written to the database."), 1);
         m_toldKept = false;

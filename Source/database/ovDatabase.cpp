@@ -212,7 +212,7 @@ ovDatabase::~ovDatabase()
     m_thumbnailWorker.clear();
     m_thumbnailWorker.waitForDone();
     close();
-    ovStoreFaults::set(QStringLiteral("library:") + m_filePath, QString());
+    ovStoreFaults::clear(QStringLiteral("library:") + m_filePath);
 }
 
 bool ovDatabase::open()
@@ -831,14 +831,24 @@ void ovDatabase::tellHeld()
     if (m_held.isEmpty())
         return;
     const bool images = heldAreImagesOnly();
-    // In sight until it is written, whatever the status line shows meanwhile.
-    ovStoreFaults::set(
-        QStringLiteral("library:") + m_filePath,
-        m_journal->file().isEmpty()
-            ? tr("%1 changes of the image library are not written and cannot be kept in a file.").arg(m_held.size())
-            : (images ? tr("%1 images of the image library are not written yet; they are kept.")
-                      : tr("%1 changes of the image library are not written yet; they are kept."))
-                  .arg(m_held.size()));
+    // In sight until it is written, whatever the status line shows meanwhile; the count stands
+    // apart from the words, which then read right for one change as for many.
+    const int count = m_held.size();
+    const bool unkept = m_journal->file().isEmpty();
+    const QString path = m_filePath;
+    ovStoreFaults::set(QStringLiteral("library:") + m_filePath,
+                       ovStoreFault{[count, unkept, images] {
+                                        return unkept ? tr("Image library changes not written and not kept in a "
+                                                           "file: %1")
+                                                            .arg(count)
+                                                      : (images ? tr("Image library pictures not written yet: %1 "
+                                                                     "(kept until they can be written)")
+                                                                : tr("Image library changes not written yet: %1 "
+                                                                     "(kept until they can be written)"))
+                                                            .arg(count);
+                                    },
+                                    [path] { return tr("The image library %1 cannot be written.").arg(path); },
+                                    m_lastFailure});
     if (m_toldHeld)
         return;
     m_toldHeld = true;
@@ -1112,7 +1122,7 @@ void ovDatabase::writeHeldRows()
         m_journal->done(edits.size());
         if (m_held.isEmpty())
         {
-            ovStoreFaults::set(QStringLiteral("library:") + m_filePath, QString());
+            ovStoreFaults::clear(QStringLiteral("library:") + m_filePath);
             ovLog::log(imagesOnly ? tr("The kept images were written to the image library.")
                                   : tr("The kept changes were written to the image library."),
                        1);

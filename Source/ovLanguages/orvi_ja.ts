@@ -215,20 +215,28 @@
             <translation>統計結果 %1 件はまだデータベース %2 に書き込まれていません。%3 に保持され、次回の起動時に書き込まれます。</translation>
         </message>
         <message>
-            <source>%1 statistics results are not written and cannot be kept in a file.</source>
-            <translation>%1 件の統計結果は書き込まれておらず、ファイルに保管することもできません。</translation>
-        </message>
-        <message>
-            <source>%1 statistics results are not written yet; they are kept.</source>
-            <translation>%1 件の統計結果はまだ書き込まれていません。保管されています。</translation>
-        </message>
-        <message>
             <source>The statistics results kept by the last run were damaged (%1); the file was kept as %2 and the %3 results that could be read are written.</source>
             <translation>前回の実行で保管された統計結果が破損していました（%1）。ファイルは %2 として保管され、読み取れた %3 件の結果を書き込みます。</translation>
         </message>
         <message>
             <source>The statistics results kept by the last run in %1 are damaged and it cannot be set aside.</source>
             <translation>前回の実行で %1 に保管された統計結果は破損しており、退避できません。</translation>
+        </message>
+        <message>
+            <source>Statistics results not written and not kept in a file: %1</source>
+            <translation>書き込まれず、ファイルにも保持されていない統計結果: %1</translation>
+        </message>
+        <message>
+            <source>Statistics results not written yet: %1 (kept until they can be written)</source>
+            <translation>まだ書き込まれていない統計結果: %1 (書き込めるまで保持されます)</translation>
+        </message>
+        <message>
+            <source>The statistics database %1 is in use by another program.</source>
+            <translation>統計データベース %1 は別のプログラムが使用中です。</translation>
+        </message>
+        <message>
+            <source>The statistics database %1 cannot be written.</source>
+            <translation>統計データベース %1 に書き込めません。</translation>
         </message>
     </context>
     <context>
@@ -589,6 +597,10 @@
             <source>No program on this desktop opens the installer. It was saved as %1; run it from there.</source>
             <translation>このデスクトップにはインストーラーを開くプログラムがありません。インストーラーは %1 に保存されました。そこから実行してください。</translation>
         </message>
+        <message>
+            <source>The new version could not be downloaded.</source>
+            <translation>新しいバージョンをダウンロードできませんでした。</translation>
+        </message>
     </context>
     <context>
         <name>ovCore_DisplayFramework</name>
@@ -902,6 +914,8 @@
         <message>
             <source>it is a link that leads back to itself</source>
             <translation>自分自身に戻るリンクです</translation>
+            <source>Current memory usage: %1 MB</source>
+            <translation>現在のメモリ使用量: %1 MB</translation>
         </message>
     </context>
     <context>
@@ -1048,24 +1062,28 @@
             <translation>画像ライブラリ %1 は ORVI が書き込む構造ではありません（%2）。%3 として保管し、そこから読み取れた %4 件のレコードで新しいライブラリを開始しました。</translation>
         </message>
         <message>
-            <source>%1 changes of the image library are not written and cannot be kept in a file.</source>
-            <translation>画像ライブラリの %1 件の変更は書き込まれておらず、ファイルに保管することもできません。</translation>
-        </message>
-        <message>
-            <source>%1 images of the image library are not written yet; they are kept.</source>
-            <translation>画像ライブラリの %1 枚の画像はまだ書き込まれていません。保管されています。</translation>
-        </message>
-        <message>
-            <source>%1 changes of the image library are not written yet; they are kept.</source>
-            <translation>画像ライブラリの %1 件の変更はまだ書き込まれていません。保管されています。</translation>
-        </message>
-        <message>
             <source>The images and changes of the image library kept by the last run were damaged (%1); the file was kept as %2 and the %3 that could be read are written.</source>
             <translation>前回の実行で保管された画像ライブラリの画像と変更が破損していました（%1）。ファイルは %2 として保管され、読み取れた %3 件を書き込みます。</translation>
         </message>
         <message>
             <source>The images and changes of the image library kept by the last run in %1 are damaged and it cannot be set aside.</source>
             <translation>前回の実行で %1 に保管された画像ライブラリの画像と変更は破損しており、退避できません。</translation>
+        </message>
+        <message>
+            <source>Image library changes not written and not kept in a file: %1</source>
+            <translation>書き込まれず、ファイルにも保持されていない画像ライブラリの変更: %1</translation>
+        </message>
+        <message>
+            <source>Image library pictures not written yet: %1 (kept until they can be written)</source>
+            <translation>まだ書き込まれていない画像ライブラリの画像: %1 (書き込めるまで保持されます)</translation>
+        </message>
+        <message>
+            <source>Image library changes not written yet: %1 (kept until they can be written)</source>
+            <translation>まだ書き込まれていない画像ライブラリの変更: %1 (書き込めるまで保持されます)</translation>
+        </message>
+        <message>
+            <source>The image library %1 cannot be written.</source>
+            <translation>画像ライブラリ %1 に書き込めません。</translation>
         </message>
     </context>
     <context>
@@ -6237,6 +6255,10 @@ ORVI は 1 枚の画像につき最大 2560 個の計測ツールに対応して
             <source>The changed settings are not saved yet; they are kept.</source>
             <translation>変更された設定はまだ保存されていません。保管されています。</translation>
         </message>
+        <message>
+            <source>The settings file %1 cannot be written.</source>
+            <translation>設定ファイル %1 に書き込めません。</translation>
+        </message>
     </context>
     <context>
         <name>ovSettingsDialog</name>
@@ -6562,6 +6584,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>%1 of the %2 files chosen were not loaded: %3</source>
             <translation>選択した %2 個のファイルのうち %1 個は読み込まれませんでした: %3</translation>
+        </message>
+        <message>
+            <source>%1 (and %2 more)</source>
+            <translation>%1 (他 %2 件)</translation>
         </message>
     </context>
     <context>
@@ -7060,6 +7086,85 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>inch</source>
             <translation>インチ</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovUpdateChecker</name>
+        <message>
+            <source>The update server refused the connection.</source>
+            <translation>更新サーバーが接続を拒否しました。</translation>
+        </message>
+        <message>
+            <source>The update server&apos;s name could not be found.</source>
+            <translation>更新サーバーの名前が見つかりませんでした。</translation>
+        </message>
+        <message>
+            <source>The update server sent the request on from address to address without end.</source>
+            <translation>更新サーバーが要求を際限なく別のアドレスへ転送しました。</translation>
+        </message>
+        <message>
+            <source>The update server closed the connection before it answered in full.</source>
+            <translation>更新サーバーが応答を終える前に接続を閉じました。</translation>
+        </message>
+        <message>
+            <source>The update server&apos;s certificate could not be trusted.</source>
+            <translation>更新サーバーの証明書を信頼できませんでした。</translation>
+        </message>
+        <message>
+            <source>The update server answered with the error %1.</source>
+            <translation>更新サーバーがエラー %1 を返しました。</translation>
+        </message>
+        <message>
+            <source>The update server could not be reached.</source>
+            <translation>更新サーバーに接続できませんでした。</translation>
+        </message>
+        <message>
+            <source>The update check did not end within %1 s.</source>
+            <translation>更新の確認が %1 秒以内に終わりませんでした。</translation>
+        </message>
+        <message>
+            <source>The update server did not answer within %1 s.</source>
+            <translation>更新サーバーが %1 秒以内に応答しませんでした。</translation>
+        </message>
+        <message>
+            <source>no answer within %1 ms</source>
+            <translation>%1 ms 以内に応答なし</translation>
+        </message>
+        <message>
+            <source>The update description names no usable installer file.</source>
+            <translation>更新情報に使用できるインストーラーのファイル名がありません。</translation>
+        </message>
+        <message>
+            <source>No download server is set.</source>
+            <translation>ダウンロードサーバーが設定されていません。</translation>
+        </message>
+        <message>
+            <source>The installer cannot be written to %1.</source>
+            <translation>インストーラーを %1 に書き込めません。</translation>
+        </message>
+        <message>
+            <source>The download server did not send anything for %1 s.</source>
+            <translation>ダウンロードサーバーから %1 秒間何も届きませんでした。</translation>
+        </message>
+        <message>
+            <source>no data within %1 ms</source>
+            <translation>%1 ms 以内にデータなし</translation>
+        </message>
+        <message>
+            <source>The installer is %1 GB, more than the %2 GB an installer may have; it was not downloaded.</source>
+            <translation>インストーラーは %1 GB で、許容される %2 GB を超えています。ダウンロードしませんでした。</translation>
+        </message>
+        <message>
+            <source>The installer is larger than the %1 GB an installer may have; it was not kept.</source>
+            <translation>インストーラーが許容される %1 GB を超えています。保持しませんでした。</translation>
+        </message>
+        <message>
+            <source>The download ended after %1 bytes, before the installer was whole.</source>
+            <translation>インストーラーがそろう前に、%1 バイトでダウンロードが途切れました。</translation>
+        </message>
+        <message>
+            <source>The installer does not carry the published SHA-256; it was not kept.</source>
+            <translation>インストーラーが公開された SHA-256 と一致しないため、保持しませんでした。</translation>
         </message>
     </context>
     <context>
@@ -8124,6 +8229,34 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>This file cannot be read: %1</source>
             <translation>このファイルを読み取れません: %1</translation>
+        </message>
+        <message>
+            <source>no template is assigned to it</source>
+            <translation>テンプレートが割り当てられていません</translation>
+        </message>
+        <message>
+            <source>it cannot be read: %1</source>
+            <translation>読み込めません: %1</translation>
+        </message>
+        <message>
+            <source>Not judged</source>
+            <translation>未判定</translation>
+        </message>
+        <message>
+            <source>Not judged: %1</source>
+            <translation>未判定: %1</translation>
+        </message>
+        <message>
+            <source>Batch: %1 was not judged: %2</source>
+            <translation>バッチ: %1 は判定されませんでした: %2</translation>
+        </message>
+        <message>
+            <source>Pictures not judged: %1</source>
+            <translation>判定されなかった画像: %1</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1: %2</translation>
         </message>
     </context>
     <context>
@@ -10003,6 +10136,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>Tray records are not written yet; they are kept and written as soon as they can be.</source>
             <translation>トレイ記録はまだ書き込まれていません。保管されており、書き込めるようになり次第書き込まれます。</translation>
+        </message>
+        <message>
+            <source>The tray records %1 cannot be written.</source>
+            <translation>トレイ記録 %1 に書き込めません。</translation>
         </message>
     </context>
     <context>

@@ -215,20 +215,28 @@
             <translation>통계 결과 %1개가 아직 데이터베이스 %2에 기록되지 않았습니다. %3에 보관되며 다음 시작 때 기록됩니다.</translation>
         </message>
         <message>
-            <source>%1 statistics results are not written and cannot be kept in a file.</source>
-            <translation>통계 결과 %1개가 기록되지 않았으며 파일에 보관할 수도 없습니다.</translation>
-        </message>
-        <message>
-            <source>%1 statistics results are not written yet; they are kept.</source>
-            <translation>통계 결과 %1개가 아직 기록되지 않았습니다. 보관되어 있습니다.</translation>
-        </message>
-        <message>
             <source>The statistics results kept by the last run were damaged (%1); the file was kept as %2 and the %3 results that could be read are written.</source>
             <translation>지난 실행에서 보관한 통계 결과가 손상되었습니다(%1). 파일은 %2(으)로 보관되었고, 읽을 수 있는 결과 %3개를 기록합니다.</translation>
         </message>
         <message>
             <source>The statistics results kept by the last run in %1 are damaged and it cannot be set aside.</source>
             <translation>지난 실행에서 %1에 보관한 통계 결과가 손상되었으며 따로 보관할 수 없습니다.</translation>
+        </message>
+        <message>
+            <source>Statistics results not written and not kept in a file: %1</source>
+            <translation>파일에 보관되지 않은, 기록되지 않은 통계 결과: %1</translation>
+        </message>
+        <message>
+            <source>Statistics results not written yet: %1 (kept until they can be written)</source>
+            <translation>아직 기록되지 않은 통계 결과: %1 (기록할 수 있을 때까지 보관됨)</translation>
+        </message>
+        <message>
+            <source>The statistics database %1 is in use by another program.</source>
+            <translation>통계 데이터베이스 %1을(를) 다른 프로그램이 사용하고 있습니다.</translation>
+        </message>
+        <message>
+            <source>The statistics database %1 cannot be written.</source>
+            <translation>통계 데이터베이스 %1에 기록할 수 없습니다.</translation>
         </message>
     </context>
     <context>
@@ -589,6 +597,10 @@
             <source>No program on this desktop opens the installer. It was saved as %1; run it from there.</source>
             <translation>이 데스크톱에는 설치 프로그램을 여는 프로그램이 없습니다. 설치 프로그램은 %1에 저장되었습니다. 그곳에서 실행하십시오.</translation>
         </message>
+        <message>
+            <source>The new version could not be downloaded.</source>
+            <translation>새 버전을 다운로드할 수 없습니다.</translation>
+        </message>
     </context>
     <context>
         <name>ovCore_DisplayFramework</name>
@@ -902,6 +914,8 @@
         <message>
             <source>it is a link that leads back to itself</source>
             <translation>자기 자신으로 되돌아오는 링크입니다</translation>
+            <source>Current memory usage: %1 MB</source>
+            <translation>현재 메모리 사용량: %1 MB</translation>
         </message>
     </context>
     <context>
@@ -1048,24 +1062,28 @@
             <translation>이미지 라이브러리 %1의 구조가 ORVI가 기록하는 구조와 다릅니다(%2). %3(으)로 보관되었고, 그 안에서 읽을 수 있는 레코드 %4개로 새 라이브러리를 시작했습니다.</translation>
         </message>
         <message>
-            <source>%1 changes of the image library are not written and cannot be kept in a file.</source>
-            <translation>이미지 라이브러리의 변경 %1건이 기록되지 않았으며 파일에 보관할 수도 없습니다.</translation>
-        </message>
-        <message>
-            <source>%1 images of the image library are not written yet; they are kept.</source>
-            <translation>이미지 라이브러리의 이미지 %1개가 아직 기록되지 않았습니다. 보관되어 있습니다.</translation>
-        </message>
-        <message>
-            <source>%1 changes of the image library are not written yet; they are kept.</source>
-            <translation>이미지 라이브러리의 변경 %1건이 아직 기록되지 않았습니다. 보관되어 있습니다.</translation>
-        </message>
-        <message>
             <source>The images and changes of the image library kept by the last run were damaged (%1); the file was kept as %2 and the %3 that could be read are written.</source>
             <translation>지난 실행에서 보관한 이미지 라이브러리의 이미지와 변경이 손상되었습니다(%1). 파일은 %2(으)로 보관되었고, 읽을 수 있는 %3건을 기록합니다.</translation>
         </message>
         <message>
             <source>The images and changes of the image library kept by the last run in %1 are damaged and it cannot be set aside.</source>
             <translation>지난 실행에서 %1에 보관한 이미지 라이브러리의 이미지와 변경이 손상되었으며 따로 보관할 수 없습니다.</translation>
+        </message>
+        <message>
+            <source>Image library changes not written and not kept in a file: %1</source>
+            <translation>파일에 보관되지 않은, 기록되지 않은 이미지 라이브러리 변경: %1</translation>
+        </message>
+        <message>
+            <source>Image library pictures not written yet: %1 (kept until they can be written)</source>
+            <translation>아직 기록되지 않은 이미지 라이브러리 그림: %1 (기록할 수 있을 때까지 보관됨)</translation>
+        </message>
+        <message>
+            <source>Image library changes not written yet: %1 (kept until they can be written)</source>
+            <translation>아직 기록되지 않은 이미지 라이브러리 변경: %1 (기록할 수 있을 때까지 보관됨)</translation>
+        </message>
+        <message>
+            <source>The image library %1 cannot be written.</source>
+            <translation>이미지 라이브러리 %1에 기록할 수 없습니다.</translation>
         </message>
     </context>
     <context>
@@ -6237,6 +6255,10 @@ ORVI는 이미지당 최대 2560개의 측정 도구를 지원합니다</transla
             <source>The changed settings are not saved yet; they are kept.</source>
             <translation>변경된 설정이 아직 저장되지 않았습니다. 보관되어 있습니다.</translation>
         </message>
+        <message>
+            <source>The settings file %1 cannot be written.</source>
+            <translation>설정 파일 %1에 기록할 수 없습니다.</translation>
+        </message>
     </context>
     <context>
         <name>ovSettingsDialog</name>
@@ -6562,6 +6584,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>%1 of the %2 files chosen were not loaded: %3</source>
             <translation>선택한 파일 %2개 중 %1개를 불러오지 못했습니다: %3</translation>
+        </message>
+        <message>
+            <source>%1 (and %2 more)</source>
+            <translation>%1 (외 %2건)</translation>
         </message>
     </context>
     <context>
@@ -7060,6 +7086,85 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>inch</source>
             <translation>인치</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovUpdateChecker</name>
+        <message>
+            <source>The update server refused the connection.</source>
+            <translation>업데이트 서버가 연결을 거부했습니다.</translation>
+        </message>
+        <message>
+            <source>The update server&apos;s name could not be found.</source>
+            <translation>업데이트 서버의 이름을 찾을 수 없습니다.</translation>
+        </message>
+        <message>
+            <source>The update server sent the request on from address to address without end.</source>
+            <translation>업데이트 서버가 요청을 끝없이 다른 주소로 전달했습니다.</translation>
+        </message>
+        <message>
+            <source>The update server closed the connection before it answered in full.</source>
+            <translation>업데이트 서버가 응답을 마치기 전에 연결을 닫았습니다.</translation>
+        </message>
+        <message>
+            <source>The update server&apos;s certificate could not be trusted.</source>
+            <translation>업데이트 서버의 인증서를 신뢰할 수 없습니다.</translation>
+        </message>
+        <message>
+            <source>The update server answered with the error %1.</source>
+            <translation>업데이트 서버가 오류 %1(으)로 응답했습니다.</translation>
+        </message>
+        <message>
+            <source>The update server could not be reached.</source>
+            <translation>업데이트 서버에 연결할 수 없습니다.</translation>
+        </message>
+        <message>
+            <source>The update check did not end within %1 s.</source>
+            <translation>업데이트 확인이 %1초 안에 끝나지 않았습니다.</translation>
+        </message>
+        <message>
+            <source>The update server did not answer within %1 s.</source>
+            <translation>업데이트 서버가 %1초 안에 응답하지 않았습니다.</translation>
+        </message>
+        <message>
+            <source>no answer within %1 ms</source>
+            <translation>%1ms 안에 응답 없음</translation>
+        </message>
+        <message>
+            <source>The update description names no usable installer file.</source>
+            <translation>업데이트 설명에 사용할 수 있는 설치 파일 이름이 없습니다.</translation>
+        </message>
+        <message>
+            <source>No download server is set.</source>
+            <translation>다운로드 서버가 설정되지 않았습니다.</translation>
+        </message>
+        <message>
+            <source>The installer cannot be written to %1.</source>
+            <translation>설치 파일을 %1에 기록할 수 없습니다.</translation>
+        </message>
+        <message>
+            <source>The download server did not send anything for %1 s.</source>
+            <translation>다운로드 서버가 %1초 동안 아무것도 보내지 않았습니다.</translation>
+        </message>
+        <message>
+            <source>no data within %1 ms</source>
+            <translation>%1ms 안에 데이터 없음</translation>
+        </message>
+        <message>
+            <source>The installer is %1 GB, more than the %2 GB an installer may have; it was not downloaded.</source>
+            <translation>설치 파일이 %1 GB로, 허용되는 %2 GB보다 큽니다. 다운로드하지 않았습니다.</translation>
+        </message>
+        <message>
+            <source>The installer is larger than the %1 GB an installer may have; it was not kept.</source>
+            <translation>설치 파일이 허용되는 %1 GB보다 큽니다. 보관하지 않았습니다.</translation>
+        </message>
+        <message>
+            <source>The download ended after %1 bytes, before the installer was whole.</source>
+            <translation>설치 파일을 모두 받기 전에 %1바이트에서 다운로드가 끊겼습니다.</translation>
+        </message>
+        <message>
+            <source>The installer does not carry the published SHA-256; it was not kept.</source>
+            <translation>설치 파일이 게시된 SHA-256과 일치하지 않아 보관하지 않았습니다.</translation>
         </message>
     </context>
     <context>
@@ -8124,6 +8229,34 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>This file cannot be read: %1</source>
             <translation>이 파일을 읽을 수 없습니다: %1</translation>
+        </message>
+        <message>
+            <source>no template is assigned to it</source>
+            <translation>지정된 템플릿이 없음</translation>
+        </message>
+        <message>
+            <source>it cannot be read: %1</source>
+            <translation>읽을 수 없음: %1</translation>
+        </message>
+        <message>
+            <source>Not judged</source>
+            <translation>판정 안 됨</translation>
+        </message>
+        <message>
+            <source>Not judged: %1</source>
+            <translation>판정 안 됨: %1</translation>
+        </message>
+        <message>
+            <source>Batch: %1 was not judged: %2</source>
+            <translation>일괄: %1은(는) 판정되지 않았습니다: %2</translation>
+        </message>
+        <message>
+            <source>Pictures not judged: %1</source>
+            <translation>판정되지 않은 그림: %1</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1: %2</translation>
         </message>
     </context>
     <context>
@@ -10003,6 +10136,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>Tray records are not written yet; they are kept and written as soon as they can be.</source>
             <translation>트레이 기록이 아직 기록되지 않았습니다. 보관되어 있으며 가능해지는 대로 기록됩니다.</translation>
+        </message>
+        <message>
+            <source>The tray records %1 cannot be written.</source>
+            <translation>트레이 기록 %1에 기록할 수 없습니다.</translation>
         </message>
     </context>
     <context>

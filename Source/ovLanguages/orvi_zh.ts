@@ -215,20 +215,28 @@
             <translation>%1 条统计结果尚未写入数据库 %2；它们保留在 %3 中，下次启动时写入。</translation>
         </message>
         <message>
-            <source>%1 statistics results are not written and cannot be kept in a file.</source>
-            <translation>%1 条统计结果未写入，也无法保存到文件中。</translation>
-        </message>
-        <message>
-            <source>%1 statistics results are not written yet; they are kept.</source>
-            <translation>%1 条统计结果尚未写入；已保存。</translation>
-        </message>
-        <message>
             <source>The statistics results kept by the last run were damaged (%1); the file was kept as %2 and the %3 results that could be read are written.</source>
             <translation>上次运行保存的统计结果已损坏（%1）；该文件已保存为 %2，可读取的 %3 条结果将被写入。</translation>
         </message>
         <message>
             <source>The statistics results kept by the last run in %1 are damaged and it cannot be set aside.</source>
             <translation>上次运行保存在 %1 中的统计结果已损坏，且无法将其另行保存。</translation>
+        </message>
+        <message>
+            <source>Statistics results not written and not kept in a file: %1</source>
+            <translation>未写入且未保存到文件的统计结果：%1</translation>
+        </message>
+        <message>
+            <source>Statistics results not written yet: %1 (kept until they can be written)</source>
+            <translation>尚未写入的统计结果：%1（保留至可以写入为止）</translation>
+        </message>
+        <message>
+            <source>The statistics database %1 is in use by another program.</source>
+            <translation>统计数据库 %1 正被其他程序使用。</translation>
+        </message>
+        <message>
+            <source>The statistics database %1 cannot be written.</source>
+            <translation>无法写入统计数据库 %1。</translation>
         </message>
     </context>
     <context>
@@ -589,6 +597,10 @@
             <source>No program on this desktop opens the installer. It was saved as %1; run it from there.</source>
             <translation>此桌面上没有可以打开安装程序的程序。安装程序已保存为 %1，请从那里运行。</translation>
         </message>
+        <message>
+            <source>The new version could not be downloaded.</source>
+            <translation>无法下载新版本。</translation>
+        </message>
     </context>
     <context>
         <name>ovCore_DisplayFramework</name>
@@ -902,6 +914,8 @@
         <message>
             <source>it is a link that leads back to itself</source>
             <translation>它是指回自身的链接</translation>
+            <source>Current memory usage: %1 MB</source>
+            <translation>当前内存使用量：%1 MB</translation>
         </message>
     </context>
     <context>
@@ -1048,24 +1062,28 @@
             <translation>图像库 %1 的结构与 ORVI 写入的结构不同（%2）。它已保存为 %3，并用从中可读取的 %4 条记录新建了图像库。</translation>
         </message>
         <message>
-            <source>%1 changes of the image library are not written and cannot be kept in a file.</source>
-            <translation>图像库的 %1 项更改未写入，也无法保存到文件中。</translation>
-        </message>
-        <message>
-            <source>%1 images of the image library are not written yet; they are kept.</source>
-            <translation>图像库的 %1 张图像尚未写入；已保存。</translation>
-        </message>
-        <message>
-            <source>%1 changes of the image library are not written yet; they are kept.</source>
-            <translation>图像库的 %1 项更改尚未写入；已保存。</translation>
-        </message>
-        <message>
             <source>The images and changes of the image library kept by the last run were damaged (%1); the file was kept as %2 and the %3 that could be read are written.</source>
             <translation>上次运行保存的图像库图像和更改已损坏（%1）；该文件已保存为 %2，可读取的 %3 项将被写入。</translation>
         </message>
         <message>
             <source>The images and changes of the image library kept by the last run in %1 are damaged and it cannot be set aside.</source>
             <translation>上次运行保存在 %1 中的图像库图像和更改已损坏，且无法将其另行保存。</translation>
+        </message>
+        <message>
+            <source>Image library changes not written and not kept in a file: %1</source>
+            <translation>未写入且未保存到文件的图像库更改：%1</translation>
+        </message>
+        <message>
+            <source>Image library pictures not written yet: %1 (kept until they can be written)</source>
+            <translation>尚未写入的图像库图片：%1（保留至可以写入为止）</translation>
+        </message>
+        <message>
+            <source>Image library changes not written yet: %1 (kept until they can be written)</source>
+            <translation>尚未写入的图像库更改：%1（保留至可以写入为止）</translation>
+        </message>
+        <message>
+            <source>The image library %1 cannot be written.</source>
+            <translation>无法写入图像库 %1。</translation>
         </message>
     </context>
     <context>
@@ -6237,6 +6255,10 @@ ORVI 每幅图像最多支持 2560 个测量工具</translation>
             <source>The changed settings are not saved yet; they are kept.</source>
             <translation>更改的设置尚未保存；已保存在别处。</translation>
         </message>
+        <message>
+            <source>The settings file %1 cannot be written.</source>
+            <translation>无法写入设置文件 %1。</translation>
+        </message>
     </context>
     <context>
         <name>ovSettingsDialog</name>
@@ -6562,6 +6584,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>%1 of the %2 files chosen were not loaded: %3</source>
             <translation>所选的 %2 个文件中有 %1 个未加载：%3</translation>
+        </message>
+        <message>
+            <source>%1 (and %2 more)</source>
+            <translation>%1（另有 %2 项）</translation>
         </message>
     </context>
     <context>
@@ -7060,6 +7086,85 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>inch</source>
             <translation>英寸</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovUpdateChecker</name>
+        <message>
+            <source>The update server refused the connection.</source>
+            <translation>更新服务器拒绝了连接。</translation>
+        </message>
+        <message>
+            <source>The update server&apos;s name could not be found.</source>
+            <translation>找不到更新服务器的名称。</translation>
+        </message>
+        <message>
+            <source>The update server sent the request on from address to address without end.</source>
+            <translation>更新服务器不断地将请求转向其他地址。</translation>
+        </message>
+        <message>
+            <source>The update server closed the connection before it answered in full.</source>
+            <translation>更新服务器在完整应答之前关闭了连接。</translation>
+        </message>
+        <message>
+            <source>The update server&apos;s certificate could not be trusted.</source>
+            <translation>无法信任更新服务器的证书。</translation>
+        </message>
+        <message>
+            <source>The update server answered with the error %1.</source>
+            <translation>更新服务器返回了错误 %1。</translation>
+        </message>
+        <message>
+            <source>The update server could not be reached.</source>
+            <translation>无法连接到更新服务器。</translation>
+        </message>
+        <message>
+            <source>The update check did not end within %1 s.</source>
+            <translation>更新检查未在 %1 秒内结束。</translation>
+        </message>
+        <message>
+            <source>The update server did not answer within %1 s.</source>
+            <translation>更新服务器未在 %1 秒内应答。</translation>
+        </message>
+        <message>
+            <source>no answer within %1 ms</source>
+            <translation>%1 毫秒内无应答</translation>
+        </message>
+        <message>
+            <source>The update description names no usable installer file.</source>
+            <translation>更新说明中没有可用的安装程序文件名。</translation>
+        </message>
+        <message>
+            <source>No download server is set.</source>
+            <translation>未设置下载服务器。</translation>
+        </message>
+        <message>
+            <source>The installer cannot be written to %1.</source>
+            <translation>无法将安装程序写入 %1。</translation>
+        </message>
+        <message>
+            <source>The download server did not send anything for %1 s.</source>
+            <translation>下载服务器在 %1 秒内未发送任何数据。</translation>
+        </message>
+        <message>
+            <source>no data within %1 ms</source>
+            <translation>%1 毫秒内无数据</translation>
+        </message>
+        <message>
+            <source>The installer is %1 GB, more than the %2 GB an installer may have; it was not downloaded.</source>
+            <translation>安装程序为 %1 GB，超过了允许的 %2 GB；未下载。</translation>
+        </message>
+        <message>
+            <source>The installer is larger than the %1 GB an installer may have; it was not kept.</source>
+            <translation>安装程序超过了允许的 %1 GB；未保留。</translation>
+        </message>
+        <message>
+            <source>The download ended after %1 bytes, before the installer was whole.</source>
+            <translation>下载在 %1 字节后中断，安装程序不完整。</translation>
+        </message>
+        <message>
+            <source>The installer does not carry the published SHA-256; it was not kept.</source>
+            <translation>安装程序与公布的 SHA-256 不符；未保留。</translation>
         </message>
     </context>
     <context>
@@ -8124,6 +8229,34 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>This file cannot be read: %1</source>
             <translation>无法读取此文件：%1</translation>
+        </message>
+        <message>
+            <source>no template is assigned to it</source>
+            <translation>未分配模板</translation>
+        </message>
+        <message>
+            <source>it cannot be read: %1</source>
+            <translation>无法读取：%1</translation>
+        </message>
+        <message>
+            <source>Not judged</source>
+            <translation>未判定</translation>
+        </message>
+        <message>
+            <source>Not judged: %1</source>
+            <translation>未判定：%1</translation>
+        </message>
+        <message>
+            <source>Batch: %1 was not judged: %2</source>
+            <translation>批处理：%1 未判定：%2</translation>
+        </message>
+        <message>
+            <source>Pictures not judged: %1</source>
+            <translation>未判定的图片：%1</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1：%2</translation>
         </message>
     </context>
     <context>
@@ -10003,6 +10136,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>Tray records are not written yet; they are kept and written as soon as they can be.</source>
             <translation>托盘记录尚未写入；已保存，并将在可以写入时立即写入。</translation>
+        </message>
+        <message>
+            <source>The tray records %1 cannot be written.</source>
+            <translation>无法写入托盘记录 %1。</translation>
         </message>
     </context>
     <context>

@@ -54,16 +54,24 @@ public:
     static QString installersFolder();
     static void removeOldInstallers(qint64 olderThanSecs);
 
+    // The largest installer taken: one that declares more is refused before any of it comes, one
+    // that sends more is cut off there.
+    static constexpr qint64 kDefaultInstallerLimitBytes = qint64(2) << 30;
+    void setInstallerLimitBytes(qint64 bytes) { m_installerLimit = bytes; }
+
 signals:
     // The check ended; `offered` when a newer, usable version is published.
     void sigChecked(bool offered, QString message);
     void sigProgress(qint64 received, qint64 total);
     void sigDownloaded(QString path);
-    void sigDownloadFailed(QString message);
-    // No address answered at all (refused, unknown host, no network): the user is sent to the
-    // product's web site instead. Emitted just before the check's or the download's end.
-    void sigCheckUnreachable(QString site);
-    void sigDownloadUnreachable(QString site);
+    // `cause` says why in the user's language; `details` holds what each address answered, in
+    // the network's own words, one line each.
+    void sigDownloadFailed(QString cause, QString details);
+    // No address answered at all (refused, unknown host, no network, no answer in time, endless
+    // redirects): the user is sent to the product's web site instead, with the cause of the last
+    // address. Emitted just before the check's or the download's end.
+    void sigCheckUnreachable(QString site, QString cause, QString details);
+    void sigDownloadUnreachable(QString site, QString cause, QString details);
 
 private:
     QNetworkReply* get(const QUrl& url);
@@ -71,6 +79,10 @@ private:
     void fetchInstaller(int index);
     QString siteHost() const;
     void endCheck(bool offered, const QString& message);
+    // Notes why a request to `url` failed: the cause kept for the user and a line of details.
+    void noteFailure(const QUrl& url, const QString& cause, const QString& raw);
+    QString failureCause(QNetworkReply* reply) const;
+    void failDownload(const QString& cause, const QString& raw);
 
     QNetworkAccessManager m_network;
     QList<QUrl> m_descriptionUrls;
@@ -89,6 +101,9 @@ private:
     QString m_warning;
     QPointer<QNetworkReply> m_download;
     QString m_downloaded;
+    qint64 m_installerLimit = kDefaultInstallerLimitBytes;
+    QString m_cause;
+    QStringList m_details;
 };
 
 // Asks the ORVI process `pid` to end (SIGTERM) when that process really is ORVI, and waits up to

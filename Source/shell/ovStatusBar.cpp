@@ -12,10 +12,39 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
+
+ovStatusLabel::ovStatusLabel(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+QSize ovStatusLabel::minimumSizeHint() const
+{
+    // A few letters and the ellipsis: beside another line it gives way instead of running over it.
+    const QSize whole = QLabel::minimumSizeHint();
+    return QSize(std::min(whole.width(), fontMetrics().horizontalAdvance(QStringLiteral("MMMM\u2026"))),
+                 whole.height());
+}
+
+void ovStatusLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    drawFrame(&painter);
+    const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+    style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+}
 
 ovStatusBar::ovStatusBar()
 {
@@ -71,31 +100,77 @@ void ovStatusBar::followStoreFaults()
 {
     // A store that cannot write stays in sight beside the lines that come and go: on a running
     // line the next inspection's line would hide it within a second.
-    auto* notice = new QLabel(this);
+    auto* notice = new ovStatusLabel(this);
     notice->setObjectName(QStringLiteral("storeFault"));
     notice->setStyleSheet(styleForLevel(2));
     notice->setMaximumHeight(itemHeight());
-    notice->setTextFormat(Qt::PlainText);
     addPermanentWidget(notice);
-    const auto show = [notice](const QStringList& faults) {
-        notice->setVisible(!faults.isEmpty());
-        notice->setText(faults.value(0) +
-                        (faults.size() > 1 ? QStringLiteral(" (+%1)").arg(faults.size() - 1) : QString()));
-        notice->setToolTip(faults.join(QLatin1Char('\n')));
-    };
-    show(ovStoreFaults::current());
-    connect(ovStoreFaults::instance(), &ovStoreFaults::sigStoreFaultsChanged, notice, show);
+    m_storeFault = notice;
+    showStoreFaults();
+    connect(ovStoreFaults::instance(), &ovStoreFaults::sigStoreFaultsChanged, this, &ovStatusBar::showStoreFaults);
+}
+
+void ovStatusBar::showStoreFaults()
+{
+    if (!m_storeFault)
+        return;
+    const QList<ovStoreFault> faults = ovStoreFaults::faults();
+    m_storeFault->setVisible(!faults.isEmpty());
+    m_storeFault->setToolTip(storeFaultDetails(faults));
+    if (faults.isEmpty())
+    {
+        m_storeFault->setText(QString());
+        return;
+    }
+    const QString first = faults.first().notice ? faults.first().notice() : QString();
+    m_storeFault->setText(faults.size() > 1 ? tr("%1 (and %2 more)").arg(first).arg(faults.size() - 1) : first);
+    fitPermanentLines();
+}
+
+QString ovStatusBar::storeFaultDetails(const QList<ovStoreFault>& faults)
+{
+    // Each fault whole: what is not written, why (in the user's language), and the store's own
+    // words on a line of their own.
+    QStringList parts;
+    for (const ovStoreFault& fault : faults)
+    {
+        QStringList lines;
+        if (fault.notice)
+            lines << fault.notice();
+        if (fault.cause)
+            lines << fault.cause();
+        if (!fault.detail.isEmpty())
+            lines << fault.detail;
+        parts << lines.join(QLatin1Char('\n'));
+    }
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+void ovStatusBar::fitPermanentLines()
+{
+    // The notice and the refused files' line share the bar beside the message: each may take up
+    // to two fifths of it and is cut short with "..." past that, the whole text in its tooltip.
+    const int widest = std::max(width() * 2 / 5, 80);
+    for (ovStatusLabel* line : {m_storeFault.data(), m_refusals.data()})
+        if (line)
+            line->setMaximumWidth(widest);
+}
+
+void ovStatusBar::resizeEvent(QResizeEvent* event)
+{
+    fitPermanentLines();
+    QStatusBar::resizeEvent(event);
 }
 
 void ovStatusBar::followImportRefusals()
 {
     // The lines of the files that were loaded follow those of the refused ones at once and
     // replace them: what was refused is summed up beside them, where it stays in sight.
-    auto* summary = new QLabel(this);
+    auto* summary = new ovStatusLabel(this);
     summary->setObjectName(QStringLiteral("importRefusals"));
     summary->setStyleSheet(styleForLevel(2));
     summary->setMaximumHeight(itemHeight());
-    summary->setTextFormat(Qt::PlainText);
+    m_refusals = summary;
     summary->setCursor(Qt::PointingHandCursor);
     summary->installEventFilter(this);
     summary->hide();
@@ -111,7 +186,8 @@ void ovStatusBar::followImportRefusals()
                     details << tr("%1: %2").arg(paths.at(i), causes.at(i));
                 if (refused > kDetailLines)
                     details << tr("and %1 more").arg(refused - kDetailLines);
-                summary->setToolTip(details.join(QLatin1Char('\n')));
+                // The line may be cut short beside the store's notice: the tooltip holds it whole.
+                summary->setToolTip(line + QStringLiteral("\n\n") + details.join(QLatin1Char('\n')));
                 if (!line.isEmpty())
                     ovLog::log(line + QLatin1Char('\n') + details.join(QLatin1Char('\n')), 0);
             });
@@ -215,6 +291,8 @@ void ovStatusBar::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
     {
+        // The notice lasts while its store cannot write: it is said again in the new language.
+        showStoreFaults();
         const bool loggedShown = !m_logged.isEmpty() && currentMessage() == m_logged;
         if (!loggedShown || m_loggedTurns != m_languageTurns)
         {

@@ -1,8 +1,24 @@
 #pragma once
 
+#include "base/ovStoreFaults.h"
+
+#include <QLabel>
+#include <QPointer>
 #include <QStatusBar>
 #include <QString>
 #include <QStringList>
+
+// A line that lasts on the status bar: cut short with "..." when the bar is too narrow for it,
+// so that two of them side by side never run over each other.
+class ovStatusLabel : public QLabel
+{
+public:
+    explicit ovStatusLabel(QWidget* parent = nullptr);
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 // The main window's status bar; the log hub's levels 1, 2 and 4 are shown here.
 class ovStatusBar : public QStatusBar
@@ -29,12 +45,15 @@ public:
     static QString refusalSummary(int fileCount, const QStringList& paths, const QStringList& causes);
     static constexpr int kSummaryNames = 3;
     static constexpr int kDetailLines = 20;
+    // The tooltip of the store-fault notice: every fault with its cause and the store's own words.
+    static QString storeFaultDetails(const QList<ovStoreFault>& faults);
 
 protected:
     // A line written in the language before a change is not shown on in the new one; one written
     // after the change (the start's own lines, in the language the start restored) stays.
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     ovStatusBar();
@@ -42,6 +61,11 @@ private:
     void followStoreFaults();
     void followImportRefusals();
     void followMessage(const QString& shown);
+    void showStoreFaults();
+    void fitPermanentLines();
+
+    QPointer<ovStatusLabel> m_storeFault;
+    QPointer<ovStatusLabel> m_refusals;
 
     QString m_busyLine;
     // The log hub's last line and its level. A status tip, a menu or the busy line cover it for

@@ -12,6 +12,9 @@ int main(int argc, char* argv[])
 {
     ovIgnoreFileSizeSignal();
     QApplication app(argc, argv);
+    // The boxes speak ORVI's language, as the other side programs do; the dialog's texts are
+    // made in its constructor, so the translation goes in first.
+    ovAutoUpdater::speakOrviLanguage();
     ovAutoUpdater dialog;
     qCDebug(ovTrace) << "ORVI Updater Startup";
     if (argc != 5)

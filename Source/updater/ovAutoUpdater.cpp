@@ -1,6 +1,8 @@
 #include "updater/ovAutoUpdater.h"
 #include "platform/ovSaveFile.h"
 
+#include "base/ovSideLanguage.h"
+
 #include "platform/ovParentWatch.h"
 #include "platform/ovTrace.h"
 #include "platform/ovUpdateChecker.h"
@@ -87,21 +89,47 @@ ovAutoUpdater::ovAutoUpdater(QWidget* parent) : QDialog(parent)
     connect(m_checker, &ovUpdateChecker::sigChecked, this, &ovAutoUpdater::slotCheckUpdateFinished);
     connect(m_checker, &ovUpdateChecker::sigProgress, this, &ovAutoUpdater::slotUpdateDownloadProgress);
     connect(m_checker, &ovUpdateChecker::sigDownloaded, this, &ovAutoUpdater::slotFileDownloaded);
-    connect(m_checker, &ovUpdateChecker::sigDownloadFailed, this, [this](const QString& message) {
-        qCDebug(ovTrace).noquote() << message;
-        btn_download->setText(tr("Download"));
-        QMessageBox::warning(this, tr("Update"), message);
+    connect(m_checker, &ovUpdateChecker::sigDownloadFailed, this, [this](const QString& cause, const QString& details) {
+        qCDebug(ovTrace).noquote() << cause << details;
+        stopDownloadBar();
+        showFailure(this, tr("Update"), tr("The new version could not be downloaded."), cause, details);
     });
-    connect(m_checker, &ovUpdateChecker::sigCheckUnreachable, this, [](const QString& site) {
-        QMessageBox::warning(nullptr, tr("Check Update Failed"),
-                             tr("Please goto ") + site + tr(" to get latest version"), QMessageBox::Ok);
-    });
-    connect(m_checker, &ovUpdateChecker::sigDownloadUnreachable, this, [this](const QString& site) {
-        btn_download->setText(tr("Download"));
-        QMessageBox::warning(this, tr("URL Error"), tr("Please directly download ORVI from ") + site);
-    });
+    connect(m_checker, &ovUpdateChecker::sigCheckUnreachable, this,
+            [](const QString& site, const QString& cause, const QString& details) {
+                showFailure(nullptr, tr("Check Update Failed"),
+                            tr("Please goto ") + site + tr(" to get latest version"), cause, details);
+            });
+    connect(m_checker, &ovUpdateChecker::sigDownloadUnreachable, this,
+            [this](const QString& site, const QString& cause, const QString& details) {
+                stopDownloadBar();
+                showFailure(this, tr("URL Error"), tr("Please directly download ORVI from ") + site, cause, details);
+            });
     connect(btn_remindMeLater, &QPushButton::clicked, this, &ovAutoUpdater::slotQuit);
     connect(btn_download, &QPushButton::clicked, this, &ovAutoUpdater::slotDownload);
+}
+
+void ovAutoUpdater::speakOrviLanguage()
+{
+    ovSideLanguage::install(ovSideLanguage::orviLanguage());
+}
+
+void ovAutoUpdater::showFailure(QWidget* parent, const QString& title, const QString& text, const QString& cause,
+                                const QString& details)
+{
+    // The box says why (in the user's language) and keeps what each server answered for whoever
+    // has to set it right.
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box.setInformativeText(cause);
+    box.setDetailedText(details);
+    box.exec();
+}
+
+void ovAutoUpdater::stopDownloadBar()
+{
+    // A download that ended leaves no busy bar behind: it stands still, empty, until the next try.
+    btn_download->setText(tr("Download"));
+    progressBar->setRange(0, 1);
+    progressBar->setValue(0);
 }
 
 void ovAutoUpdater::startCheck(const QString& application, int major, int minor, int build)
@@ -153,9 +181,7 @@ void ovAutoUpdater::slotDownload()
         return;
     }
     m_checker->cancelDownload();
-    btn_download->setText(tr("Download"));
-    progressBar->setRange(0, 1);
-    progressBar->setValue(0);
+    stopDownloadBar();
 }
 
 void ovAutoUpdater::slotUpdateDownloadProgress(qint64 received, qint64 total)

@@ -15,6 +15,9 @@ class ovAutoUpdater : public QDialog
     Q_OBJECT
 public:
     explicit ovAutoUpdater(QWidget* parent = nullptr);
+    // Puts in the translations of ORVI's chosen language, as the other side programs do; called
+    // before the dialog is made, whose texts are set as it is built.
+    static void speakOrviLanguage();
     void startCheck(const QString& application, int major, int minor, int build);
     ovUpdateChecker* checker() const { return m_checker; }
     // Opens the downloaded installer with the desktop's program for it; without one, a box says
@@ -30,6 +33,9 @@ public slots:
 
 private:
     void installAndEnd(const QString& path);
+    static void showFailure(QWidget* parent, const QString& title, const QString& text, const QString& cause,
+                            const QString& details);
+    void stopDownloadBar();
 
     ovUpdateChecker* m_checker = nullptr;
     QString m_application;

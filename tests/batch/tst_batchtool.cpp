@@ -124,6 +124,8 @@ private slots:
     void unreadablePicturesSayWhy_data();
     void unreadablePicturesSayWhy();
     void autoConfAssignsOnWorkers();
+    void autoConfThenInspectTellsWhatWasNotJudged_data();
+    void autoConfThenInspectTellsWhatWasNotJudged();
     void removeConfigForgetsTheFile();
     void saveNames_data();
     void saveNames();
@@ -800,6 +802,79 @@ void tst_batchtool::autoConfAssignsOnWorkers()
     QCOMPARE(again.value("board01.png/Template").toString(), QStringLiteral("NotDecided"));
     QCOMPARE(again.value("board01.png/Chip_U1").toString(), QStringLiteral("KardoBGA;Good;Unknown"));
     QCOMPARE(cell(dlg.images(), 1, 1), QStringLiteral("NotDecided"));
+}
+
+void tst_batchtool::autoConfThenInspectTellsWhatWasNotJudged_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("English") << QString();
+    QTest::newRow("Korean") << QStringLiteral("ko");
+    QTest::newRow("Japanese") << QStringLiteral("ja");
+}
+
+// A picture the assignment cannot read is left undecided; neither the table nor the run passes it
+// off as a match: its row says it was not judged and why, and so does the run's summary, in the
+// language chosen. One that was read but fits no template is named in the summary too, its Match
+// cell left empty; neither counts for the accuracy.
+void tst_batchtool::autoConfThenInspectTellsWhatWasNotJudged()
+{
+    QFETCH(QString, code);
+    QTranslator language;
+    if (!code.isEmpty())
+    {
+        const QString file = QCoreApplication::applicationDirPath() + QStringLiteral("/lang/orvi_%1.qm").arg(code);
+        QVERIFY2(language.load(file), qPrintable(file));
+        QCoreApplication::installTranslator(&language);
+    }
+    const auto shown = [](const char* text) { return QCoreApplication::translate("ovbDialog_BatchTool", text); };
+    const QString folder = makeFolder(2);
+    QVERIFY(ovTest::writeFile(QDir(folder).filePath(QStringLiteral("broken.png")), QByteArray("not a picture")));
+    QVERIFY(cv::imwrite(QDir(folder).filePath(QStringLiteral("flat.png")).toStdString(),
+                        cv::Mat(400, 400, CV_8U, cv::Scalar(128))));
+    ovbDialog_BatchTool dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.selectFolder(folder);
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("btn_autoConf")), Qt::LeftButton);
+    dlg.waitForAutoAssign();
+    const auto rowOf = [&dlg](const QString& picture) {
+        const QList<QStandardItem*> found = dlg.images()->findItems(picture, Qt::MatchExactly, 0);
+        return found.size() == 1 ? found.first()->row() : -1;
+    };
+    const int broken = rowOf(QStringLiteral("broken.png"));
+    const int flat = rowOf(QStringLiteral("flat.png"));
+    QVERIFY(broken >= 0 && flat >= 0);
+    QCOMPARE(cell(dlg.images(), broken, 1), QStringLiteral("NotDecided"));
+    // Undecided pictures have nothing to match, whatever their chips.
+    QCOMPARE(cell(dlg.images(), broken, 2), QString());
+    QCOMPARE(cell(dlg.images(), flat, 2), QString());
+    // The unreadable one is marked with the reader's cause at once.
+    const QString cause = dlg.images()->item(broken, 0)->data(ovbDialog_BatchTool::UnreadableRole).toString();
+    QVERIFY2(!cause.isEmpty() && dlg.images()->item(broken, 0)->toolTip().contains(cause),
+             qPrintable(dlg.images()->item(broken, 0)->toolTip()));
+    QVERIFY(dlg.images()->item(flat, 0)->toolTip().isEmpty());
+
+    ovLogCatcher log;
+    QSignalSpy finished(&dlg, &ovbDialog_BatchTool::sigRunFinished);
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("btn_inspect")), Qt::LeftButton);
+    QVERIFY(finished.wait(120000));
+    QCOMPARE(cell(dlg.images(), rowOf(QStringLiteral("board00.png")), 2), QStringLiteral("Match"));
+    QCOMPARE(cell(dlg.images(), broken, 2), shown("Not judged"));
+    const QString why = shown("it cannot be read: %1").arg(cause);
+    QCOMPARE(dlg.images()->item(broken, 2)->toolTip(), shown("Not judged: %1").arg(why));
+    QCOMPARE(cell(dlg.images(), flat, 2), QString());
+    const QString summary = dlg.findChild<QTextEdit*>(QStringLiteral("te_statistical"))->toPlainText();
+    QVERIFY2(summary.contains(shown("Pictures not judged: %1").arg(2) + QLatin1Char('\n')), qPrintable(summary));
+    QVERIFY2(summary.contains(shown("%1: %2").arg(QStringLiteral("broken.png"), why)), qPrintable(summary));
+    QVERIFY2(summary.contains(shown("%1: %2").arg(QStringLiteral("flat.png"), shown("no template is assigned to it"))),
+             qPrintable(summary));
+    QVERIFY2(log.hasPrefix(shown("Batch: %1 was not judged: %2").arg(QStringLiteral("broken.png"), why), 2),
+             qPrintable(log.texts.join(QLatin1Char('\n'))));
+    if (!code.isEmpty())
+        QVERIFY(shown("Not judged") != QLatin1String("Not judged"));
+    // Only the two boards were judged.
+    QCOMPARE(dlg.counters().total.value("KardoBGA"), 2);
+    QCoreApplication::removeTranslator(&language);
 }
 
 void tst_batchtool::removeConfigForgetsTheFile()

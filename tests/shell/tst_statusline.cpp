@@ -1,16 +1,20 @@
 // The status bar's line as the user meets it: the cause of a refused picture (and any line the
 // log hub shows) stays in sight when the pointer passes over a control with a status tip, and a
 // tip is never dressed in a refusal's red. A live change of
-// language takes the line of the language before away with its colours.
+// language takes the line of the language before away with its colours. A store's lasting notice
+// and the refused files' line share the bar without running over each other, the notice's tip
+// says why the store cannot write, and the notice follows a live change of language.
 #include "windowRoad.h"
 
 #include "base/ovLog.h"
+#include "base/ovStoreFaults.h"
 #include "core/ovCore_ImageManager.h"
 #include "ribbons/ovToolBar_MTProperty.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
 #include "shell/ovStatusBar.h"
 
+#include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -52,6 +56,9 @@ private slots:
     void lineComesBackAfterACover();
     void switchTakesTheLineAway();
     void lineOfTheNewLanguageStays();
+    void storeFaultBesideRefusals_data();
+    void storeFaultBesideRefusals();
+    void memoryLineNamesNoEmptyCaller();
 
 private:
     ovMainWindow* m_window = nullptr;
@@ -146,6 +153,84 @@ void tst_statusline::lineOfTheNewLanguageStays()
     QVERIFY(QCoreApplication::removeTranslator(&translator));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     QVERIFY2(bar()->currentMessage().isEmpty(), qPrintable(bar()->currentMessage()));
+}
+
+void tst_statusline::storeFaultBesideRefusals_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("then");
+    QTest::newRow("English, then Korean") << QStringLiteral("English") << QStringLiteral("Korean");
+    QTest::newRow("Japanese, then Chinese") << QStringLiteral("Japanese") << QStringLiteral("Chinese");
+    QTest::newRow("Korean, then English") << QStringLiteral("Korean") << QStringLiteral("English");
+}
+
+void tst_statusline::storeFaultBesideRefusals()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, then);
+    m_window->showNormal();
+    m_window->resize(1366, 768);
+    QTRY_COMPARE(bar()->width(), 1366);
+    road::chooseLanguage(first);
+    const QString file = QStringLiteral("/data/ORVI/Database/orvi.images.sqlite");
+    const QString detail = QStringLiteral("attempt to write a readonly database Unable to fetch row");
+    const auto notice = [] {
+        return QCoreApplication::translate("ovDatabase",
+                                           "Image library changes not written yet: %1 (kept until they can be written)")
+            .arg(1);
+    };
+    const auto cause = [file] {
+        return QCoreApplication::translate("ovDatabase", "The image library %1 cannot be written.").arg(file);
+    };
+    ovStoreFaults::set(QStringLiteral("library:") + file, ovStoreFault{notice, cause, detail});
+    QStringList paths, causes;
+    for (int i = 0; i < 5; ++i)
+    {
+        paths << QStringLiteral("/lot/line 3/board with a long name %1.png").arg(i);
+        causes << QStringLiteral("the file is damaged: part of its picture data is missing");
+    }
+    emit ovCore_ImageManager::instance()->sigImportEnded(8, paths, causes);
+
+    auto* fault = bar()->findChild<QLabel*>(QStringLiteral("storeFault"));
+    auto* refused = bar()->findChild<QLabel*>(QStringLiteral("importRefusals"));
+    QVERIFY(fault && refused);
+    QTRY_VERIFY(fault->isVisible() && refused->isVisible());
+    const auto sideBySide = [&] {
+        const QRect a = fault->geometry();
+        const QRect b = refused->geometry();
+        return !a.intersects(b) && bar()->rect().contains(a) && bar()->rect().contains(b) && a.width() > 0 &&
+               b.width() > 0;
+    };
+    QTRY_VERIFY2(sideBySide(),
+                 qPrintable(QStringLiteral("%1 %2 in %3")
+                                .arg(QVariant(fault->geometry()).toString(), QVariant(refused->geometry()).toString(),
+                                     QVariant(bar()->rect()).toString())));
+    // The whole line stays in the label (it is cut short only as it is painted), and in the tip.
+    QCOMPARE(fault->text(), notice());
+    // The tip says what is not written and why, the store's own words on a line of their own.
+    QCOMPARE(fault->toolTip(), notice() + QLatin1Char('\n') + cause() + QLatin1Char('\n') + detail);
+    QVERIFY2(refused->toolTip().startsWith(refused->text()), qPrintable(refused->toolTip()));
+
+    // A live switch: the notice is said again in the new language.
+    const QString before = fault->text();
+    road::chooseLanguage(then);
+    QTRY_COMPARE(fault->text(), notice());
+    QVERIFY(fault->text() != before);
+    QCOMPARE(fault->toolTip(), notice() + QLatin1Char('\n') + cause() + QLatin1Char('\n') + detail);
+    QTRY_VERIFY(sideBySide() || !refused->isVisible());
+
+    ovStoreFaults::clear(QStringLiteral("library:") + file);
+    QVERIFY(!fault->isVisible());
+    refused->hide();
+    road::chooseLanguage(QStringLiteral("English"));
+}
+
+void tst_statusline::memoryLineNamesNoEmptyCaller()
+{
+    ovCore_ImageManager::instance()->logMemoryUsage(QString(), 0);
+    const QString line = bar()->currentMessage();
+    QVERIFY2(line.startsWith(QStringLiteral("Current memory usage: ")) && !line.contains(QStringLiteral("[]")),
+             qPrintable(line));
 }
 
 OV_TEST_MAIN(tst_statusline)

@@ -147,6 +147,21 @@ void ovbBatchRun::beginCurrent()
     // The next picture is read while this one is judged.
     preload(m_current + 1);
 
+    if (job.templateName == QLatin1String(ovbBatch::NotDecided))
+    {
+        // Nothing to judge it against; it is still read, so that a picture nobody can read (one
+        // the assignment left undecided for that reason) is named with its cause, not passed over.
+        const bool unread = pixels.empty();
+        pixels.release();
+        if (unread && cause.isEmpty())
+            cause = ovImage::tr("its pixels cannot be read");
+        emit sigImageNotJudged(job.row, unread ? cause : QString());
+        emit sigProgress(m_current + 1, m_jobs.size());
+        m_waitingForPixels = true;
+        QTimer::singleShot(0, this, &ovbBatchRun::advance);
+        return;
+    }
+
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     ovImage* image = nullptr;
     if (!pixels.empty())

@@ -27,7 +27,7 @@ public:
     {
         int row = -1;         // the image table's row (reported back as is)
         QString path;         // the picture file
-        QString templateName; // an open template's name
+        QString templateName; // an open template's name, or "NotDecided": then only read, not judged
     };
 
     explicit ovbBatchRun(QObject* parent = nullptr);
@@ -50,6 +50,9 @@ signals:
     // The picture of the row cannot be read, and why (followed by sigImageStarted with null).
     void sigImageNotRead(int row, const QString& cause);
     void sigImageStarted(int row, ovImage* image);
+    // A picture with no template is not judged and counts for nothing; `cause` is empty when it
+    // could be read, the reader's cause when not.
+    void sigImageNotJudged(int row, const QString& cause);
     void sigRobotProgress(int done, int total);
     // `image` is null when the picture could not be loaded; milliseconds of loading and judging.
     void sigImageDone(int row, ovImage* image, const ovbBatch::ImageJudgement& judgement, qint64 ms);

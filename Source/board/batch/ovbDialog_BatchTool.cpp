@@ -262,6 +262,7 @@ ovbDialog_BatchTool::ovbDialog_BatchTool(QWidget* parent) : QDialog(parent)
     m_run = new ovbBatchRun(this);
     connect(m_run, &ovbBatchRun::sigImageNotRead, this, &ovbDialog_BatchTool::slotRunImageNotRead);
     connect(m_run, &ovbBatchRun::sigImageStarted, this, &ovbDialog_BatchTool::slotRunImageStarted);
+    connect(m_run, &ovbBatchRun::sigImageNotJudged, this, &ovbDialog_BatchTool::slotRunImageNotJudged);
     connect(m_run, &ovbBatchRun::sigImageDone, this, &ovbDialog_BatchTool::slotRunImageDone);
     connect(m_run, &ovbBatchRun::sigFinished, this, &ovbDialog_BatchTool::slotRunFinished);
     connect(m_run, &ovbBatchRun::sigProgress, this, [this](int done, int total) {

@@ -11,8 +11,10 @@
 #include <QHash>
 #include <QItemDelegate>
 #include <QItemSelection>
+#include <QPair>
 #include <QPointer>
 #include <QStringList>
+#include <QVector>
 
 #include <atomic>
 #include <memory>
@@ -178,6 +180,7 @@ private:
     void markUnreadable(int row, const QString& cause);
     void clearUnreadable(int row);
     void slotRunImageNotRead(int row, const QString& cause);
+    void slotRunImageNotJudged(int row, const QString& cause);
     void slotRunImageStarted(int row, ovImage* image);
     void slotRunImageDone(int row, ovImage* image, const ovbBatch::ImageJudgement& judgement, qint64 ms);
     void slotRunFinished(bool complete);
@@ -200,6 +203,10 @@ private:
     QSettings* records = nullptr;
     int runState = 2;
     ovbBatch::Counters m_counters;
+    // The pictures the run did not judge, each with why, for the run's summary.
+    QVector<QPair<QString, QString>> m_notJudged;
+    QString notJudgedSummary() const;
+    void tellNotJudged();
     bool selectionSync = true;
     bool changeTemplateDir = false;
     bool m_fillingRecords = false;

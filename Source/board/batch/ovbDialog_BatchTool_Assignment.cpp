@@ -49,6 +49,7 @@ void ovbDialog_BatchTool::createConfiguration(bool autoAssign)
     auto assign = std::make_shared<Assign>();
     assign->folder = folder;
     assign->images = ovbBatch::folderImages(folder);
+    assign->causes.resize(size_t(assign->images.size()));
     if (!autoAssign)
     {
         assign->future.reportStarted();
@@ -108,7 +109,10 @@ void ovbDialog_BatchTool::createConfiguration(bool autoAssign)
         const QString folder = assign->folder;
         const QStringList images = assign->images;
         assign->result = ovBatchAssignAll(
-            images.size(), [&](int i) { return ovbBatchRun::readGreyPicture(QDir(folder).filePath(images.at(i))); },
+            images.size(),
+            [&](int i) {
+                return ovbBatchRun::readGreyPicture(QDir(folder).filePath(images.at(i)), &assign->causes[size_t(i)]);
+            },
             assign->templates, params, &assign->stop, [&](int done) { assign->future.setProgressValue(done); });
         assign->future.reportFinished();
     });
@@ -171,6 +175,13 @@ void ovbDialog_BatchTool::slotAutoAssignFinished()
     ovbBatch::saveIniFile(*config);
     setConfigStatus(QT_TR_NOOP("Found configure file"));
     loadConfiguration(config);
+    // A picture that could not be read is left undecided, and its row says why at once.
+    for (int r = 0; r < imageModel->rowCount(); ++r)
+    {
+        const int i = int(assign->images.indexOf(imageIndex(r, 0).data().toString()));
+        if (i >= 0 && size_t(i) < assign->causes.size() && !assign->causes[size_t(i)].isEmpty())
+            markUnreadable(r, assign->causes[size_t(i)]);
+    }
 }
 
 void ovbDialog_BatchTool::loadConfiguration(QSettings* configuration)
@@ -188,7 +199,9 @@ void ovbDialog_BatchTool::loadConfiguration(QSettings* configuration)
         const QFileInfo file(QDir(base).filePath(group));
         setCell(imageModel, i, 0, group);
         setCell(imageModel, i, 1, templ);
-        setCell(imageModel, i, 2, matchText(*configuration, group));
+        // An undecided picture has nothing to match: its cell stays empty, never "Match".
+        setCell(imageModel, i, 2,
+                templ == QLatin1String(ovbBatch::NotDecided) ? QString() : matchText(*configuration, group));
         setCell(imageModel, i, 3, file.exists() ? file.lastModified().time().toString(Qt::TextDate) : QString());
         setCell(imageModel, i, 4, QString());
     }

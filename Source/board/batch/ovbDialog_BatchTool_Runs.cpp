@@ -16,6 +16,7 @@
 #include <QFileSystemModel>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardItem>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTextEdit>
@@ -39,15 +40,15 @@ bool ovbDialog_BatchTool::startFolderRun()
     const QString folder = selectedFolder();
     ovCore_ImageManager::instance()->slotRemoveAllVImages();
     m_counters.clear();
+    m_notJudged.clear();
     QVector<ovbBatchRun::Job> jobs;
     for (int r = 0; r < imageModel->rowCount(); ++r)
     {
+        // A picture without a template is read all the same (not judged): one that cannot be
+        // read says so.
         const QString templ = imageIndex(r, 1).data().toString();
         if (templ == QLatin1String(ovbBatch::NotDecided))
-        {
             setCell(imageModel, r, 2, QString());
-            continue;
-        }
         jobs.append({r, QDir(folder).filePath(imageIndex(r, 0).data().toString()), templ});
     }
     if (jobs.isEmpty())
@@ -129,16 +130,14 @@ void ovbDialog_BatchTool::slotInspectImages()
     if (cb_clearAllImages->isChecked())
         ovCore_ImageManager::instance()->slotRemoveAllVImages();
     m_counters.clear();
+    m_notJudged.clear();
     const QString folder = selectedFolder();
     QVector<ovbBatchRun::Job> jobs;
     for (const QModelIndex& row : rows)
     {
         const QString templ = imageIndex(row.row(), 1).data().toString();
         if (templ == QLatin1String(ovbBatch::NotDecided))
-        {
             setCell(imageModel, row.row(), 2, QString());
-            continue;
-        }
         jobs.append({row.row(), QDir(folder).filePath(row.data().toString()), templ});
     }
     m_runKind = RunImages;
@@ -158,6 +157,44 @@ void ovbDialog_BatchTool::slotStopInspection()
 void ovbDialog_BatchTool::slotRunImageNotRead(int row, const QString& cause)
 {
     markUnreadable(row, cause);
+}
+
+void ovbDialog_BatchTool::slotRunImageNotJudged(int row, const QString& cause)
+{
+    const QString name = imageIndex(row, 0).data().toString();
+    if (cause.isEmpty())
+    {
+        // Read, but no template was assigned: the Match cell stays empty.
+        m_notJudged.append({name, tr("no template is assigned to it")});
+        return;
+    }
+    markUnreadable(row, cause);
+    const QString why = tr("it cannot be read: %1").arg(cause);
+    m_notJudged.append({name, why});
+    setCell(imageModel, row, 2, tr("Not judged"));
+    if (QStandardItem* match = imageModel->item(row, 2))
+        match->setToolTip(tr("Not judged: %1").arg(why));
+    logInfo(tr("Batch: %1 was not judged: %2").arg(name, why), 2);
+}
+
+QString ovbDialog_BatchTool::notJudgedSummary() const
+{
+    if (m_notJudged.isEmpty())
+        return QString();
+    QStringList lines{tr("Pictures not judged: %1").arg(m_notJudged.size())};
+    for (const auto& picture : m_notJudged)
+        lines << tr("%1: %2").arg(picture.first, picture.second);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ovbDialog_BatchTool::tellNotJudged()
+{
+    // After the record's report, which counts only what was judged.
+    const QString summary = notJudgedSummary();
+    if (summary.isEmpty())
+        return;
+    te_statistical->append(summary);
+    logInfo(summary.section(QLatin1Char('\n'), 0, 0), 2);
 }
 
 void ovbDialog_BatchTool::slotRunImageStarted(int row, ovImage* image)
@@ -218,10 +255,12 @@ void ovbDialog_BatchTool::slotRunFinished(bool complete)
         m_runKind = RunNone;
         setRunControls(false);
         writeFolderRecord(complete);
+        tellNotJudged();
         emit sigRunFinished(complete);
         break;
     case RunFolders:
         writeFolderRecord(complete);
+        tellNotJudged();
         if (!complete)
             m_foldersStopped = true;
         startNextFolder();
@@ -230,6 +269,7 @@ void ovbDialog_BatchTool::slotRunFinished(bool complete)
         m_runKind = RunNone;
         setRunControls(false);
         writeFolderRecord(false);
+        tellNotJudged();
         emit sigRunFinished(false);
         break;
     case RunNone:

@@ -26,6 +26,9 @@ struct ovbDialog_BatchTool::Assign
     QStringList templateNames;
     std::vector<cv::Mat> templates;
     std::vector<ovBatchAssignment> result;
+    // Why a picture could not be read (empty when it was), one for each of `images`; each worker
+    // writes only its picture's entry.
+    std::vector<QString> causes;
     std::atomic<bool> stop{false};
     QFutureInterface<void> future;
 };

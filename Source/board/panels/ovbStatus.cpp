@@ -79,13 +79,21 @@ public:
         {
             // Removed underneath: made again, private as it was made first.
             if (!QDir().mkpath(folder))
+            {
+                lastError = QStringLiteral("mkpath %1").arg(folder);
                 return false;
+            }
             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
         const QByteArray text = ovIniFile::iniText(keys);
         QSaveFile file(target);
-        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && ovCommitSaveFile(file);
+        const bool written =
+            file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && ovCommitSaveFile(file);
+        lastError = written ? QString() : file.errorString();
+        return written;
     }
+    // The file system's words for the last write that failed.
+    mutable QString lastError;
 };
 
 namespace {
@@ -446,7 +454,7 @@ ovbStatus_Detail::~ovbStatus_Detail()
     disconnect(m_selection, nullptr, this, nullptr);
     livePanels().removeAll(this);
     slotRetrySaves();
-    ovStoreFaults::set(QStringLiteral("trays:") + m_folder, QString());
+    ovStoreFaults::clear(QStringLiteral("trays:") + m_folder);
     const QStringList unsaved = unsavedFiles();
     if (unsaved.isEmpty())
         return;
@@ -582,8 +590,14 @@ bool ovbStatus_Detail::save(ovbTrayStore& store)
                       "records are kept and written as soon as they can be.")
                        .arg(store.path),
                    2);
+    const QString path = store.path;
     ovStoreFaults::set(QStringLiteral("trays:") + m_folder,
-                       tr("Tray records are not written yet; they are kept and written as soon as they can be."));
+                       ovStoreFault{[] {
+                                        return tr("Tray records are not written yet; they are kept and written as "
+                                                  "soon as they can be.");
+                                    },
+                                    [path] { return tr("The tray records %1 cannot be written.").arg(path); },
+                                    store.lastError});
     ovKeeper::instance()->wake();
     return false;
 }
@@ -604,7 +618,7 @@ void ovbStatus_Detail::slotRetrySaves()
     for (auto it = m_held.begin(); it != m_held.end();)
         it = save(**it) ? m_held.erase(it) : it + 1;
     if (unsavedFiles().isEmpty())
-        ovStoreFaults::set(QStringLiteral("trays:") + m_folder, QString());
+        ovStoreFaults::clear(QStringLiteral("trays:") + m_folder);
 }
 
 QStringList ovbStatus_Detail::unsavedFilesOfAllPanels()
