@@ -493,7 +493,10 @@ void tst_udpserver::burstWhileTheWindowIsHeldIsAllAnswered()
     // The first ones wait for the window; each one after them was answered busy at once.
     QCOMPARE(server.queuedCount(), kWaiting);
     QCOMPARE(server.busyCount(), qint64(burst - kWaiting));
-    QTRY_COMPARE_WITH_TIMEOUT(collector.count(), burst - kWaiting, 60000);
+    // Still held: only those answers have come so far.
+    while (collector.count() < burst - kWaiting && deadline.elapsed() < 120000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    QCOMPARE(collector.count(), burst - kWaiting);
 
     // Free again, the window's thread answers the waiting ones, in order.
     QTRY_COMPARE_WITH_TIMEOUT(collector.count(), burst, 60000);
