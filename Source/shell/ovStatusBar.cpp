@@ -102,7 +102,7 @@ void ovStatusBar::followStoreFaults()
     // line the next inspection's line would hide it within a second.
     auto* notice = new ovStatusLabel(this);
     notice->setObjectName(QStringLiteral("storeFault"));
-    notice->setStyleSheet(styleForLevel(2));
+    notice->setStyleSheet(lastingLineStyle());
     notice->setMaximumHeight(itemHeight());
     addPermanentWidget(notice);
     m_storeFault = notice;
@@ -168,7 +168,7 @@ void ovStatusBar::followImportRefusals()
     // replace them: what was refused is summed up beside them, where it stays in sight.
     auto* summary = new ovStatusLabel(this);
     summary->setObjectName(QStringLiteral("importRefusals"));
-    summary->setStyleSheet(styleForLevel(2));
+    summary->setStyleSheet(lastingLineStyle());
     summary->setMaximumHeight(itemHeight());
     m_refusals = summary;
     summary->setCursor(Qt::PointingHandCursor);
@@ -209,6 +209,12 @@ QString ovStatusBar::refusalSummary(int fileCount, const QStringList& paths, con
         .arg(refused)
         .arg(std::max(fileCount, refused))
         .arg(named.join(QStringLiteral("; ")));
+}
+
+QString ovStatusBar::lastingLineStyle()
+{
+    // Set off from the message before it and from each other, in the refusal's colours.
+    return styleForLevel(2) + QStringLiteral(";padding:0px 6px;border-left:1px solid rgb(255,255,255)");
 }
 
 QString ovStatusBar::styleForLevel(int level)
@@ -292,7 +298,11 @@ void ovStatusBar::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange)
     {
         // The notice lasts while its store cannot write: it is said again in the new language.
+        // The refused files' line tells of an import made in the language before, whose causes
+        // were said in it: it goes, as the log line of that time does.
         showStoreFaults();
+        if (m_refusals)
+            m_refusals->hide();
         const bool loggedShown = !m_logged.isEmpty() && currentMessage() == m_logged;
         if (!loggedShown || m_loggedTurns != m_languageTurns)
         {

@@ -29,6 +29,8 @@ public:
 
     // The style sheet a log level gives the bar, or an empty text for levels it ignores.
     static QString styleForLevel(int level);
+    // The style of the lines that last beside the message (a store's notice, the refused files).
+    static QString lastingLineStyle();
 
     // Shows the message with the level's colours, without time-out. Other levels change nothing.
     void showLogMessage(const QString& message, int level);

@@ -377,7 +377,11 @@ void tst_inspectionrecords::statisticsCountEachBoardOnce()
         QVERIFY(notice->isVisibleTo(m_window));
         // The library, in the same folder, keeps the board's verdict too: the notice names the
         // first fault and lists every one.
-        QVERIFY(notice->toolTip().contains(QStringLiteral("statistics results")));
+        QVERIFY(notice->toolTip().contains(QStringLiteral("Statistics results")));
+        // The tip says why, which the lines that come and go no longer do.
+        QVERIFY2(notice->toolTip().contains(QStringLiteral("The statistics database ")) &&
+                     notice->toolTip().contains(QStringLiteral("orvi.statistics.sqlite")),
+                 qPrintable(notice->toolTip()));
         ovLog::log(QStringLiteral("Total inspection time: 865 ms"), 1);
         QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Total inspection time: 865 ms"));
         QVERIFY(notice->isVisibleTo(m_window));

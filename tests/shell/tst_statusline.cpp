@@ -217,7 +217,8 @@ void tst_statusline::storeFaultBesideRefusals()
     QTRY_COMPARE(fault->text(), notice());
     QVERIFY(fault->text() != before);
     QCOMPARE(fault->toolTip(), notice() + QLatin1Char('\n') + cause() + QLatin1Char('\n') + detail);
-    QTRY_VERIFY(sideBySide() || !refused->isVisible());
+    // The refused files' line, said in the language before, goes with the switch.
+    QVERIFY(!refused->isVisible());
 
     ovStoreFaults::clear(QStringLiteral("library:") + file);
     QVERIFY(!fault->isVisible());
