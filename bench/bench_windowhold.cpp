@@ -274,6 +274,11 @@ void BM_WindowHold_BatchClick(benchmark::State& state)
     }
     state.counters["held_ms"] = held;
     state.counters["median_held_ms"] = median(perClick);
+    // The pictures let go, so that the benchmarks after this one have the memory they had.
+    for (ovImage* image : loaded)
+        ovCore_ImageManager::instance()->slotRemoveVImage(image);
+    loaded.clear();
+    lot.clear();
 }
 } // namespace
 
