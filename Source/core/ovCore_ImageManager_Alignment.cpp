@@ -35,16 +35,6 @@ cv::Mat keptPixels(ovImage* image)
 {
     return ovTemplateOriginal::originalPixels(image);
 }
-
-// Whether two matrices hold the same pixels, whatever their buffers.
-bool samePixels(const cv::Mat& a, const cv::Mat& b)
-{
-    if (a.size() != b.size() || a.type() != b.type())
-        return false;
-    if (a.data == b.data || a.empty())
-        return true;
-    return cv::norm(a, b, cv::NORM_INF) == 0.0;
-}
 } // namespace
 
 namespace {
@@ -541,7 +531,7 @@ ovCore_ImageManager::TemplateAlignment ovCore_ImageManager::completeTemplateAlig
     // that found the board where it lay gives the same pixels back: the board is not moved, and
     // its original still lies under the tools.
     const bool accepted = run.status == ovAlignmentStatus::Ok && !result.warped.empty();
-    const bool moved = accepted && !samePixels(result.warped, run.pixels);
+    const bool moved = accepted && result.moved;
     image->setRegistration(m_lastAlignmentTransform, m_imageToTemplate);
     if (moved)
         image->setOriginalMat(result.warped, false);

@@ -719,18 +719,22 @@ void ovCore_ImageManager::importWithTemplate(const QString& imagePath, const QSt
         }
         judge(imagePath, read->pixels, stillFound);
     };
-    if (aside && ovCore_PictureShowing::instance()->lookAside(probe.get(), look, after))
+    // The board's picture is drawn where it is read, as the new image would draw it, with the
+    // adjustments a new image has: the window's thread only takes it.
+    const ovImageRender::Adjustment adjustment{probe->brightness(), probe->contrast(), probe->gamma()};
+    auto lookAndDraw = [look, read, drawn, adjustment] {
+        look();
+        drawNewPicture(read->pixels, adjustment, *drawn);
+    };
+    if (aside && ovCore_PictureShowing::instance()->lookAside(probe.get(), lookAndDraw, after))
         return;
     if (readable)
     {
         // The read holds only its own copies; its end comes back to this thread in the order
-        // the line's requests came, as each waits for its verdict. The board's picture is drawn
-        // there too, as the new image would draw it, with the adjustments a new image has.
-        const ovImageRender::Adjustment adjustment{probe->brightness(), probe->contrast(), probe->gamma()};
+        // the line's requests came, as each waits for its verdict.
         QPointer<ovCore_ImageManager> self(this);
-        ovCore_BoardJudging::readPool()->start([self, look, after, read, drawn, adjustment] {
-            look();
-            drawNewPicture(read->pixels, adjustment, *drawn);
+        ovCore_BoardJudging::readPool()->start([self, lookAndDraw, after] {
+            lookAndDraw();
             if (self)
                 QMetaObject::invokeMethod(
                     self, [after] { after(true); }, Qt::QueuedConnection);

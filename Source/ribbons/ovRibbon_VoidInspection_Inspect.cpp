@@ -66,11 +66,12 @@ void ovRibbon_VoidInspection::inspectImageAside(ovImage* image, std::function<vo
     }
     auto told = std::make_shared<bool>(false);
     auto finished = std::make_shared<QMetaObject::Connection>();
+    // Told once the binary result picture the run wrote beside the window is in place too.
     *finished =
         connect(this, &ovRibbon_VoidInspection::sigInspectionFinished, this, [finished, told, done](bool completed) {
             disconnect(*finished);
             *told = true;
-            done(completed);
+            inspector()->whenResultWritten([done, completed] { done(completed); });
         });
     m_quietRun = true;
     startInspection(false);
@@ -179,7 +180,7 @@ void ovRibbon_VoidInspection::finishInspection()
         m_progress = nullptr;
     }
     ovImage* image = processingImage();
-    const bool completed = inspector()->completeRun(*run, false);
+    const bool completed = inspector()->completeRun(*run, false, ovVoidInspector::ResultWrite::Aside);
     if (completed && image)
     {
         ovLog::log(tr("Void Inspection time: %1 ms").arg(QDateTime::currentMSecsSinceEpoch() - m_runStarted), 0);

@@ -19,8 +19,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureInterface>
+#include <QFutureWatcher>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <thread>
@@ -533,13 +536,13 @@ int ovVoidInspector::runSize(const Run& run)
     return static_cast<int>(run.jobs.size());
 }
 
-bool ovVoidInspector::completeRun(Run& run, bool emitInspected)
+bool ovVoidInspector::completeRun(Run& run, bool emitInspected, ResultWrite write)
 {
     if (!runStillApplies(run, run.measured))
         return false;
     for (size_t i = 0; i < run.jobs.size(); ++i)
         applyRunJob(run, i);
-    endRun(run.save, emitInspected);
+    endRun(run.save, emitInspected, write);
     return true;
 }
 
@@ -571,9 +574,11 @@ void ovVoidInspector::applyRunJob(Run& run, size_t i)
         job.tool->notifyChanged();
 }
 
-void ovVoidInspector::endRun(bool save, bool emitInspected)
+void ovVoidInspector::endRun(bool save, bool emitInspected, ResultWrite write)
 {
-    if (save)
+    if (save && write == ResultWrite::Aside)
+        writeBinaryImageAside();
+    else if (save)
         writeBinaryImage();
     finishRun(true);
     if (emitInspected)
@@ -712,26 +717,16 @@ QString ovVoidInspector::binaryImagePathFor(const ovImage* image)
     return QDir(file.absolutePath()).filePath(file.completeBaseName() + QStringLiteral("_R0.png"));
 }
 
-void ovVoidInspector::writeBinaryImage()
+bool ovVoidInspector::prepareBinaryWrite(BinaryWrite& write)
 {
-    cv::Mat transform;
-    bool inverse = false;
-    ovCore_ImageManager::instance()->lastAlignmentTransform(transform, inverse);
-    if (!transform.empty() && transform.rows == 2 && transform.cols == 3)
-    {
-        cv::Mat warped;
-        int flags = cv::INTER_NEAREST | cv::WARP_FILL_OUTLIERS;
-        if (inverse)
-            flags |= cv::WARP_INVERSE_MAP;
-        cv::warpAffine(m_binaryImage, warped, transform, m_binaryImage.size(), flags, cv::BORDER_CONSTANT,
-                       cv::Scalar(0));
-        m_binaryImage = warped;
-    }
+    ovCore_ImageManager::instance()->lastAlignmentTransform(write.transform, write.inverse);
+    if (!write.transform.empty())
+        write.transform = write.transform.clone();
     const QString path = binaryImagePathFor(m_image);
     if (path.isEmpty())
     {
         ovLog::log(tr("The void result image was not written: the image has no file."), 2);
-        return;
+        return false;
     }
     if (ovOutsideWrites::isInsideTemplateFolder(path))
     {
@@ -739,30 +734,105 @@ void ovVoidInspector::writeBinaryImage()
         ovLog::log(tr("The void result image was not written: %1 lies inside the template folder.")
                        .arg(QDir::toNativeSeparators(path)),
                    2);
-        return;
+        return false;
     }
     m_binaryImagePath = path;
+    write.path = path;
+    return true;
+}
+
+bool ovVoidInspector::writeBinaryFile(BinaryWrite& write)
+{
     std::vector<uchar> png;
     bool written = false;
     try
     {
-        written = cv::imencode(".png", m_binaryImage, png);
+        if (!write.transform.empty() && write.transform.rows == 2 && write.transform.cols == 3)
+        {
+            cv::Mat warped;
+            int flags = cv::INTER_NEAREST | cv::WARP_FILL_OUTLIERS;
+            if (write.inverse)
+                flags |= cv::WARP_INVERSE_MAP;
+            cv::warpAffine(write.binary, warped, write.transform, write.binary.size(), flags, cv::BORDER_CONSTANT,
+                           cv::Scalar(0));
+            write.binary = warped;
+        }
+        written = cv::imencode(".png", write.binary, png);
     }
-    catch (const cv::Exception&)
+    catch (const std::exception&)
     {
         written = false;
     }
     if (written)
     {
         // A failed write leaves the previous file as it was.
-        QSaveFile file(path);
+        QSaveFile file(write.path);
         written = file.open(QIODevice::WriteOnly) &&
                   file.write(reinterpret_cast<const char*>(png.data()), static_cast<qint64>(png.size())) ==
                       static_cast<qint64>(png.size()) &&
                   ovCommitSaveFile(file);
     }
+    return written;
+}
+
+void ovVoidInspector::logBinaryWritten(const QString& path, bool written)
+{
     if (written)
         ovLog::log(tr("Void result image written: %1").arg(QDir::toNativeSeparators(path)), 0);
     else
         ovLog::log(tr("The void result image could not be written: %1").arg(QDir::toNativeSeparators(path)), 2);
+}
+
+void ovVoidInspector::writeBinaryImage()
+{
+    BinaryWrite write;
+    if (!prepareBinaryWrite(write))
+        return;
+    write.binary = m_binaryImage;
+    const bool written = writeBinaryFile(write);
+    m_binaryImage = write.binary;
+    logBinaryWritten(write.path, written);
+}
+
+void ovVoidInspector::writeBinaryImageAside()
+{
+    BinaryWrite write;
+    if (!prepareBinaryWrite(write))
+        return;
+    // The picture is the worker's from here: the next run gets a new one.
+    write.binary = m_binaryImage;
+    m_binaryImage = cv::Mat();
+    auto promise = std::make_shared<QFutureInterface<bool>>();
+    promise->reportStarted();
+    auto* watcher = new QFutureWatcher<bool>(this);
+    ++m_writesPending;
+    const QString path = write.path;
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, path] {
+        const QFuture<bool> done = watcher->future();
+        logBinaryWritten(path, done.resultCount() > 0 && done.result());
+        watcher->deleteLater();
+        if (--m_writesPending > 0)
+            return;
+        const std::vector<std::function<void()>> waiting = std::move(m_afterWrites);
+        m_afterWrites.clear();
+        for (const std::function<void()>& then : waiting)
+            then();
+    });
+    watcher->setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, write]() mutable {
+        promise->reportResult(writeBinaryFile(write));
+        promise->reportFinished();
+    });
+}
+
+bool ovVoidInspector::isWritingResult() const
+{
+    return m_writesPending > 0;
+}
+
+void ovVoidInspector::whenResultWritten(std::function<void()> then)
+{
+    if (m_writesPending == 0)
+        return then();
+    m_afterWrites.push_back(std::move(then));
 }

@@ -89,7 +89,19 @@ public:
     struct Run;
     std::shared_ptr<Run> beginRun(const QList<ovMTBase*>& rois, bool clearFirst);
     static void measureRun(Run& run);
-    bool completeRun(Run& run, bool emitInspected);
+    // How the binary result picture of a run that asked for it is written: before completeRun
+    // returns, or beside the window (resampled, encoded and written on a worker), told by
+    // whenResultWritten.
+    enum class ResultWrite
+    {
+        AtOnce,
+        Aside
+    };
+    bool completeRun(Run& run, bool emitInspected, ResultWrite write = ResultWrite::AtOnce);
+    // `then` follows on this thread once the binary result pictures being written beside the
+    // window are written (or failed, said in the log); at once when none is being written.
+    void whenResultWritten(std::function<void()> then);
+    bool isWritingResult() const;
     static void cancelRun(Run& run);
     static bool isCancelled(const Run& run);
     // ROIs measured so far, and the number of ROIs to measure.
@@ -172,19 +184,37 @@ private:
                        std::vector<std::array<bool, VoidCriterionCount>>* matches);
     void markNoObject(ovMTBase* roi, double difference);
     void collectBinary(const ovVoidRoiResult& result, bool defectIsWhite);
+    // The binary result picture's file, resampled into the image's frame as loaded: what a worker
+    // needs, handed over, so that it touches nothing of the inspector's.
+    struct BinaryWrite
+    {
+        cv::Mat binary;
+        cv::Mat transform;
+        bool inverse = false;
+        QString path;
+    };
+    // False (said in the log) when the picture is not to be written at all.
+    bool prepareBinaryWrite(BinaryWrite& write);
+    // Any thread: resamples `write.binary` in place, encodes it and puts the file in place.
+    static bool writeBinaryFile(BinaryWrite& write);
+    static void logBinaryWritten(const QString& path, bool written);
     void writeBinaryImage();
+    void writeBinaryImageAside();
     void finishRun(bool withEvaluationGroups);
     // completeRun in its parts: whether the run may be written back (false: the image is marked
     // not inspected), one job written back, and what follows the last job.
     bool runStillApplies(Run& run, bool measured);
     void applyRunJob(Run& run, size_t i);
-    void endRun(bool save, bool emitInspected);
+    void endRun(bool save, bool emitInspected, ResultWrite write = ResultWrite::AtOnce);
     QList<ovMTBase*> toolsOfImage() const;
 
     QPointer<ovImage> m_image;
     cv::Mat m_defectMask;
     cv::Mat m_binaryImage;
     QString m_binaryImagePath;
+    // Binary result pictures being written beside the window, and what waits for them.
+    int m_writesPending = 0;
+    std::vector<std::function<void()>> m_afterWrites;
     QImage m_overlay;
     QImage m_overlayBuffers[2];
     // Per buffer, where its last rendering drew: only that is cleared for the next one.

@@ -6,6 +6,8 @@
 #include "ovFifoWatch.h"
 #include "ovFileSizeLimit.h"
 #include "ovLogCatcher.h"
+#include "ovPictureGate.h"
+#include "ovPoolGate.h"
 #include "ovTestSupport.h"
 
 #include <QFileSystemModel>
@@ -24,6 +26,7 @@
 #include "board/engine/ovbInspection.h"
 #include "board/engine/ovbRobot.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_PictureShowing.h"
 #include "image/ovImage.h"
 
 #include <QAbstractItemDelegate>
@@ -134,6 +137,7 @@ private slots:
     void followsALiveChangeOfLanguage_data();
     void followsALiveChangeOfLanguage();
     void fullDiskKeepsTheToolFiles();
+    void largePreviewFollowsTheLastChoice();
     // Registers a second template: kept last so the others see only the first.
     void sixteenBitBoardsMatchTheirTemplate();
 
@@ -142,6 +146,87 @@ private:
     ovImage* m_template = nullptr;
     pcbTest::Layout m_layout;
 };
+
+// A large picture chosen in the list after a run (its picture let go since) is drawn, and its
+// preview scaled, beside the window: the window turns while either is held, the preview shows only
+// the picture chosen last, with the pixels the window's own scaling gave it.
+void tst_batchtool::largePreviewFollowsTheLastChoice()
+{
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("large"));
+    const QStringList names{QStringLiteral("wide0.tif"), QStringLiteral("wide1.tif")};
+    QStringList paths;
+    for (int i = 0; i < names.size(); ++i)
+        paths << ovTest::writeLargePicture(folder, names.at(i), 2100, CV_16UC1, quint64(40 + i));
+    QVERIFY(!paths.contains(QString()));
+    {
+        QSettings zoo(QDir(folder).filePath(QStringLiteral("zoo.ini")), QSettings::IniFormat);
+        for (const QString& name : names)
+            zoo.setValue(name + QStringLiteral("/Template"), QStringLiteral("BoardT"));
+    }
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QList<ovImage*> loaded = manager->importImageFiles(paths, false, true);
+    QCOMPARE(loaded.size(), 2);
+    // The preview as the window's thread made it: the picture drawn there and scaled there.
+    QList<QImage> expected;
+    for (ovImage* image : loaded)
+    {
+        expected << image->pixmap().scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).toImage();
+        image->releasePicture();
+        QVERIFY(!image->isDisplayReady());
+    }
+    const auto preview = [](ovbDialog_BatchTool& dlg) {
+        QList<QImage> shown;
+        for (QGraphicsItem* item : dlg.findChild<QGraphicsView*>(QStringLiteral("gv_image"))->scene()->items())
+            if (auto* picture = dynamic_cast<QGraphicsPixmapItem*>(item))
+                shown << picture->pixmap().toImage();
+        return shown;
+    };
+    ovbDialog_BatchTool dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.selectFolder(folder);
+    auto* table = dlg.findChild<QTableView*>(QStringLiteral("tv_image"));
+    QVERIFY(table);
+    const auto click = [&](const QString& name) {
+        const QList<QStandardItem*> found = dlg.images()->findItems(name, Qt::MatchExactly, 0);
+        QCOMPARE(found.size(), 1);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualRect(found.first()->index()).center());
+    };
+
+    // Both chosen while the picture thread is held: nothing is drawn here meanwhile.
+    ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
+    {
+        ovTest::PictureGate gate;
+        QVERIFY(gate.hold());
+        click(names.at(0));
+        click(names.at(1));
+        ovTest::windowKeepsTurning();
+        QVERIFY(preview(dlg).isEmpty());
+        QVERIFY(!loaded.at(0)->isDisplayReady());
+        QVERIFY(!loaded.at(1)->isDisplayReady());
+    }
+    QTRY_COMPARE(preview(dlg).size(), 1);
+    QCOMPARE(preview(dlg).first(), expected.at(1));
+    QTRY_VERIFY(!showing->isShowing());
+    QCOMPARE(manager->processingImage(), loaded.at(1));
+    QVERIFY(!loaded.at(0)->isDisplayReady());
+
+    // The first chosen again while the workers are held: its picture is drawn on the picture
+    // thread, its preview waits for the workers, the window turns meanwhile.
+    {
+        ovTest::PoolGate gate;
+        QVERIFY(gate.hold());
+        click(names.at(0));
+        QTRY_VERIFY(loaded.at(0)->isDisplayReady());
+        ovTest::windowKeepsTurning();
+        QVERIFY(preview(dlg).isEmpty());
+    }
+    QTRY_COMPARE(preview(dlg).size(), 1);
+    QCOMPARE(preview(dlg).first(), expected.at(0));
+    for (ovImage* image : loaded)
+        manager->slotRemoveVImage(image);
+}
 
 void tst_batchtool::initTestCase()
 {

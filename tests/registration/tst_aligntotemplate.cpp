@@ -70,7 +70,7 @@ ovAlignmentParams paramsOf(int algorithm, double maxScore, bool hybrid, const cv
 // Nothing of a refused run may pass for a result.
 bool nothingAccepted(const ovAlignmentResult& r)
 {
-    return r.transform.empty() && r.warped.empty() && r.registered.empty() && r.acceptedAttempt == 0;
+    return r.transform.empty() && r.warped.empty() && !r.moved && r.registered.empty() && r.acceptedAttempt == 0;
 }
 } // namespace
 
@@ -80,6 +80,8 @@ class tst_aligntotemplate : public QObject
 private slots:
     void alignsMovedCopies_data();
     void alignsMovedCopies();
+    void movedTellsWhetherThePixelsChanged_data();
+    void movedTellsWhetherThePixelsChanged();
     void hybridRetryTakesOver_data();
     void hybridRetryTakesOver();
     void refusals_data();
@@ -173,6 +175,44 @@ void tst_aligntotemplate::alignsMovedCopies()
     QCOMPARE(ovAlignToTemplate(image8, templ8, params, mapOnly), ovAlignmentStatus::Ok);
     QVERIFY(mapOnly.warped.empty());
     QCOMPARE(cv::norm(mapOnly.transform, result.transform, cv::NORM_INF), 0.0);
+}
+
+void tst_aligntotemplate::movedTellsWhetherThePixelsChanged_data()
+{
+    QTest::addColumn<double>("dx");
+    QTest::addColumn<double>("dy");
+    QTest::addColumn<bool>("sameView");
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("the template's own view") << 0.0 << 0.0 << true << false;
+    QTest::newRow("shifted") << 6.3 << -4.7 << false << true;
+    QTest::newRow("shifted by a few pixels") << 2.0 << 1.0 << false << true;
+}
+
+// The run tells whether the pixels it gave back differ from those it was given, as a comparison
+// of the two whole pictures tells it.
+void tst_aligntotemplate::movedTellsWhetherThePixelsChanged()
+{
+    QFETCH(double, dx);
+    QFETCH(double, dy);
+    QFETCH(bool, sameView);
+    QFETCH(bool, moved);
+    const ovRegTest::ovBoardPair pair = ovRegTest::makeBoardPair(256, 0.0, 1.0, 0.0, cv::Point2d(dx, dy));
+    const cv::Mat pixels = sameView ? pair.templ16 : pair.image16;
+    const cv::Mat image8 = ovRegTest::workingCopy(pixels);
+    const cv::Mat templ8 = ovRegTest::workingCopy(pair.templ16);
+    ovAlignmentParams params = paramsOf(1, 1000.0, false);
+    params.rejectDarkOrWhite = true;
+    ovAlignmentResult result;
+    QCOMPARE(ovAlignToTemplate(image8, templ8, params, result, pixels), ovAlignmentStatus::Ok);
+    QVERIFY(!result.warped.empty());
+    QCOMPARE(result.moved, cv::norm(result.warped, pixels, cv::NORM_INF) != 0.0);
+    QCOMPARE(result.moved, moved);
+
+    // Nothing resampled, nothing moved.
+    ovAlignmentResult mapOnly;
+    mapOnly.moved = true;
+    QCOMPARE(ovAlignToTemplate(image8, templ8, params, mapOnly), ovAlignmentStatus::Ok);
+    QVERIFY(!mapOnly.moved);
 }
 
 // A first registration scored above the maximum hands over to the swapped one (the template

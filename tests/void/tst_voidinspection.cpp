@@ -2,10 +2,13 @@
 // NG texts, the image's flags and signals, the grouping tools, the mask tools, the balls of a
 // BGA robot, the binary result image and the defect layer.
 #include "ovLogCatcher.h"
+#include "ovPictureGate.h"
+#include "ovPoolGate.h"
 #include "ovTestSupport.h"
 
 #include "../bga/bgaTestBoard.h"
 
+#include "base/ovSettings.h"
 #include "board/engine/ovVoidAdapter.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
@@ -16,7 +19,6 @@
 #include "mtools/ovMT_Circle.h"
 #include "mtools/ovMT_Polygon.h"
 #include "mtools/ovMT_Rectangle.h"
-#include "base/ovSettings.h"
 #include "void/ovVoidInspector.h"
 
 #include <QGraphicsPixmapItem>
@@ -26,6 +28,8 @@
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+
+Q_DECLARE_METATYPE(cv::Mat)
 
 namespace {
 // An image with its tools, deleted together.
@@ -424,6 +428,72 @@ private slots:
         QCOMPARE(written.size(), pixels.size());
         QCOMPARE(cv::countNonZero(written != expected), 0);
         QCOMPARE(ovVoidInspector::binaryImagePathFor(pic.image.get()), path);
+    }
+
+    void binaryResultIsWrittenBesideTheWindow_data()
+    {
+        QTest::addColumn<cv::Mat>("transform");
+        QTest::addColumn<bool>("imageToTemplate");
+        QTest::newRow("as loaded") << cv::Mat(cv::Mat::eye(2, 3, CV_64F)) << false;
+        const cv::Mat shifted = (cv::Mat_<double>(2, 3) << 1.0, 0.0, 3.5, 0.0, 1.0, -2.0);
+        QTest::newRow("aligned, template to image") << shifted << false;
+        QTest::newRow("aligned, image to template") << shifted << true;
+    }
+
+    // A run ended beside the window writes the binary picture a run ended at once writes, resampled
+    // into the frame the image was loaded in; the resampling, encoding and writing wait for the
+    // workers, the window turning meanwhile, and what waits for the picture follows once it is in
+    // place.
+    void binaryResultIsWrittenBesideTheWindow()
+    {
+        QFETCH(cv::Mat, transform);
+        QFETCH(bool, imageToTemplate);
+        const QString folder = ovTest::makeTempFolder(QStringLiteral("r0aside"));
+        cv::Mat pixels(120, 160, CV_8UC1, cv::Scalar(100));
+        cv::circle(pixels, cv::Point(50, 50), 6, cv::Scalar(200), cv::FILLED);
+        cv::rectangle(pixels, cv::Rect(100, 60, 7, 4), cv::Scalar(200), cv::FILLED);
+        Picture pic(pixels, QStringLiteral("c.tif"));
+        pic.image->setFullPath(QDir(folder).filePath(QStringLiteral("c.tif")));
+        ovVoidInspector inspector;
+        inspector.setProcessingImage(pic.image.get());
+        plainSettings(inspector);
+        inspector.applyParametersToROI(pic.add(newCircle(50, 50, 20)));
+        inspector.applyParametersToROI(pic.add(newRectangle(90, 40, 40, 40)));
+        ovCore_ImageManager::instance()->setLastAlignmentTransform(transform, imageToTemplate);
+        ovSettings::instance()->setProperty("Save_VoidBinaryImage", true);
+        const QString path = QDir(folder).filePath(QStringLiteral("c_R0.png"));
+        const auto bytesOf = [](const QString& file) {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+
+        inspector.inspectRois(pic.image->measurementTools(), true);
+        const QByteArray atOnce = bytesOf(path);
+        QVERIFY(!atOnce.isEmpty());
+        QVERIFY(QFile::remove(path));
+
+        const std::shared_ptr<ovVoidInspector::Run> run = inspector.beginRun(pic.image->measurementTools(), true);
+        QVERIFY(run);
+        ovVoidInspector::measureRun(*run);
+        bool told = false;
+        {
+            ovTest::PoolGate gate;
+            QVERIFY(gate.hold());
+            QVERIFY(inspector.completeRun(*run, false, ovVoidInspector::ResultWrite::Aside));
+            inspector.whenResultWritten([&told] { told = true; });
+            QVERIFY(inspector.isWritingResult());
+            ovTest::windowKeepsTurning();
+            QVERIFY(!told);
+            QVERIFY(!QFileInfo::exists(path));
+        }
+        QTRY_VERIFY(told);
+        QVERIFY(!inspector.isWritingResult());
+        QCOMPARE(bytesOf(path), atOnce);
+        QCOMPARE(inspector.binaryImagePath(), path);
+        bool toldAtOnce = false;
+        inspector.whenResultWritten([&toldAtOnce] { toldAtOnce = true; });
+        QVERIFY(toldAtOnce);
+        ovCore_ImageManager::instance()->setLastAlignmentTransform(cv::Mat::eye(2, 3, CV_64F), false);
     }
 
     void defectLayerScreenshot()

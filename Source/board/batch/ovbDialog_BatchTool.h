@@ -172,7 +172,12 @@ private:
     void setRunControls(bool running);
     bool startFolderRun();
     void startNextFolder();
+    // The preview of the image's picture as the main window shows it, scaled down beside the
+    // window; a picture chosen later takes the place of one still being scaled.
     void showPreview(ovImage* image);
+    // The image chosen in the list shown in the main window (its picture drawn beside the window
+    // when it must be drawn) and then in the preview; a later choice supersedes it.
+    void showChosenImage(ovImage* image);
     // The preview says that the file cannot be read, and why, instead of any picture.
     void showUnreadablePreview(const QString& cause);
     // A row whose file cannot be read carries a warning mark with why in its tool tip, until it
@@ -219,6 +224,10 @@ private:
     bool m_folderWidthByHand = false;
     const char* m_configStatus = nullptr;
     QString m_shownImage;
+    // The image chosen last, waiting to be shown, and the preview being scaled for it.
+    QPointer<ovImage> m_chosenImage;
+    QMetaObject::Connection m_chosenShown;
+    QFutureWatcher<QImage>* m_previewWatcher = nullptr;
 
     ovbBatchRun* m_run = nullptr;
     RunKind m_runKind = RunNone;

@@ -8,6 +8,7 @@
 #include "board/batch/ovbBatchRun.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_PicturePreview.h"
+#include "core/ovCore_PictureShowing.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovMTBase.h"
@@ -29,6 +30,7 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTableView>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -68,13 +70,76 @@ void ovbDialog_BatchTool::slotDirSelectionChanged(const QItemSelection&, const Q
                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
+namespace {
+constexpr int kPreviewWidth = 200;
+constexpr int kPreviewHeight = 150;
+// From this many pixels on, the preview is scaled beside the window (as a picture is drawn beside
+// it): smaller ones are scaled in less time than the window takes to notice.
+constexpr qint64 kAsideFromPixels = 2000LL * 2000LL;
+} // namespace
+
 void ovbDialog_BatchTool::showPreview(ovImage* image)
 {
     QGraphicsScene* scene = gv_image->scene();
     scene->clear();
+    if (!m_previewWatcher)
+    {
+        m_previewWatcher = new QFutureWatcher<QImage>(this);
+        connect(m_previewWatcher, &QFutureWatcher<QImage>::finished, this, [this] {
+            const QFuture<QImage> made = m_previewWatcher->future();
+            if (made.resultCount() > 0 && !made.result().isNull())
+                gv_image->scene()->addPixmap(QPixmap::fromImage(made.result()));
+        });
+    }
+    // A preview still being scaled is of a picture chosen before: it is never shown.
+    m_previewWatcher->setFuture(QFuture<QImage>());
     if (!image)
         return;
-    scene->addPixmap(image->pixmap().scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    // The picture the main window shows is scaled from its buffer (shared, never written while it
+    // is shown) on a worker: QImage, unlike QPixmap, may be scaled off the window's thread. It is
+    // the same scaling the pixmap's own gives.
+    const cv::Mat shown = image->displayBuffer();
+    if (!image->isDisplayReady() || shown.empty() || shown.type() != CV_8UC4 ||
+        qint64(shown.total()) < kAsideFromPixels)
+    {
+        scene->addPixmap(
+            image->pixmap().scaled(kPreviewWidth, kPreviewHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        return;
+    }
+    auto promise = std::make_shared<QFutureInterface<QImage>>();
+    promise->reportStarted();
+    m_previewWatcher->setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, shown] {
+        const QImage view(shown.data, shown.cols, shown.rows, static_cast<int>(shown.step), QImage::Format_RGB32);
+        QImage scaled;
+        try
+        {
+            scaled = view.scaled(kPreviewWidth, kPreviewHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        catch (const std::bad_alloc&)
+        {
+            scaled = QImage();
+        }
+        promise->reportResult(scaled);
+        promise->reportFinished();
+    });
+}
+
+void ovbDialog_BatchTool::showChosenImage(ovImage* image)
+{
+    showPreview(nullptr);
+    m_chosenImage = image;
+    ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
+    disconnect(m_chosenShown);
+    // The showing ends once the picture is drawn; one given up for a later choice, or that could
+    // not be drawn, leaves the preview empty rather than drawing here.
+    m_chosenShown = connect(showing, &ovCore_PictureShowing::sigShowingFinished, this, [this](ovImage* shown) {
+        if (!shown || shown != m_chosenImage || !shown->isDisplayReady())
+            return;
+        disconnect(m_chosenShown);
+        showPreview(shown);
+    });
+    showing->show(image);
 }
 
 void ovbDialog_BatchTool::showUnreadablePreview(const QString& cause)
@@ -145,10 +210,7 @@ void ovbDialog_BatchTool::slotImageSelectionChanged(const QItemSelection&, const
                 found = image;
         }
         if (found)
-        {
-            manager->setProcessingImage(found, true);
-            showPreview(found);
-        }
+            showChosenImage(found);
         else if (selectedDirRowCount() == 1)
         {
             // Nothing is opened at a name that holds no regular file; what is read and refused

@@ -315,10 +315,13 @@ ovAlignmentStatus align(const cv::Mat& image8, const cv::Mat& template8, const o
         const int direction = result.imageToTemplate ? 0 : cv::WARP_INVERSE_MAP;
         cv::warpAffine(pixels, result.warped, result.transform, image8.size(), cv::INTER_CUBIC | direction,
                        cv::BORDER_CONSTANT, cv::Scalar::all(0));
+        result.moved = result.warped.size() != pixels.size() || result.warped.type() != pixels.type() ||
+                       cv::norm(result.warped, pixels, cv::NORM_INF) != 0.0;
     }
     catch (const cv::Exception& e)
     {
         result.warped.release();
+        result.moved = false;
         result.error = e.err;
         return ovAlignmentStatus::WarpFailed;
     }

@@ -87,6 +87,10 @@ struct ovAlignmentResult
     // The pixels given resampled into the template's frame (their type, the image's size); only
     // with Ok and when pixels were given.
     cv::Mat warped;
+    // The resampled pixels differ from those given: false when the registration found the board
+    // where it lay (the same pixels came back) or nothing was resampled. Told by the run, so that
+    // the caller need not compare whole pictures.
+    bool moved = false;
     // OpenCV's message with OpenCvError and WarpFailed.
     std::string error;
 };
