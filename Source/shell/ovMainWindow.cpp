@@ -429,9 +429,6 @@ void ovMainWindow::closeEvent(QCloseEvent* event)
     m_closed = true;
     // The picture thread is stopped and waited for before the views and images it draws for go.
     ovCore_PictureShowing::instance()->stop();
-    // Then every other worker, in the executor's one order: what waits is dropped, work in flight
-    // waited for. What is saved from here on is written on this thread.
-    ovExecutor::instance()->shutdown();
     tellUnwritten();
 
     if (ovCore_DisplayFramework::exists())
@@ -451,6 +448,10 @@ void ovMainWindow::closeEvent(QCloseEvent* event)
     m_currentScene = nullptr;
     m_previousScene = nullptr;
     deleteTopRibbon();
+    // Then every worker left, in the executor's one order, once the tabs have stopped and waited
+    // for their own: what waits is dropped, work in flight waited for. What is saved from here
+    // on is written on this thread.
+    ovExecutor::instance()->shutdown();
 }
 
 void ovMainWindow::tellUnwritten()
