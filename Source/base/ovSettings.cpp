@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
@@ -133,11 +134,11 @@ ovSettings::ovSettings()
     // waiting there for the disk (and, behind another program's lock, for good): they are
     // written on the saver's thread instead.
     m_store.installEventFilter(this);
-    m_saver.setMaxThreadCount(1);
-    m_saver.setExpiryTimeout(-1);
+    m_saver->setCancel([stop = m_stopSaving] { stop->store(true); });
     m_startNotices = heldNotices();
     heldNotices().clear();
     m_onDisk = QFileInfo::exists(m_store.fileName());
+    m_writtenKeys = m_store.allKeys();
     // Changes that could not be saved are tried again with every other store's kept writes.
     ovKeeper::instance()->add(
         this, [this] { return m_unsaved; }, [this] { sync(); });
@@ -153,14 +154,14 @@ ovSettings::ovSettings()
     // with the program.
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
-            m_saver.waitForDone();
+            m_saver->waitForDone();
             sync();
         });
 }
 
 ovSettings::~ovSettings()
 {
-    m_saver.waitForDone();
+    m_saver->waitForDone();
     sync();
     if (isSaved())
         return;
@@ -387,33 +388,60 @@ void ovSettings::saveAside()
         sync();
         return;
     }
+    // The values as they are now, handed over: the saver reads nothing of the window's store.
+    QSettings::SettingsMap values;
+    for (const QString& key : m_store.allKeys())
+        values.insert(key, m_store.value(key));
+    const QStringList known = m_writtenKeys;
     m_savingAside = true;
-    const QSettings::Format format = m_store.format();
-    // A second settings object over the same file shares its unsaved changes and writes them all.
-    m_saver.start([this, path, format] {
-        bool written = false;
-        {
-            QSettings aside(path, format);
-            aside.sync();
-            written = aside.status() == QSettings::NoError;
-        }
+    const bool started = m_saver->start([this, path, values, known, stop = m_stopSaving] {
+        const bool written = writeSnapshot(path, values, known, *stop);
+        const QStringList keys = values.keys();
         // Queued to this object: dropped should it be gone (it waits for this thread first).
         QMetaObject::invokeMethod(
-            this, [this, written] { savedAside(written); }, Qt::QueuedConnection);
+            this, [this, written, keys] { savedAside(written, keys); }, Qt::QueuedConnection);
     });
+    // The program is ending: the changes are written here.
+    if (!started)
+    {
+        m_savingAside = false;
+        sync();
+    }
 }
 
-void ovSettings::savedAside(bool written)
+bool ovSettings::writeSnapshot(const QString& path, const QSettings::SettingsMap& values, const QStringList& known,
+                               const std::atomic<bool>& stop)
+{
+    // The lock QSettings takes for the same file, so that neither writes over the other. A lock
+    // is taken over only when its program is gone, never for its age: a program that holds it
+    // long is waited for, here, where nobody waits in turn, until the program's end stops it.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    while (!lock.tryLock(100))
+        if (stop.load() || lock.error() != QLockFile::LockFailedError)
+            return false;
+    QSettings::SettingsMap merged = ovIniFile::storedKeys(path);
+    for (const QString& key : known)
+        if (!values.contains(key))
+            merged.remove(key);
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        merged.insert(it.key(), it.value());
+    const QByteArray bytes = ovIniFile::iniText(merged);
+    QSaveFile file(path);
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly) &&
+           file.write(bytes) == bytes.size() && ovCommitSaveFile(file);
+}
+
+void ovSettings::savedAside(bool written, const QStringList& keys)
 {
     m_savingAside = false;
     if (!written)
         sync();
     else
+    {
         m_onDisk = true;
-    // Its own object learns that nothing waits (the file is only looked at, as it was just
-    // written), so that a change made through store() is noticed again.
-    if (written && !m_saveAgain && !m_saveScheduled)
-        m_store.sync();
+        m_writtenKeys = keys;
+    }
     if (m_saveAgain)
     {
         m_saveAgain = false;
@@ -473,6 +501,7 @@ void ovSettings::sync()
     if (m_store.status() == QSettings::NoError || isOnDisk())
     {
         m_onDisk = true;
+        m_writtenKeys = m_store.allKeys();
         if (removed)
             ovLog::log(tr("The settings file %1 was removed while ORVI ran; it is written again with every "
                           "setting.")

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "base/ovExecutor.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QTimer;
 
@@ -47,6 +50,9 @@ public:
     void sync();
     // False while changes could not be written.
     bool isSaved() const;
+    // True while the changes are being written beside the window (waiting for another program's
+    // lock on the file, say).
+    bool isSaving() const { return m_savingAside; }
     // Where the changes that could not be written are kept for the next start, which takes them
     // up and saves them (a file of its own, outside the settings folder); empty while nothing is
     // kept there.
@@ -97,7 +103,14 @@ private:
     // Writes the changes on the saver's thread; a save that fails there is made again by sync(),
     // which tells and keeps what it cannot write.
     void saveAside();
-    void savedAside(bool written);
+    void savedAside(bool written, const QStringList& keys);
+    // Writes the values to the file on the saver's thread, under the file's lock, through a
+    // writer of its own: the window's QSettings shares its file object, and the mutex that guards
+    // it, with every other QSettings over the same file, so a QSettings there would hold every
+    // read of the window for as long as another program holds the lock. Keys another program
+    // added meanwhile stay; keys this store no longer has (`known` but not in `values`) go.
+    static bool writeSnapshot(const QString& path, const QSettings::SettingsMap& values, const QStringList& known,
+                              const std::atomic<bool>& stop);
     bool isOnDisk() const;
     void keepUnsaved();
     void takeUpUnsaved();
@@ -110,7 +123,13 @@ private:
     QString m_keptFile;
     bool m_savingAside = false;
     bool m_saveAgain = false;
+    // Set when the program's end stops the saver: a save still waiting for the lock gives up, and
+    // the end writes the changes itself.
+    std::shared_ptr<std::atomic<bool>> m_stopSaving = std::make_shared<std::atomic<bool>>(false);
+    // The keys the file held as this store last wrote or read it.
+    QStringList m_writtenKeys;
     // The one thread the changes are written on while the program runs, so that the window never
-    // waits for the disk; destroyed first, once its last save is done.
-    QThreadPool m_saver;
+    // waits for the disk or for another program's lock; ended last at quit, its last save done.
+    std::shared_ptr<ovWorkPool> m_saver = ovExecutor::instance()->makePool(
+        QStringLiteral("settings"), 1, ovExecutor::Stage::Settings, ovWorkPool::Queued::Finish);
 };

@@ -1,14 +1,6 @@
 #include "core/ovCore_BoardJudging.h"
 
-#include <QThreadPool>
-
-namespace {
-struct ReadPool : QThreadPool
-{
-    ReadPool() { setMaxThreadCount(1); }
-};
-Q_GLOBAL_STATIC(ReadPool, s_reads)
-} // namespace
+#include "base/ovExecutor.h"
 
 ovCore_BoardJudging::Judge& ovCore_BoardJudging::judge()
 {
@@ -22,7 +14,10 @@ ovCore_BoardJudging::JudgeListed& ovCore_BoardJudging::judgeListed()
     return installed;
 }
 
-QThreadPool* ovCore_BoardJudging::readPool()
+ovWorkPool* ovCore_BoardJudging::readPool()
 {
-    return s_reads();
+    // One file at a time; the executor ends it with the program.
+    static const std::shared_ptr<ovWorkPool> reads =
+        ovExecutor::instance()->makePool(QStringLiteral("board reads"), 1, ovExecutor::Stage::Work);
+    return reads.get();
 }

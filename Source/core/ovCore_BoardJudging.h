@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ovExecutor.h"
+
 #include "image/ovImage.h"
 
 #include <QString>
@@ -7,8 +9,6 @@
 #include <opencv2/core.hpp>
 
 #include <functional>
-
-class QThreadPool;
 
 // The PCB tab's judging of a line's boards without waiting for the verdict, the one road every
 // request that judges a board takes. Installed by the tab, which removes both (empty) before it
@@ -32,5 +32,5 @@ JudgeListed& judgeListed();
 
 // The thread a line's board files are read and decoded on, one after another in the order the
 // requests came; it ends with the program, a read under way waited for.
-QThreadPool* readPool();
+ovWorkPool* readPool();
 } // namespace ovCore_BoardJudging

@@ -1,5 +1,6 @@
 #include "core/ovCore_PictureShowing.h"
 
+#include "base/ovExecutor.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "image/ovImageRendering.h"
@@ -8,7 +9,6 @@
 
 #include <QFutureInterface>
 #include <QFutureWatcher>
-#include <QThreadPool>
 
 #include <atomic>
 #include <functional>
@@ -132,25 +132,30 @@ bool install(ovImage* image, const Made& made)
     return image->isDisplayReady();
 }
 // Makes the job on the pool's thread; the watcher hears when it is made.
-void launch(QThreadPool& pool, QFutureWatcher<Made>& watcher, Made job, std::shared_ptr<std::atomic<bool>>& givenUp)
+void launch(ovWorkPool& pool, QFutureWatcher<Made>& watcher, Made job, std::shared_ptr<std::atomic<bool>>& givenUp)
 {
     givenUp = std::make_shared<std::atomic<bool>>(false);
     job.givenUp = givenUp;
     auto promise = std::make_shared<QFutureInterface<Made>>();
     promise->reportStarted();
     watcher.setFuture(promise->future());
-    pool.start([promise, job]() {
+    const bool started = pool.start([promise, job]() {
         // A showing given up while it waited in the queue costs nothing: the next one starts.
         if (!job.isGivenUp())
             promise->reportResult(make(job));
         promise->reportFinished();
     });
+    // The program is ending: nothing is made, and the watcher hears so.
+    if (!started)
+        promise->reportFinished();
 }
 } // namespace
 
 struct ovCore_PictureShowing::Work
 {
-    QThreadPool pool;
+    // One picture at a time: a second showing gives up the first, whose work ends unseen.
+    std::shared_ptr<ovWorkPool> pool =
+        ovExecutor::instance()->makePool(QStringLiteral("pictures"), 1, ovExecutor::Stage::Work);
     QFutureWatcher<Made> watcher;
     QPointer<ovImage> image;
     bool active = false;
@@ -176,8 +181,6 @@ ovCore_PictureShowing* ovCore_PictureShowing::instance()
 
 ovCore_PictureShowing::ovCore_PictureShowing() : QObject(nullptr), m_work(new Work)
 {
-    // One picture at a time: a second showing gives up the first, whose work ends unseen.
-    m_work->pool.setMaxThreadCount(1);
     connect(&m_work->watcher, &QFutureWatcher<Made>::finished, this, &ovCore_PictureShowing::slotMade);
 }
 
@@ -187,9 +190,9 @@ ovCore_PictureShowing::~ovCore_PictureShowing()
     delete m_work;
 }
 
-QThreadPool* ovCore_PictureShowing::pool()
+ovWorkPool* ovCore_PictureShowing::pool()
 {
-    return &m_work->pool;
+    return m_work->pool.get();
 }
 
 bool ovCore_PictureShowing::isShowing() const
@@ -249,7 +252,7 @@ void ovCore_PictureShowing::show(ovImage* image)
     m_work->image = image;
     m_work->shown = image;
     m_work->active = true;
-    launch(m_work->pool, m_work->watcher, job, m_work->givenUp);
+    launch(*m_work->pool, m_work->watcher, job, m_work->givenUp);
     emit sigShowingStarted(image);
 }
 
@@ -284,7 +287,7 @@ bool ovCore_PictureShowing::readAside(ovImage* image, qint64 allowance, std::fun
     m_work->image = image;
     m_work->active = true;
     m_work->afterRead = std::move(afterRead);
-    launch(m_work->pool, m_work->watcher, job, m_work->givenUp);
+    launch(*m_work->pool, m_work->watcher, job, m_work->givenUp);
     emit sigShowingStarted(image);
     return true;
 }
@@ -299,7 +302,7 @@ bool ovCore_PictureShowing::lookAside(ovImage* image, std::function<void()> look
     m_work->image = image;
     m_work->active = true;
     m_work->afterRead = std::move(afterLook);
-    launch(m_work->pool, m_work->watcher, job, m_work->givenUp);
+    launch(*m_work->pool, m_work->watcher, job, m_work->givenUp);
     emit sigShowingStarted(image);
     return true;
 }
@@ -327,9 +330,9 @@ void ovCore_PictureShowing::stop()
     m_work->stopped = true;
     // What waits in the queue is dropped; a picture being read is waited for (a decoder cannot
     // be stopped within a file), so that nothing of the program's is touched after it ends.
-    m_work->pool.clear();
+    m_work->pool->clear();
     emit sigWaitingForWorker();
-    m_work->pool.waitForDone();
+    m_work->pool->waitForDone();
 }
 
 void ovCore_PictureShowing::giveUp()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ovExecutor.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -8,7 +10,6 @@
 #include "docks/imaging/ovGreyHistogram.h"
 
 class ovImage;
-class QThreadPool;
 
 // Showing a large picture without holding the window: an image whose display must be drawn
 // before it can be shown (its pixels in memory, its picture let go since it was last shown) has
@@ -57,7 +58,7 @@ public:
     // the picture being read; from then on every showing is done at once, on the caller's thread.
     void stop();
     // The thread that draws the pictures.
-    QThreadPool* pool();
+    ovWorkPool* pool();
 
 signals:
     void sigShowingStarted(ovImage* image);

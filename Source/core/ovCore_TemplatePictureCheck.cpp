@@ -9,22 +9,19 @@
 
 ovCore_TemplatePictureCheck::ovCore_TemplatePictureCheck(QObject* parent) : QObject(parent)
 {
-    // One picture at a time: the check takes one core and one picture's memory, whatever the
-    // size of the library.
-    m_pool.setMaxThreadCount(1);
     // A program ending with the check under way (a test, or a quit before the manager goes) stops
     // it while the decoders' own state still lives, not after.
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QObject::destroyed, this, [this] {
             cancel();
-            m_pool.waitForDone();
+            m_pool->waitForDone();
         });
 }
 
 ovCore_TemplatePictureCheck::~ovCore_TemplatePictureCheck()
 {
     cancel();
-    m_pool.waitForDone();
+    m_pool->waitForDone();
 }
 
 void ovCore_TemplatePictureCheck::cancel()
@@ -46,10 +43,12 @@ void ovCore_TemplatePictureCheck::start(const QList<Entry>& entries)
         return;
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     m_cancelled = cancelled;
+    // The program's end stops the check where it is.
+    m_pool->setCancel([cancelled] { cancelled->store(true); });
     ++m_running;
     // The check outlives no job of its pool (its destructor waits for them), and what a job sends
     // back is dropped with the check.
-    m_pool.start([this, cancelled, entries] {
+    const bool started = m_pool->start([this, cancelled, entries] {
         for (const Entry& entry : entries)
         {
             if (cancelled->load())
@@ -86,4 +85,7 @@ void ovCore_TemplatePictureCheck::start(const QList<Entry>& entries)
             },
             Qt::QueuedConnection);
     });
+    // Refused once the program ends: nothing is checked any more.
+    if (!started)
+        --m_running;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "base/ovExecutor.h"
+
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -41,7 +42,10 @@ signals:
     void sigFinished();
 
 private:
-    QThreadPool m_pool;
+    // One picture at a time: the check takes one core and one picture's memory, whatever the
+    // size of the library.
+    std::shared_ptr<ovWorkPool> m_pool =
+        ovExecutor::instance()->makePool(QStringLiteral("template pictures"), 1, ovExecutor::Stage::Work);
     std::shared_ptr<std::atomic<bool>> m_cancelled;
     int m_running = 0;
 };

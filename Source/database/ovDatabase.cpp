@@ -192,7 +192,7 @@ QString ovDatabase::defaultFilePath()
 ovDatabase::ovDatabase(const QString& filePath, const QString& thumbnailPrefix, QObject* parent)
     : QObject(parent), m_filePath(filePath), m_thumbnailPrefix(thumbnailPrefix)
 {
-    m_thumbnailWorker.setMaxThreadCount(1);
+    m_thumbnailWorker->setCancel([stop = m_stopThumbnails] { stop->store(true); });
     if (open())
         createTables();
     if (QCoreApplication::instance())
@@ -209,8 +209,8 @@ ovDatabase::~ovDatabase()
 {
     // Thumbnails not begun are dropped; the one being made is finished before the store goes.
     m_stopThumbnails->store(true);
-    m_thumbnailWorker.clear();
-    m_thumbnailWorker.waitForDone();
+    m_thumbnailWorker->clear();
+    m_thumbnailWorker->waitForDone();
     close();
     ovStoreFaults::clear(QStringLiteral("library:") + m_filePath);
 }
@@ -1325,7 +1325,7 @@ void ovDatabase::makeThumbnailFromFile(const QString& uuid, const QString& fullP
     const QString target = thumbnailPath(uuid);
     const qint64 guardBytes = qint64(ovMemoryManager::guardKB()) * 1024;
     const std::shared_ptr<std::atomic<bool>> stop = m_stopThumbnails;
-    m_thumbnailWorker.start([this, stop, uuid, fullPath, target, guardBytes] {
+    m_thumbnailWorker->start([this, stop, uuid, fullPath, target, guardBytes] {
         if (stop->load())
             return;
         QSize size;

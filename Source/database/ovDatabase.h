@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ovExecutor.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
@@ -8,7 +10,6 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 #include <QVariant>
 #include <atomic>
 #include <functional>
@@ -285,6 +286,8 @@ private:
     std::unique_ptr<ovKeptJournal> m_journal;
     QHash<QString, std::shared_ptr<ovLibraryImageRecord>> m_records;
     // One worker for thumbnails made from files, so that at most one decoded picture is held.
-    QThreadPool m_thumbnailWorker;
     std::shared_ptr<std::atomic<bool>> m_stopThumbnails = std::make_shared<std::atomic<bool>>(false);
+    // One thumbnail at a time; the program's end stops it as this store's destruction does.
+    std::shared_ptr<ovWorkPool> m_thumbnailWorker =
+        ovExecutor::instance()->makePool(QStringLiteral("thumbnails"), 1, ovExecutor::Stage::Stores);
 };

@@ -1,12 +1,12 @@
 #include "image/ovMemoryManager.h"
 
+#include "base/ovExecutor.h"
 #include "base/ovSettings.h"
 #include "platform/ovProcessMemory.h"
 #include "platform/ovTrace.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QThreadPool>
 
 #include <opencv2/core.hpp>
 
@@ -42,13 +42,13 @@ PendingReleases& pendingReleases()
     return pending;
 }
 
-QThreadPool* makeReleasePool()
+std::shared_ptr<ovWorkPool> makeReleasePool()
 {
-    auto* pool = new QThreadPool;
     // One at a time: freeing is bound by the kernel, and more threads would only take cores
-    // from the window.
-    pool->setMaxThreadCount(1);
-    return pool;
+    // from the window. What is queued when the program ends is still freed: the memory's
+    // measures wait for it.
+    return ovExecutor::instance()->makePool(QStringLiteral("memory release"), 1, ovExecutor::Stage::Memory,
+                                            ovWorkPool::Queued::Finish);
 }
 
 // In the unit of the guard itself, so that what a picture needs, what is left and the limit
@@ -75,11 +75,11 @@ int ovMemoryManager::processMemoryKB()
     return kb > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(kb);
 }
 
-QThreadPool* ovMemoryManager::releasePool()
+ovWorkPool* ovMemoryManager::releasePool()
 {
-    // Never destroyed: a buffer let go while the program ends is freed with the process.
-    static QThreadPool* pool = makeReleasePool();
-    return pool;
+    // Never destroyed: the executor ends it with the program.
+    static const std::shared_ptr<ovWorkPool> pool = makeReleasePool();
+    return pool.get();
 }
 
 void ovMemoryManager::releaseAside(cv::Mat& buffer)
@@ -102,12 +102,15 @@ void ovMemoryManager::releaseAside(cv::Mat& buffer)
     // holds the last reference.
     auto* held = new cv::Mat(buffer);
     buffer.release();
-    releasePool()->start([held, &pending] {
+    const auto release = [held, &pending] {
         delete held;
         std::lock_guard<std::mutex> lock(pending.mutex);
         --pending.count;
         pending.done.notify_all();
-    });
+    };
+    // Once the program ends no thread takes it: it is freed here.
+    if (!releasePool()->start(release))
+        release();
 }
 
 int ovMemoryManager::guardKB()

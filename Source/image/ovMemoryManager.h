@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
-class QThreadPool;
+class ovWorkPool;
 namespace cv {
 class Mat;
 }
@@ -27,7 +27,7 @@ public:
     // is empty on return. Small buffers are let go at once.
     static void releaseAside(cv::Mat& buffer);
     // The thread that lets go of them.
-    static QThreadPool* releasePool();
+    static ovWorkPool* releasePool();
 
     // The resident size in KiB past which no more pictures are loaded: the setting
     // "OVSETTING_MemoryGuardKB", 1300000 when it is missing or not a positive number.

@@ -4,12 +4,12 @@
 
 #include "acquisition/ovScreenCapture.h"
 #include "base/ovCrashReporter.h"
+#include "base/ovExecutor.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "base/ovSidePrograms.h"
 #include "base/ovStyles.h"
 #include "board/panels/ovbStatus.h"
-#include "core/ovCore_BoardJudging.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_PictureShowing.h"
 #include "core/ovCore_SceneManagement.h"
@@ -51,8 +51,9 @@
 #include <QIcon>
 #include <QLocale>
 #include <QSplitter>
-#include <QThreadPool>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 namespace {
 ovMainWindow::QuestionHook& questionHook()
@@ -428,9 +429,6 @@ void ovMainWindow::closeEvent(QCloseEvent* event)
     m_closed = true;
     // The picture thread is stopped and waited for before the views and images it draws for go.
     ovCore_PictureShowing::instance()->stop();
-    // So is the thread that reads a line's boards: what waits is dropped, a file being read waited for.
-    ovCore_BoardJudging::readPool()->clear();
-    ovCore_BoardJudging::readPool()->waitForDone();
     tellUnwritten();
 
     if (ovCore_DisplayFramework::exists())
@@ -450,6 +448,10 @@ void ovMainWindow::closeEvent(QCloseEvent* event)
     m_currentScene = nullptr;
     m_previousScene = nullptr;
     deleteTopRibbon();
+    // Then every worker left, in the executor's one order, once the tabs have stopped and waited
+    // for their own: what waits is dropped, work in flight waited for. What is saved from here
+    // on is written on this thread.
+    ovExecutor::instance()->shutdown();
 }
 
 void ovMainWindow::tellUnwritten()
@@ -471,6 +473,15 @@ void ovMainWindow::tellUnwritten()
     const QString text =
         tr("Not everything could be written before ORVI ends: %1.").arg(unwritten.join(QStringLiteral("; ")));
     ovLog::log(text, 2);
+    // An end asked by the system or a line's script has nobody to answer a box, and a box would
+    // hold the program for good: what is unwritten stays kept as the stores keep it, and is said
+    // on the error channel, which outlives the window.
+    if (m_quitAsked)
+    {
+        std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
+        std::fflush(stderr);
+        return;
+    }
     showNotice(text);
 }
 

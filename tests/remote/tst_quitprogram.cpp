@@ -61,6 +61,7 @@ private slots:
     void initTestCase();
     void endsAsAsked_data();
     void endsAsAsked();
+    void endsWithoutAskingWhatIsUnwritten();
 
 private:
     QString m_templates;
@@ -157,6 +158,59 @@ void tst_quitprogram::endsAsAsked()
     QCOMPARE(store.status(), QSettings::NoError);
     QCOMPARE(store.value(QStringLiteral("IsRunning")).toString(), QStringLiteral("false"));
     QCOMPARE(store.value(QStringLiteral("setTemplateDirName")).toString(), m_templates);
+}
+
+// A quit asked by a signal while the settings folder cannot be written: nobody is there to answer
+// a box, so none is opened; the program ends, says on its error channel what it could not write,
+// and keeps the changes where the next start takes them up.
+void tst_quitprogram::endsWithoutAskingWhatIsUnwritten()
+{
+    ovTest::RemoteLine line;
+    QVERIFY(line.open());
+    const QString home = ovTest::makeProgramHome(QStringLiteral("unwrittenhome"));
+    const QString settingsFile = ovTest::programSettingsFile(home);
+    {
+        QSettings store(settingsFile, QSettings::IniFormat);
+        store.setValue(QStringLiteral("setTemplateDirName"), m_templates);
+        store.setValue(QStringLiteral("RemoteControl_ServerPort"), line.serverPort());
+        store.setValue(QStringLiteral("RemoteControl_ReplyPort"), line.replyPort());
+    }
+    QProcess orvi;
+    orvi.setProcessEnvironment(ovTest::programEnvironment(home));
+    const QString errors = home + QStringLiteral("/errors.txt");
+    orvi.setStandardErrorFile(errors);
+    orvi.start(QStringLiteral(ORVI_BINARY), QStringList());
+    QVERIFY(orvi.waitForStarted(kStartTimeoutMs));
+    QElapsedTimer clock;
+    clock.start();
+    bool up = false;
+    while (!up && clock.elapsed() < kStartTimeoutMs && orvi.state() == QProcess::Running)
+        up = line.request(ovRemote::GetAllTemplateNames, QString(), 2000).result == 0;
+    QVERIFY(up);
+
+    // A file where the settings folder was: no write reaches it, not even as root.
+    const QString folder = QFileInfo(settingsFile).absolutePath();
+    QVERIFY(QDir().rename(folder, folder + QStringLiteral(".moved")));
+    {
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(::kill(pid_t(orvi.processId()), SIGTERM), 0);
+    QVERIFY2(orvi.waitForFinished(kEndTimeoutMs), "ORVI did not end when asked");
+    QCOMPARE(orvi.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(orvi.exitCode(), 0);
+
+    // The write really failed: the folder is still a file.
+    QVERIFY(QFileInfo(folder).isFile());
+    const QStringList kept = QDir(home + QStringLiteral("/.local/share/ORVI/unsaved-settings")).entryList(QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    const QString keptFile = home + QStringLiteral("/.local/share/ORVI/unsaved-settings/") + kept.first();
+    QSettings keptStore(keptFile, QSettings::IniFormat);
+    QCOMPARE(keptStore.value(QStringLiteral("set/IsRunning")).toString(), QStringLiteral("false"));
+    QFile said(errors);
+    QVERIFY(said.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLocal8Bit(said.readAll());
+    QVERIFY2(text.contains(keptFile), qPrintable(text));
 }
 
 OV_TEST_MAIN(tst_quitprogram)

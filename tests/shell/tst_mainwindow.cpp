@@ -28,7 +28,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLockFile>
+#include <QProcess>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
@@ -670,10 +670,21 @@ void tst_mainwindow::choicesAreSavedWhileTheFileIsHeld()
     settings->sync();
     QTRY_VERIFY(!ovIniFile::storedKeys(file).value(key).toBool());
 
-    QLockFile held(file + QStringLiteral(".lock"));
-    QVERIFY(held.tryLock(0));
+    // Held by another program, while this one's event loop turns and its saver waits.
+    QProcess holder;
+    holder.start(QStringLiteral(LOCK_HOLDER), {file + QStringLiteral(".lock")});
+    QVERIFY(holder.waitForStarted(30000));
+    QVERIFY(holder.waitForReadyRead(30000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
+    const auto letGo = qScopeGuard([&holder] {
+        holder.closeWriteChannel();
+        holder.waitForFinished(30000);
+    });
     QTest::mouseClick(show, Qt::LeftButton);
     QTRY_VERIFY(dock->isVisible());
+    QTRY_VERIFY(settings->isSaving());
+    // Reads are answered while the save waits for the lock.
+    QCOMPARE(settings->value(key).toBool(), true);
     // The window answers the next clicks while the save waits.
     if (closedAndOpenedAgain)
     {
@@ -691,8 +702,11 @@ void tst_mainwindow::choicesAreSavedWhileTheFileIsHeld()
     QTRY_VERIFY(fileTab->isChecked());
     QCOMPARE(settings->value(key).toBool(), true);
     QVERIFY(!ovIniFile::storedKeys(file).value(key).toBool());
+    QVERIFY(settings->isSaving());
 
-    held.unlock();
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(30000));
+    QCOMPARE(holder.exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(ovIniFile::storedKeys(file).value(key).toBool(), 30000);
     QVERIFY(settings->isSaved());
 }

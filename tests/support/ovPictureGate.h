@@ -34,7 +34,7 @@ public:
     // single one the pictures queue behind (then nothing is held).
     bool hold()
     {
-        QThreadPool* pool = ovCore_PictureShowing::instance()->pool();
+        ovWorkPool* pool = ovCore_PictureShowing::instance()->pool();
         if (pool->maxThreadCount() != 1)
             return false;
         // The job keeps the gate alive: it may start after the fixture is gone.

@@ -1,5 +1,7 @@
 #include "board/batch/ovbBatchRun.h"
 
+#include "base/ovExecutor.h"
+
 #include "base/ovLog.h"
 #include "board/pcb/ovbBoardInspection.h"
 #include "core/ovCore_ImageManager.h"
@@ -8,7 +10,6 @@
 #include <QFileInfo>
 #include <QFutureInterface>
 #include <QSettings>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <opencv2/imgproc.hpp>
@@ -124,10 +125,12 @@ void ovbBatchRun::preload(int index)
     loaded->future.reportStarted();
     m_loading = loaded;
     m_watcher.setFuture(loaded->future.future());
-    QThreadPool::globalInstance()->start([loaded, path] {
-        loaded->pixels = readGreyPicture(path, &loaded->cause);
+    // Refused once the program ends: nothing is read.
+    if (!ovExecutor::instance()->shared()->start([loaded, path] {
+            loaded->pixels = readGreyPicture(path, &loaded->cause);
+            loaded->future.reportFinished();
+        }))
         loaded->future.reportFinished();
-    });
 }
 
 void ovbBatchRun::slotPreloaded()

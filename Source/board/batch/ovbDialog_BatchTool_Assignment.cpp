@@ -3,6 +3,8 @@
 // edited there.
 
 #include "board/batch/ovbDialog_BatchTool.h"
+
+#include "base/ovExecutor.h"
 #include "board/batch/ovbDialog_BatchTool_p.h"
 
 #include "board/batch/imaging/ovBatchAutoAssign.h"
@@ -19,7 +21,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardItemModel>
-#include <QThreadPool>
 #include <QTreeView>
 
 #include <algorithm>
@@ -105,7 +106,7 @@ void ovbDialog_BatchTool::createConfiguration(bool autoAssign)
     assign->future.setProgressRange(0, assign->images.size());
     assign->future.reportStarted();
     m_assignWatcher->setFuture(assign->future.future());
-    QThreadPool::globalInstance()->start([assign, params] {
+    const bool started = ovExecutor::instance()->shared()->start([assign, params] {
         const QString folder = assign->folder;
         const QStringList images = assign->images;
         assign->result = ovBatchAssignAll(
@@ -116,6 +117,9 @@ void ovbDialog_BatchTool::createConfiguration(bool autoAssign)
             assign->templates, params, &assign->stop, [&](int done) { assign->future.setProgressValue(done); });
         assign->future.reportFinished();
     });
+    // Refused once the program ends: nothing is assigned.
+    if (!started)
+        assign->future.reportFinished();
 }
 
 void ovbDialog_BatchTool::waitForAutoAssign()

@@ -1,5 +1,7 @@
 #include "board/pcb/ovbBoardInspection.h"
 
+#include "base/ovExecutor.h"
+
 #include "base/ovLog.h"
 #include "board/engine/ovEngineDebug.h"
 #include "board/engine/ovImagaePreprocessor.h"
@@ -15,7 +17,6 @@
 #include <QDateTime>
 #include <QFutureInterface>
 #include <QThread>
-#include <QThreadPool>
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/utility.hpp>
@@ -348,7 +349,7 @@ bool ovbBoardInspection::mapTemplate(ovImage* image, ovImage* templ)
     QFutureInterface<void> registered;
     registered.reportStarted();
     const bool onWorker =
-        !ovEngineDebug::isDebugMode() && QThreadPool::globalInstance()->tryStart([alignment, registered]() mutable {
+        !ovEngineDebug::isDebugMode() && ovExecutor::instance()->shared()->tryStart([alignment, registered]() mutable {
             ovCore_ImageManager::runTemplateAlignment(*alignment);
             registered.reportFinished();
         });
@@ -697,7 +698,7 @@ bool ovbBoardInspection::inspectNow(ovImage* image, bool remap)
     static const int helpersWanted = std::max(1, QThread::idealThreadCount() - 1);
     const auto addHelper = [&run] {
         ++run->helpers;
-        if (!QThreadPool::globalInstance()->tryStart([run] {
+        if (!ovExecutor::instance()->shared()->tryStart([run] {
                 run->help();
                 --run->helpers;
             }))
@@ -804,10 +805,15 @@ bool ovbBoardInspection::start(ovImage* image, bool remap)
     emit sigMapping(image);
     mapping->future.reportStarted();
     m_mapWatcher.setFuture(mapping->future.future());
-    QThreadPool::globalInstance()->start([mapping] {
-        ovCore_ImageManager::runTemplateAlignment(*mapping->alignment);
+    // Refused once the program ends: the mapping ends as stopped.
+    if (!ovExecutor::instance()->shared()->start([mapping] {
+            ovCore_ImageManager::runTemplateAlignment(*mapping->alignment);
+            mapping->future.reportFinished();
+        }))
+    {
+        mapping->cancelled = true;
         mapping->future.reportFinished();
-    });
+    }
     return true;
 }
 
@@ -881,10 +887,15 @@ bool ovbBoardInspection::startRobots(ovImage* image)
     run->future.setProgressRange(0, total);
     run->future.reportStarted();
     m_watcher.setFuture(run->future.future());
-    QThreadPool::globalInstance()->start([run] {
-        run->computeAll();
+    // Refused once the program ends: the run ends as stopped.
+    if (!ovExecutor::instance()->shared()->start([run] {
+            run->computeAll();
+            run->future.reportFinished();
+        }))
+    {
+        run->cancelled = true;
         run->future.reportFinished();
-    });
+    }
     return true;
 }
 

@@ -1,0 +1,230 @@
+#include "base/ovExecutor.h"
+
+#include <QMutexLocker>
+
+#include <algorithm>
+
+ovWorkPool::ovWorkPool(const QString& name, int threads, Queued queued, QThreadPool* shared)
+    : m_name(name), m_queued(queued)
+{
+    if (shared)
+    {
+        m_pool = shared;
+        m_owned = false;
+        return;
+    }
+    m_pool = new QThreadPool;
+    m_pool->setObjectName(name);
+    if (threads > 0)
+        m_pool->setMaxThreadCount(threads);
+}
+
+ovWorkPool::~ovWorkPool()
+{
+    // The owner goes: its queued work with it, the work in flight waited for.
+    QThreadPool* pool = nullptr;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_stopped = true;
+        pool = m_pool;
+        m_pool = nullptr;
+    }
+    if (pool && m_owned)
+    {
+        if (m_queued == Queued::Drop)
+            pool->clear();
+        delete pool;
+    }
+}
+
+bool ovWorkPool::start(std::function<void()> work, int priority)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_stopped || !m_pool)
+    {
+        lock.unlock();
+        // Dropped here, outside the lock: what it held may start other work as it goes.
+        work = nullptr;
+        return false;
+    }
+    m_pool->start(std::move(work), priority);
+    return true;
+}
+
+bool ovWorkPool::tryStart(std::function<void()> work)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_stopped || !m_pool || !m_pool->tryStart(std::move(work)))
+    {
+        lock.unlock();
+        work = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void ovWorkPool::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_pool)
+        m_pool->clear();
+}
+
+bool ovWorkPool::waitForDone(int msecs)
+{
+    QThreadPool* pool = nullptr;
+    {
+        QMutexLocker lock(&m_mutex);
+        pool = m_pool;
+    }
+    // Joined pools have nothing left to wait for; the wait itself holds no lock, so work that
+    // ends may still give this pool more.
+    return !pool || pool->waitForDone(msecs);
+}
+
+int ovWorkPool::activeThreadCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_pool ? m_pool->activeThreadCount() : 0;
+}
+
+int ovWorkPool::maxThreadCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_pool ? m_pool->maxThreadCount() : 0;
+}
+
+bool ovWorkPool::isStopped() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_stopped;
+}
+
+void ovWorkPool::setCancel(std::function<void()> cancel)
+{
+    QMutexLocker lock(&m_mutex);
+    m_cancel = std::move(cancel);
+}
+
+void ovWorkPool::stopTaking()
+{
+    QMutexLocker lock(&m_mutex);
+    m_stopped = true;
+}
+
+void ovWorkPool::cancel()
+{
+    std::function<void()> cancel;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_pool && m_queued == Queued::Drop)
+            m_pool->clear();
+        cancel = m_cancel;
+    }
+    if (cancel)
+        cancel();
+}
+
+void ovWorkPool::join()
+{
+    QThreadPool* pool = nullptr;
+    {
+        QMutexLocker lock(&m_mutex);
+        pool = m_pool;
+        if (m_owned)
+            m_pool = nullptr;
+    }
+    if (!pool)
+        return;
+    pool->waitForDone();
+    // Deleting the pool joins its threads; Qt's global pool joins its own as the program ends.
+    if (m_owned)
+        delete pool;
+}
+
+ovExecutor::ovExecutor() = default;
+
+ovExecutor::~ovExecutor()
+{
+    shutdown();
+}
+
+ovExecutor* ovExecutor::instance()
+{
+    // Never destroyed: pools made by objects that live until the process ends stay valid.
+    static ovExecutor* executor = new ovExecutor;
+    return executor;
+}
+
+std::shared_ptr<ovWorkPool> ovExecutor::makePool(const QString& name, int threads, Stage stage,
+                                                 ovWorkPool::Queued queued)
+{
+    std::shared_ptr<ovWorkPool> pool(new ovWorkPool(name, threads, queued, nullptr));
+    QMutexLocker lock(&m_mutex);
+    if (m_shutDown)
+    {
+        pool->stopTaking();
+        return pool;
+    }
+    // Pools of owners that are gone are forgotten as new ones come.
+    m_pools.erase(std::remove_if(m_pools.begin(), m_pools.end(), [](const Entry& e) { return e.pool.expired(); }),
+                  m_pools.end());
+    m_pools.push_back({pool, stage});
+    return pool;
+}
+
+ovWorkPool* ovExecutor::shared()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_shared)
+    {
+        // Its queued work runs to its end: futures of QtConcurrent and of the judging wait on it.
+        m_shared.reset(
+            new ovWorkPool(QStringLiteral("shared"), 0, ovWorkPool::Queued::Finish, QThreadPool::globalInstance()));
+        if (m_shutDown)
+            m_shared->stopTaking();
+        else
+            m_pools.push_back({m_shared, Stage::Work});
+    }
+    return m_shared.get();
+}
+
+void ovExecutor::shutdown()
+{
+    std::vector<std::pair<std::shared_ptr<ovWorkPool>, Stage>> pools;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_shutDown)
+            return;
+        m_shutDown = true;
+        for (const Entry& entry : m_pools)
+            if (std::shared_ptr<ovWorkPool> pool = entry.pool.lock())
+                pools.emplace_back(pool, entry.stage);
+        m_pools.clear();
+        m_ended.clear();
+    }
+    for (auto& entry : pools)
+        entry.first->stopTaking();
+    for (auto& entry : pools)
+        entry.first->cancel();
+    std::stable_sort(pools.begin(), pools.end(),
+                     [](const auto& a, const auto& b) { return int(a.second) < int(b.second); });
+    for (auto& entry : pools)
+    {
+        entry.first->join();
+        QMutexLocker lock(&m_mutex);
+        m_ended << entry.first->name();
+    }
+}
+
+bool ovExecutor::isShutDown() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_shutDown;
+}
+
+QStringList ovExecutor::endedInOrder() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_ended;
+}
