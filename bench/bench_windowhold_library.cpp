@@ -60,9 +60,8 @@ void BM_WindowHold_LibraryImport(benchmark::State& state)
 {
     const QStringList files = pictureFiles();
     ovDatabase* store = ovDatabase::instance();
+    // Not shown: the box that names the refused files at the end would wait for a click.
     ovDatabase_MainUI* window = ovDatabase_MainUI::create(store);
-    window->resize(1366, 768);
-    window->show();
     QApplication::processEvents();
     ovLibraryImport* import = window->importer();
     for (auto _ : state)
@@ -173,7 +172,7 @@ void BM_WindowHold_Statistics(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_WindowHold_LibraryImport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_WindowHold_LibraryImport)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_WindowHold_Statistics)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 int main(int argc, char** argv)
