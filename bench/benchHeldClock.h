@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <vector>
 
 // How long the window's event loop is held while some work runs: a timer ticking every 2 ms
 // notes the longest gap between its ticks from begin() until the work is done. Made with the
@@ -48,6 +49,16 @@ public:
         m_sinceMark = 0;
         return longest;
     }
+    // The median stretch between two turns of the event loop since begin(), in ms.
+    double median() const
+    {
+        if (m_gaps.empty())
+            return 0.0;
+        std::vector<qint64> gaps = m_gaps;
+        const auto middle = gaps.begin() + gaps.size() / 2;
+        std::nth_element(gaps.begin(), middle, gaps.end());
+        return double(*middle);
+    }
     // Turns the event loop until `done` holds; the longest stretch it was held, in ms.
     double until(const std::function<bool()>& done)
     {
@@ -63,6 +74,8 @@ private:
     void note()
     {
         const qint64 now = m_clock.elapsed();
+        if (m_begun)
+            m_gaps.push_back(now - m_last);
         m_longest = std::max(m_longest, now - m_last);
         m_sinceMark = std::max(m_sinceMark, now - m_last);
         m_last = now;
@@ -74,5 +87,6 @@ private:
     qint64 m_last = 0;
     qint64 m_longest = 0;
     qint64 m_sinceMark = 0;
+    std::vector<qint64> m_gaps;
     bool m_begun = false;
 };

@@ -892,6 +892,74 @@ void ovAnalystDataBase::aggregate(QSqlQuery& q, const QMap<int, TrayPeriod>& tra
 {
     QMap<int, QString> groups;
     groupNameIDInfo(groups, QString());
+    aggregate(q, trays, groups, out);
+}
+
+QList<GroupStatistics> ovAnalystDataBase::readStatisticsOfPeriod(const QString& filePath, const QDateTime& from,
+                                                                 const QDateTime& to, bool* read)
+{
+    QList<GroupStatistics> out;
+    if (read)
+        *read = false;
+    if (!from.isValid() || !to.isValid() || !QFileInfo(filePath).isFile())
+        return out;
+    // A connection belongs to the thread that made it: this one is made, used and removed here.
+    const QString name = QStringLiteral("orvi.statistics.reader.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(filePath);
+        // Beside the window a recording's short write lock is waited for rather than failed on.
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (db.open())
+        {
+            // One read transaction: the three reads see one state of the file.
+            const bool own = db.transaction();
+            QMap<int, TrayPeriod> trays;
+            QMap<int, QString> groups;
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.prepare(QStringLiteral("SELECT * FROM _ANALYST_TRAY_INFO WHERE endTime >= ? AND startTime <= ?"));
+            q.addBindValue(toSeconds(from));
+            q.addBindValue(toSeconds(to));
+            bool ok = exec(q, "readStatisticsOfPeriod");
+            while (ok && q.next())
+                trays.insert(q.value(0).toInt(), TrayPeriod{fromSeconds(q.value(1)), fromSeconds(q.value(2))});
+            q.finish();
+            ok = ok && q.exec(QStringLiteral("SELECT * FROM _ANALYST_GROUP_INFO"));
+            while (ok && q.next())
+                groups.insert(q.value(0).toInt(), q.value(1).toString());
+            q.finish();
+            if (ok)
+            {
+                q.prepare(QStringLiteral(
+                    "SELECT templateGroupID, trayID, inspectionResult, moduleNumber, COUNT(*) FROM "
+                    "_ANALYST_IMAGE_INFO WHERE trayID IN (SELECT ID FROM _ANALYST_TRAY_INFO WHERE endTime >= ? "
+                    "AND startTime <= ?) GROUP BY templateGroupID, trayID, moduleNumber, inspectionResult"));
+                q.addBindValue(toSeconds(from));
+                q.addBindValue(toSeconds(to));
+                ok = exec(q, "readStatisticsOfPeriod");
+                if (ok)
+                    aggregate(q, trays, groups, out);
+                q.finish();
+            }
+            if (own)
+                db.commit();
+            if (read)
+                *read = ok;
+        }
+        else
+        {
+            qCDebug(lcStatistics) << "readStatisticsOfPeriod" << db.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
+}
+
+void ovAnalystDataBase::aggregate(QSqlQuery& q, const QMap<int, TrayPeriod>& trays, const QMap<int, QString>& groups,
+                                  QList<GroupStatistics>& out)
+{
     // SQLite counts the images per group, tray, module and result (a few rows per tray
     // instead of one per image); they are sorted into the nested maps once per key.
     struct Key

@@ -85,6 +85,11 @@ public:
     // Appends one entry per group, in ascending group ID.
     void statisticsOfPeriod(QList<GroupStatistics>& out, const QDateTime& from, const QDateTime& to);
     void statisticsFromTray(QList<GroupStatistics>& out, int firstTrayID);
+    // statisticsOfPeriod of the file on a connection of its own, made and removed by the calling
+    // thread (a worker's): nothing of the store is touched. `read` tells whether the file could
+    // be read; a file that does not exist yet holds nothing.
+    static QList<GroupStatistics> readStatisticsOfPeriod(const QString& filePath, const QDateTime& from,
+                                                         const QDateTime& to, bool* read = nullptr);
 
     void logTableReadTimes();
     void logDriverFeatures();
@@ -115,6 +120,8 @@ private:
     template <typename Item, typename Bind>
     bool writeRows(const char* who, const QString& sql, const QList<Item>& items, Bind bind);
     void aggregate(QSqlQuery& query, const QMap<int, TrayPeriod>& trays, QList<GroupStatistics>& out);
+    static void aggregate(QSqlQuery& query, const QMap<int, TrayPeriod>& trays, const QMap<int, QString>& groups,
+                          QList<GroupStatistics>& out);
 
     QSqlDatabase m_db;
     QString m_connection;

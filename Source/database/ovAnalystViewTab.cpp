@@ -32,8 +32,28 @@ ovAnalystViewTab::ovAnalystViewTab(QWidget* parent) : QTableView(parent)
         QStringLiteral("QHeaderView::section {background-color:rgb(64,64,64); border:1px solid "
                        "#202020;color:#808080;}QHeaderView::section:checked{background-color:gray;color:#FFFFFF;}"));
     setStyleSheet(QStringLiteral("QTableView {border:0px;}"));
-    m_model = new QStandardItemModel(this);
-    setModel(m_model);
+    m_t.model = new QStandardItemModel(this);
+    setModel(m_t.model);
+}
+
+ovAnalystViewTab::Table ovAnalystViewTab::prepare(const GroupStatistics& statistics)
+{
+    Table t;
+    t.model = new QStandardItemModel;
+    fill(t, statistics);
+    return t;
+}
+
+void ovAnalystViewTab::takeTable(Table&& table)
+{
+    if (!table.model)
+        return;
+    QStandardItemModel* old = m_t.model;
+    m_t = std::move(table);
+    table.model = nullptr;
+    m_t.model->setParent(this);
+    setModel(m_t.model);
+    delete old;
 }
 
 bool ovAnalystViewTab::isCounted(const QList<int>& p)
@@ -47,77 +67,82 @@ bool ovAnalystViewTab::isGood(const QList<int>& p)
     return p.value(2) == 0 && p.value(4) == 0 && p.value(5) == 0 && p.value(8) == 0;
 }
 
-void ovAnalystViewTab::setHeader()
+void ovAnalystViewTab::setHeader(Table& table)
 {
     for (int c = 0; c < ColumnCount; ++c)
     {
         auto* item = new QStandardItem;
         item->setEditable(false);
         item->setTextAlignment(Qt::AlignCenter);
-        m_model->setHorizontalHeaderItem(c, item);
+        table.model->setHorizontalHeaderItem(c, item);
     }
-    showHeaderTexts();
-    m_nextRow = 0;
+    showHeaderTexts(table);
+    table.nextRow = 0;
 }
 
-void ovAnalystViewTab::showHeaderTexts()
+void ovAnalystViewTab::showHeaderTexts(Table& table)
 {
     static const char* const headers[ColumnCount] = {
         QT_TR_NOOP("TrayID"),   QT_TR_NOOP("Start Time"), QT_TR_NOOP("End Time"),       QT_TR_NOOP("Total(M)"),
         QT_TR_NOOP("Good(M)"),  QT_TR_NOOP("NG(M)"),      QT_TR_NOOP("Good"),           QT_TR_NOOP("NG"),
         QT_TR_NOOP("OverKill"), QT_TR_NOOP("UnderKill"),  QT_TR_NOOP("AlignmentError"), QT_TR_NOOP("NoObject")};
     for (int c = 0; c < ColumnCount; ++c)
-        if (QStandardItem* item = m_model->horizontalHeaderItem(c))
+        if (QStandardItem* item = table.model->horizontalHeaderItem(c))
             item->setText(tr(headers[c]));
 }
 
 void ovAnalystViewTab::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
-        showHeaderTexts();
+        showHeaderTexts(m_t);
     QTableView::changeEvent(event);
 }
 
-void ovAnalystViewTab::setCell(int row, int column, const QString& text)
+void ovAnalystViewTab::setCell(Table& table, int row, int column, const QString& text)
 {
     auto* item = new QStandardItem(text);
     item->setEditable(false);
     item->setTextAlignment(Qt::AlignCenter);
-    m_model->setItem(row, column, item);
+    table.model->setItem(row, column, item);
 }
 
-void ovAnalystViewTab::showTotals(int trayID)
+void ovAnalystViewTab::showTotals(Table& table, int trayID)
 {
-    const int row = m_rowOfTray.value(trayID, -1);
+    const int row = table.rowOfTray.value(trayID, -1);
     if (row < 0)
         return;
-    const QList<int>& t = m_trayTotals[trayID];
+    const QList<int>& t = table.trayTotals[trayID];
     for (int k = 0; k < TotalCount; ++k)
-        setCell(row, 3 + k, QStringLiteral("%1").arg(t.value(k)));
+        setCell(table, row, 3 + k, QStringLiteral("%1").arg(t.value(k)));
 }
 
 void ovAnalystViewTab::addGroupStatistics(const GroupStatistics& statistics)
 {
+    fill(m_t, statistics);
+}
+
+void ovAnalystViewTab::fill(Table& table, const GroupStatistics& statistics)
+{
     if (statistics.trayModuleCounts.isEmpty())
         return;
-    if (m_rowList.isEmpty())
-        setHeader();
+    if (table.rowList.isEmpty())
+        setHeader(table);
     const QString format = QStringLiteral("yyyy/M/dd hh:mm:ss");
     for (auto tray = statistics.trayModuleCounts.cbegin(); tray != statistics.trayModuleCounts.cend(); ++tray)
     {
         const int trayID = tray.key();
         // A tray shown already (a reused tray, a refetch) keeps its one row with the new numbers.
-        int row = m_rowOfTray.value(trayID, -1);
+        int row = table.rowOfTray.value(trayID, -1);
         if (row < 0)
         {
-            row = m_nextRow++;
-            m_rowList.append(row);
-            m_rowOfTray.insert(trayID, row);
+            row = table.nextRow++;
+            table.rowList.append(row);
+            table.rowOfTray.insert(trayID, row);
         }
         const TrayPeriod period = statistics.trayPeriods.value(trayID);
-        setCell(row, 0, QStringLiteral("Tray%1").arg(trayID));
-        setCell(row, 1, period.startTime.isValid() ? period.startTime.toString(format) : QString());
-        setCell(row, 2, period.endTime.isValid() ? period.endTime.toString(format) : QString());
+        setCell(table, row, 0, QStringLiteral("Tray%1").arg(trayID));
+        setCell(table, row, 1, period.startTime.isValid() ? period.startTime.toString(format) : QString());
+        setCell(table, row, 2, period.endTime.isValid() ? period.endTime.toString(format) : QString());
 
         QMap<int, QList<int>> modules;
         QList<int> sums = zeros(9);
@@ -132,7 +157,7 @@ void ovAnalystViewTab::addGroupStatistics(const GroupStatistics& statistics)
                 sums[k] += m.value().value(k);
             }
         }
-        m_trayModuleTotals.insert(trayID, modules);
+        table.moduleTotals.insert(trayID, modules);
         QList<int> t = zeros(TotalCount);
         for (const QList<int>& p : qAsConst(modules))
         {
@@ -147,28 +172,28 @@ void ovAnalystViewTab::addGroupStatistics(const GroupStatistics& statistics)
         t[UnderKill] = sums[4];
         t[Alignment] = sums[5] + sums[7] + sums[8];
         t[NoObject] = sums[6];
-        m_trayTotals.insert(trayID, t);
-        showTotals(trayID);
+        table.trayTotals.insert(trayID, t);
+        showTotals(table, trayID);
     }
 }
 
 void ovAnalystViewTab::clearTrays()
 {
-    m_model->clear();
-    m_rowList.clear();
-    m_rowOfTray.clear();
-    m_nextRow = 0;
-    m_trayTotals.clear();
-    m_trayModuleTotals.clear();
+    m_t.model->clear();
+    m_t.rowList.clear();
+    m_t.rowOfTray.clear();
+    m_t.nextRow = 0;
+    m_t.trayTotals.clear();
+    m_t.moduleTotals.clear();
 }
 
 void ovAnalystViewTab::applyManualJudgement(int trayID, int moduleNumber, ovImage* image, int storedResult,
                                             int judgement)
 {
-    if (!image || !m_trayModuleTotals.contains(trayID) || !m_trayModuleTotals[trayID].contains(moduleNumber))
+    if (!image || !m_t.moduleTotals.contains(trayID) || !m_t.moduleTotals[trayID].contains(moduleNumber))
         return;
-    QList<int>& p = m_trayModuleTotals[trayID][moduleNumber];
-    QList<int>& t = m_trayTotals[trayID];
+    QList<int>& p = m_t.moduleTotals[trayID][moduleNumber];
+    QList<int>& t = m_t.trayTotals[trayID];
     const int flags = image->statusFlags();
     // One image moves from one place to another: of the module counters (from, to) and,
     // where the image columns show it, of the tray's totals.
@@ -237,5 +262,5 @@ void ovAnalystViewTab::applyManualJudgement(int trayID, int moduleNumber, ovImag
     }
     if (setNG >= 0)
         image->setNG(setNG == 1);
-    showTotals(trayID);
+    showTotals(m_t, trayID);
 }

@@ -32,6 +32,23 @@ public:
 
     explicit ovAnalystViewTab(QWidget* parent = nullptr);
 
+    // What the table shows of a group: its model with a row per tray and the counters behind it.
+    struct Table
+    {
+        QStandardItemModel* model = nullptr;
+        QList<int> rowList;
+        QMap<int, int> rowOfTray;
+        int nextRow = 0;
+        QMap<int, QList<int>> trayTotals;
+        QMap<int, QMap<int, QList<int>>> moduleTotals;
+    };
+    // A group's table made whole on any thread (a worker's), its model without a parent: a
+    // large period is laid out beside the window. The model is to be moved to the tab's thread
+    // before the tab takes it.
+    static Table prepare(const GroupStatistics& statistics);
+    // Shows a prepared table in place of what the tab showed.
+    void takeTable(Table&& table);
+
     // One row per tray of the group; a tray already shown gets its row and totals replaced.
     void addGroupStatistics(const GroupStatistics& statistics);
     // An operator's judgement of an image recorded in `trayID` under `moduleNumber`, with its
@@ -44,10 +61,10 @@ public:
     void clearTrays();
 
     // Per tray the nine numbers of its row (Total(M) .. NoObject).
-    const QMap<int, QList<int>>& trayTotals() const { return m_trayTotals; }
+    const QMap<int, QList<int>>& trayTotals() const { return m_t.trayTotals; }
     // The trays the table shows a row of.
-    QList<int> shownTrays() const { return m_rowOfTray.keys(); }
-    QStandardItemModel* tableModel() const { return m_model; }
+    QList<int> shownTrays() const { return m_t.rowOfTray.keys(); }
+    QStandardItemModel* tableModel() const { return m_t.model; }
     // A module counts when it holds any image but NO OBJECT; it is good without NG, UNDER
     // KILL, ALIGNMENT ERROR or ALIGNMENT TO NG images.
     static bool isCounted(const QList<int>& p);
@@ -57,16 +74,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void setHeader();
+    static void fill(Table& table, const GroupStatistics& statistics);
+    static void setHeader(Table& table);
     // The column captions in the interface language (the exported table keeps its own).
-    void showHeaderTexts();
-    void setCell(int row, int column, const QString& text);
-    void showTotals(int trayID);
+    static void showHeaderTexts(Table& table);
+    static void setCell(Table& table, int row, int column, const QString& text);
+    static void showTotals(Table& table, int trayID);
 
-    QList<int> m_rowList;
-    QMap<int, int> m_rowOfTray;
-    int m_nextRow = 0;
-    QStandardItemModel* m_model = nullptr;
-    QMap<int, QList<int>> m_trayTotals;
-    QMap<int, QMap<int, QList<int>>> m_trayModuleTotals;
+    Table m_t;
 };

@@ -18,24 +18,29 @@
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QSpacerItem>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QThread>
 
 #include "base/ovFlowLayout.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "base/ovStyles.h"
 #include "database/ovAnalyst.h"
+#include "database/ovAnalystDataBase.h"
 #include "database/ovAnalystViewTab.h"
 #include "image/ovImage.h"
 
 #include <limits>
+#include <memory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStatistics)
 
@@ -85,6 +90,7 @@ ovAnalystViewer::ovAnalystViewer(QWidget* parent, ovAnalyst* collector)
     m_saveFile = [](const QString& caption, const QString& path, const QString& filter) {
         return QFileDialog::getSaveFileName(nullptr, caption, path, filter);
     };
+    m_readPool.setMaxThreadCount(1);
     setupUi();
     for (QWidget* top : QApplication::topLevelWidgets())
     {
@@ -110,8 +116,14 @@ ovAnalystViewer::ovAnalystViewer(QWidget* parent, ovAnalyst* collector)
 }
 
 // The collector and the store stay: the remote control and the settings dialog reach them
-// through their accessors for as long as the program runs.
-ovAnalystViewer::~ovAnalystViewer() = default;
+// through their accessors for as long as the program runs. A read in flight ends before the
+// viewer's members go (the pool is destroyed first and waits for it); its result is dropped.
+ovAnalystViewer::~ovAnalystViewer()
+{
+    m_reading.generation = 0;
+    m_readPool.clear();
+    m_readPool.waitForDone();
+}
 
 void ovAnalystViewer::setupUi()
 {
@@ -212,7 +224,7 @@ void ovAnalystViewer::retranslateUi()
     m_periodIndex = 0;
     m_label3->setText(tr("From:"));
     m_label4->setText(tr("To:"));
-    m_update->setText(tr("Update Statistics"));
+    showBusy(isUpdating());
     m_exportCurrent->setText(tr("Export Current"));
     m_exportAll->setText(tr("Export All"));
     // Dates and month names as the interface language writes them.
@@ -321,6 +333,12 @@ void ovAnalystViewer::slotUpdateView(bool isDeleteAll)
             m_warn(tr("Warning"), tr("Start date time is larger than end date time, please check it."));
             return;
         }
+        // What this refresh reads is newer than a read of "Update Statistics" still in flight.
+        if (isUpdating())
+        {
+            m_reading = Reading();
+            showBusy(false);
+        }
         m_tabWidget->clear();
         qDeleteAll(m_groupTabs);
         m_groupTabs.clear();
@@ -335,6 +353,10 @@ void ovAnalystViewer::slotUpdateView(bool isDeleteAll)
     {
         ovLog::log(QStringLiteral("last Insert ID is %1").arg(m_collector->lastTrayID()), 0);
         refreshShownTrays();
+        // The period being read may have been read before this change: it is shown again once
+        // the read is in.
+        if (isUpdating())
+            m_reading.changedMeanwhile = true;
     }
     slotUpdateStatisticData(m_tabWidget->currentIndex());
 }
@@ -429,12 +451,122 @@ void ovAnalystViewer::slotApplieChangedStatisticsParams()
         return;
     }
     ovSettings::instance()->setValue(QLatin1String(kDisplayPeriodKey), m_period->currentIndex());
-    slotUpdateView(true);
+    updateAside(m_from->dateTime(), m_to->dateTime());
+}
+
+// One group's table, laid out beside the window.
+struct ovAnalystViewer::PreparedGroup
+{
+    QString groupName;
+    ovAnalystViewTab::Table table;
+    bool hasTrays = false;
+};
+
+void ovAnalystViewer::updateAside(const QDateTime& from, const QDateTime& to)
+{
+    ovAnalystDataBase* store = m_collector ? m_collector->store() : nullptr;
+    // Without a file of its own (or an event loop to come back to) the period is read at once.
+    if (!store || store->filePath().isEmpty() || !QCoreApplication::instance())
+    {
+        slotUpdateView(true);
+        return;
+    }
+    // A second click while the same period is read: it is coming already. Another period
+    // replaces the one being read, whose result is then dropped.
+    if (isUpdating() && m_reading.from == from && m_reading.to == to)
+        return;
+    ovLog::log(QStringLiteral("slotUpdateView"), 0);
+    m_reading = Reading();
+    m_reading.generation = ++m_lastGeneration;
+    m_reading.from = from;
+    m_reading.to = to;
+    showBusy(true);
+    const quint64 generation = m_reading.generation;
+    const QString file = store->filePath();
+    QThread* window = thread();
+    QPointer<ovAnalystViewer> self(this);
+    m_readPool.start([self, generation, file, from, to, window] {
+        bool read = false;
+        const QList<GroupStatistics> statistics = ovAnalystDataBase::readStatisticsOfPeriod(file, from, to, &read);
+        auto* groups = new QList<PreparedGroup>;
+        for (const GroupStatistics& g : statistics)
+        {
+            PreparedGroup p;
+            p.groupName = g.groupName;
+            p.hasTrays = !g.trayModuleCounts.isEmpty();
+            p.table = ovAnalystViewTab::prepare(g);
+            // The window's thread takes the model over.
+            p.table.model->moveToThread(window);
+            groups->append(std::move(p));
+        }
+        if (!read)
+            qCDebug(lcStatistics) << "the period could not be read" << file;
+        const bool queued = self && QMetaObject::invokeMethod(
+                                        self.data(),
+                                        [self, generation, groups] {
+                                            if (self)
+                                                self->showRead(generation, groups);
+                                            else
+                                                delete groups;
+                                        },
+                                        Qt::QueuedConnection);
+        if (!queued)
+        {
+            for (PreparedGroup& p : *groups)
+                delete p.table.model;
+            delete groups;
+        }
+    });
+}
+
+void ovAnalystViewer::showRead(quint64 generation, QList<PreparedGroup>* groups)
+{
+    const std::unique_ptr<QList<PreparedGroup>> owned(groups);
+    if (generation != m_reading.generation)
+    {
+        // Superseded (another period asked for, or a full refresh made it moot).
+        for (PreparedGroup& p : *owned)
+            delete p.table.model;
+        return;
+    }
+    const bool changedMeanwhile = m_reading.changedMeanwhile;
+    m_reading = Reading();
+    showBusy(false);
+    m_tabWidget->clear();
+    qDeleteAll(m_groupTabs);
+    m_groupTabs.clear();
+    qCDebug(lcStatistics) << "startDateTime:" << m_from->dateTime() << "  EndDateTime: " << m_to->dateTime();
+    // As addToTableView hands the groups to the tabs: in the order they came, the last group
+    // with trays in front.
+    for (PreparedGroup& p : *owned)
+    {
+        auto* tab = new ovAnalystViewTab(this);
+        m_groupTabs.insert(p.groupName, tab);
+        tab->takeTable(std::move(p.table));
+        m_tabWidget->addTab(tab, shownGroupName(p.groupName));
+        if (p.hasTrays)
+            m_tabWidget->setCurrentWidget(tab);
+    }
+    // A recording or a judgement since the read began is shown over what was read.
+    if (changedMeanwhile)
+        refreshShownTrays();
+    slotUpdateStatisticData(m_tabWidget->currentIndex());
+}
+
+void ovAnalystViewer::showBusy(bool busy)
+{
+    m_update->setText(busy ? tr("Updating...") : tr("Update Statistics"));
+    if (busy)
+        m_update->setCursor(Qt::BusyCursor);
+    else
+        m_update->unsetCursor();
 }
 
 void ovAnalystViewer::slotlSetManuaGoodOrNG(ovImage* image, _ANALYST_INSPECTION_STATUS curStatus,
                                             IMAGE_READY_FOR_INSPECTION targetStatus)
 {
+    if (isUpdating())
+        m_reading.changedMeanwhile = true;
     // The image's own tray and group, as stored, whichever tray was recorded last.
     ImageInfo row;
     QString groupName;

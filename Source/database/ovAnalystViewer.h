@@ -4,6 +4,7 @@
 #include <QDockWidget>
 #include <QList>
 #include <QMap>
+#include <QThreadPool>
 #include <functional>
 
 #include "database/ovAnalystTypes.h"
@@ -54,6 +55,11 @@ public:
     QDateTimeEdit* fromEditor() const { return m_from; }
     QDateTimeEdit* toEditor() const { return m_to; }
     QComboBox* periodCombo() const { return m_period; }
+    QPushButton* updateButton() const { return m_update; }
+    // Whether "Update Statistics" is still reading its period beside the window.
+    bool isUpdating() const { return m_reading.generation != 0; }
+    // Where the period is read and its tables laid out (one thread).
+    QThreadPool* readPool() { return &m_readPool; }
 
     // Modal boxes go through here so tests need no user.
     void setWarningSink(std::function<void(const QString&, const QString&)> sink) { m_warn = std::move(sink); }
@@ -86,6 +92,12 @@ private:
     void addToTableView();
     void refreshShownTrays();
     void exportTabs(bool currentOnly);
+    // "Update Statistics": the period of the editors read and laid out beside the window, and
+    // shown when ready; a full refresh meanwhile makes the read moot.
+    void updateAside(const QDateTime& from, const QDateTime& to);
+    void showBusy(bool busy);
+    struct PreparedGroup;
+    void showRead(quint64 generation, QList<PreparedGroup>* groups);
 
     ovAnalyst* m_collector = nullptr;
     QMap<QString, ovAnalystViewTab*> m_groupTabs;
@@ -111,4 +123,16 @@ private:
     QPushButton* m_exportAll = nullptr;
     QTabWidget* m_tabWidget = nullptr;
     QTextEdit* m_textEdit = nullptr;
+
+    // The read in flight (generation 0: none) and what changed in the tables while it ran.
+    struct Reading
+    {
+        quint64 generation = 0;
+        QDateTime from;
+        QDateTime to;
+        bool changedMeanwhile = false;
+    } m_reading;
+    quint64 m_lastGeneration = 0;
+    // Declared last: destroyed first, so a read in flight ends before the rest of the viewer goes.
+    QThreadPool m_readPool;
 };

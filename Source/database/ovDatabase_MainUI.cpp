@@ -18,10 +18,13 @@
 
 #include <algorithm>
 
+#include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "base/ovStyles.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_ImageManagerPeers.h"
 #include "database/ovDatabase_View.h"
+#include "database/ovLibraryImport.h"
 
 Q_LOGGING_CATEGORY(lcLibraryWindow, "orvi.library.window", QtInfoMsg)
 
@@ -69,6 +72,12 @@ ovDatabase_MainUI::ovDatabase_MainUI(QWidget* parent) : QWidget(parent)
     connect(m_view, &ovDatabase_View::sigMenuClicked, this, &ovDatabase_MainUI::sigMenuClicked);
     connect(m_view, &ovDatabase_View::sigRemoveFromLibrary, this, &ovDatabase_MainUI::slotRemoveFromLibrary);
     connect(tb_importImages, &QToolButton::clicked, this, &ovDatabase_MainUI::slotImportImages);
+    m_import = new ovLibraryImport(this);
+    connect(m_import, &ovLibraryImport::sigStarted, this, &ovDatabase_MainUI::importStarted);
+    connect(m_import, &ovLibraryImport::sigProgress, this,
+            [this](int done, int total) { slotSetProgress(total > 0 ? double(done) / total : 1.0); });
+    connect(m_import, &ovLibraryImport::sigFinished, this, &ovDatabase_MainUI::importFinished);
+    connect(tb_cancelImport, &QToolButton::clicked, m_import, &ovLibraryImport::cancel);
     connect(ovCore_ImageManager::instance(), &ovCore_ImageManager::sigImportEnded, this,
             &ovDatabase_MainUI::slotImportEnded);
     for (QToolButton* b : qAsConst(m_modeButtons))
@@ -281,6 +290,12 @@ void ovDatabase_MainUI::buildForm()
     label_status = new QLabel(frame_5);
     label_status->setObjectName(QStringLiteral("label_status"));
     bottom->addWidget(label_status);
+    // Shown while an import runs.
+    tb_cancelImport = new QToolButton(frame_5);
+    tb_cancelImport->setObjectName(QStringLiteral("tb_cancelImport"));
+    tb_cancelImport->setAutoRaise(true);
+    tb_cancelImport->hide();
+    bottom->addWidget(tb_cancelImport);
     frame_6 = new QFrame(frame_5);
     frame_6->setObjectName(QStringLiteral("frame_6"));
     frame_6->setMinimumWidth(300);
@@ -322,6 +337,7 @@ void ovDatabase_MainUI::retranslateUi()
     setWindowTitle(tr("VDatabaseUI"));
     label_library->setText(tr("ORVI Library"));
     tb_importImages->setText(tr("Import Images"));
+    tb_cancelImport->setText(tr("Cancel"));
     static const char* const buttonTexts[] = {QT_TR_NOOP("All Images"),
                                               QT_TR_NOOP("Recent"),
                                               QT_TR_NOOP("Favorites"),
@@ -556,9 +572,43 @@ void ovDatabase_MainUI::slotImportEnded(int fileCount, const QStringList& paths,
 
 void ovDatabase_MainUI::slotImportImages()
 {
-    ovCore_ImageManager::instance()->slotImportImages();
+    // One import at a time; the button is given back when it ends.
+    if (m_import->isRunning())
+        return;
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    QStringList files;
+    {
+        // A program above its memory guard imports nothing, and says so in the one warning box.
+        const ovCore_ImageManager::MemoryRefusalBox refusals(manager);
+        if (!manager->checkMemoryForLoading())
+            return;
+        files = manager->peers()->openFileNames(ovCore_ImageManager::tr("Select one or more files to open"),
+                                                ovSettings::instance()->lastDir(ovSettings::LastDirImage),
+                                                QStringLiteral("Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)"));
+    }
+    if (files.isEmpty())
+    {
+        ovLog::log(QStringLiteral("Image loading canceled."), 1);
+        return;
+    }
+    m_import->start(files);
+}
+
+void ovDatabase_MainUI::importStarted(int fileCount)
+{
+    tb_importImages->setEnabled(false);
+    slotProgressStart(tr("Importing %1 images...").arg(fileCount));
+    tb_cancelImport->show();
+}
+
+void ovDatabase_MainUI::importFinished()
+{
+    tb_cancelImport->hide();
+    slotProgressDone();
+    tb_importImages->setEnabled(true);
     if (isVisible())
         showCurrent();
+    slotUpdateStatus();
 }
 
 void ovDatabase_MainUI::saveGroups()

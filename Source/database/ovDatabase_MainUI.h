@@ -16,6 +16,7 @@ class QTextEdit;
 class QToolButton;
 class ovDatabase_Scene;
 class ovDatabase_View;
+class ovLibraryImport;
 
 // The image library window, shown in place of the image display. The left column chooses what
 // to show (all, recent, favourites, templates, a period, a customised group); the right part
@@ -52,6 +53,10 @@ public:
     QListWidget* groupList() const { return lw_customized; }
     QTextEdit* commentsEditor() const { return m_comments; }
     QFrame* bottomBar() const { return frame_5; }
+    // Import Images: the files chosen are imported beside the window, which shows the progress
+    // in its bottom bar with a button that cancels it.
+    ovLibraryImport* importer() const { return m_import; }
+    QToolButton* cancelImportButton() const { return tb_cancelImport; }
 
 signals:
     void sigShowImages(SHOWIMAGES filter);
@@ -96,6 +101,8 @@ private:
     QToolButton* modeButton(const QString& name, const QString& text, const QString& icon, QWidget* parent);
     void saveGroups();
     void selectOnly(QListWidget* list, const QString& text);
+    void importStarted(int fileCount);
+    void importFinished();
 
     int m_currentShow = 0;
     QString m_currentGroup;
@@ -129,4 +136,6 @@ private:
     QTextEdit* m_comments = nullptr;
     QStringList m_commentsFor; // the sorted paths of the selection the editor was filled for
     QList<QToolButton*> m_modeButtons;
+    QToolButton* tb_cancelImport = nullptr;
+    ovLibraryImport* m_import = nullptr;
 };

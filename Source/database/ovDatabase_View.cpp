@@ -187,14 +187,40 @@ ovDatabase_View::~ovDatabase_View()
                 scene()->removeItem(tile);
         }
     }
-    clearFolders();
+    // No event of this view is under way any more.
+    clearFolders(true);
 }
 
-void ovDatabase_View::clearFolders()
+void ovDatabase_View::clearFolders(bool now)
 {
-    // A header takes its proxy along; one whose scene went first is gone already.
+    // A header may hold the scene's focus (its fold button was clicked last) or be the widget
+    // whose signal led here: deleted on the spot, its proxy would hand the focus on while half
+    // destroyed. So each is let go of first: the focus taken off it, its proxy taken out of the
+    // scene, and both deleted once the event in progress is over (the proxy takes its header
+    // along). One whose scene went first is gone already.
     for (FolderEntry& f : m_folders)
-        delete f.header.data();
+    {
+        ovDatabase_HeaderWidget* header = f.header.data();
+        if (!header)
+            continue;
+        disconnect(header, nullptr, this, nullptr);
+        QGraphicsProxyWidget* proxy = header->graphicsProxyWidget();
+        if (QWidget* focused = header->focusWidget())
+            focused->clearFocus();
+        if (proxy && proxy->scene())
+        {
+            QGraphicsScene* sc = proxy->scene();
+            QGraphicsItem* focusItem = sc->focusItem();
+            if (focusItem && (focusItem == proxy || proxy->isAncestorOf(focusItem)))
+                sc->setFocusItem(nullptr);
+            sc->removeItem(proxy);
+        }
+        QObject* owner = proxy ? static_cast<QObject*>(proxy) : header;
+        if (now)
+            delete owner;
+        else
+            owner->deleteLater();
+    }
     m_folders.clear();
     m_currentHeader = nullptr;
 }

@@ -142,7 +142,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void clearFolders();
+    // Lets go of the folder headers: deleted at once (`now`) or once the event in progress is over.
+    void clearFolders(bool now = false);
     QString folderInfo(const FolderEntry& folder) const;
     void setAllFolded(bool folded);
     void stepImage(int step);

@@ -483,6 +483,10 @@
             <source>NoObject</source>
             <translation>対象なし</translation>
         </message>
+        <message>
+            <source>Updating...</source>
+            <translation>更新中...</translation>
+        </message>
     </context>
     <context>
         <name>ovAssistant_ImageLoading</name>
@@ -1275,6 +1279,14 @@
         <message>
             <source>Images not imported</source>
             <translation>インポートされなかった画像</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>キャンセル</translation>
+        </message>
+        <message>
+            <source>Importing %1 images...</source>
+            <translation>%1 枚の画像をインポート中...</translation>
         </message>
     </context>
     <context>
@@ -10673,6 +10685,17 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <message>
             <source>Dia. ratio = void dia. / ROI dia.</source>
             <translation>直径比 = ボイド直径 / ROI 直径</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovLibraryImport</name>
+        <message>
+            <source>Import cancelled: %1 of the %2 files chosen were imported into the library.</source>
+            <translation>インポートを取り消しました: 選択した %2 個のファイルのうち %1 個をライブラリにインポートしました。</translation>
+        </message>
+        <message>
+            <source>%1 of the %2 files chosen were imported into the library.</source>
+            <translation>選択した %2 個のファイルのうち %1 個をライブラリにインポートしました。</translation>
         </message>
     </context>
 </TS>

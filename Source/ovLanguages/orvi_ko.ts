@@ -483,6 +483,10 @@
             <source>NoObject</source>
             <translation>대상 없음</translation>
         </message>
+        <message>
+            <source>Updating...</source>
+            <translation>업데이트 중...</translation>
+        </message>
     </context>
     <context>
         <name>ovAssistant_ImageLoading</name>
@@ -1275,6 +1279,14 @@
         <message>
             <source>Images not imported</source>
             <translation>가져오지 않은 이미지</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>취소</translation>
+        </message>
+        <message>
+            <source>Importing %1 images...</source>
+            <translation>이미지 %1개를 가져오는 중...</translation>
         </message>
     </context>
     <context>
@@ -10673,6 +10685,17 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <message>
             <source>Dia. ratio = void dia. / ROI dia.</source>
             <translation>직경 비율 = 보이드 직경 / ROI 직경</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovLibraryImport</name>
+        <message>
+            <source>Import cancelled: %1 of the %2 files chosen were imported into the library.</source>
+            <translation>가져오기 취소됨: 선택한 파일 %2개 중 %1개를 라이브러리로 가져왔습니다.</translation>
+        </message>
+        <message>
+            <source>%1 of the %2 files chosen were imported into the library.</source>
+            <translation>선택한 파일 %2개 중 %1개를 라이브러리로 가져왔습니다.</translation>
         </message>
     </context>
 </TS>

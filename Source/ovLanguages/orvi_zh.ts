@@ -483,6 +483,10 @@
             <source>NoObject</source>
             <translation>无对象</translation>
         </message>
+        <message>
+            <source>Updating...</source>
+            <translation>正在更新...</translation>
+        </message>
     </context>
     <context>
         <name>ovAssistant_ImageLoading</name>
@@ -1275,6 +1279,14 @@
         <message>
             <source>Images not imported</source>
             <translation>未导入的图像</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>Importing %1 images...</source>
+            <translation>正在导入 %1 张图像...</translation>
         </message>
     </context>
     <context>
@@ -10673,6 +10685,17 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <message>
             <source>Dia. ratio = void dia. / ROI dia.</source>
             <translation>直径比 = 空洞直径 / ROI 直径</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovLibraryImport</name>
+        <message>
+            <source>Import cancelled: %1 of the %2 files chosen were imported into the library.</source>
+            <translation>导入已取消：所选的 %2 个文件中有 %1 个已导入图像库。</translation>
+        </message>
+        <message>
+            <source>%1 of the %2 files chosen were imported into the library.</source>
+            <translation>所选的 %2 个文件中有 %1 个已导入图像库。</translation>
         </message>
     </context>
 </TS>

@@ -1,8 +1,11 @@
 // The statistics database, its collector, the tray tables and the viewer with its CSV export.
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -12,6 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUuid>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +25,7 @@
 #include <sqlite3.h>
 
 #include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "base/ovStoreFaults.h"
 #include "database/ovAnalyst.h"
 #include "database/ovAnalystDataBase.h"
@@ -704,6 +709,7 @@ private slots:
 
         // A full refresh shows the same numbers from the database.
         viewer.slotApplieChangedStatisticsParams();
+        QTRY_VERIFY(!viewer.isUpdating());
         QCOMPARE(viewer.tabOfGroup(QStringLiteral("A"))->trayTotals().value(1),
                  (QList<int>{1, 0, 1, 0, 0, 0, 1, 0, 0}));
 
@@ -725,6 +731,103 @@ private slots:
         QCOMPARE(warnings,
                  QStringList{QStringLiteral("Start date time is larger than end date time, please check it.")});
         QCOMPARE(viewer.tabWidget()->count(), 2);
+    }
+
+    void updateReadsBesideTheWindow_data()
+    {
+        QTest::addColumn<int>("secondPeriod");
+        QTest::addColumn<QStringList>("groups");
+        // One click on "Today"; a second click on the same period while it is read; a second
+        // click on "Last 7 Days" while "Today" is read, which is then shown instead.
+        QTest::newRow("one click") << -1 << QStringList{QStringLiteral("A"), QStringLiteral("B")};
+        QTest::newRow("same period again") << 0 << QStringList{QStringLiteral("A"), QStringLiteral("B")};
+        QTest::newRow("another period") << 1 << QStringList{QStringLiteral("A"), QStringLiteral("B")};
+    }
+
+    // "Update Statistics" reads the period and lays its tables out beside the window: while the
+    // read is held the button says it is busy, the tables shown stay, the window answers, and a
+    // tray recorded meanwhile is not lost; once in, the tables count what the file holds for the
+    // period last asked for.
+    void updateReadsBesideTheWindow()
+    {
+        QFETCH(int, secondPeriod);
+        QFETCH(QStringList, groups);
+        const QString path = freshFile();
+        ovAnalystDataBase store(path, nullptr);
+        ovAnalyst collector(&store);
+        collector.setGroupOfTemplate(&groupOf);
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime yesterday(QDate::currentDate().addDays(-1), QTime(12, 0));
+        std::vector<std::unique_ptr<ovImage>> boards;
+        boards.push_back(board(QStringLiteral("Module01_old.png"), QStringLiteral("TA1"), yesterday));
+        boards.push_back(
+            board(QStringLiteral("Module02_old.png"), QStringLiteral("TA1"), yesterday.addSecs(5), 0, true));
+        collector.recordImages({boards[0].get(), boards[1].get()});
+        boards.push_back(board(QStringLiteral("Module01_b.png"), QStringLiteral("TB1"), now.addSecs(-30)));
+        collector.recordImages({boards[2].get()});
+        // Kept for a week, so that the viewer's start keeps yesterday's tray.
+        ovSettings::instance()->setValue(QStringLiteral("_ANALYST_DATA_KEEP_PEROID"), 1);
+        const std::shared_ptr<void> keepPeriod(
+            nullptr, [](void*) { ovSettings::instance()->remove(QStringLiteral("_ANALYST_DATA_KEEP_PEROID")); });
+        ovAnalystViewer viewer(nullptr, &collector);
+        viewer.show();
+        QTRY_VERIFY(!viewer.isUpdating());
+        viewer.periodCombo()->setCurrentIndex(0);
+        QTest::mouseClick(viewer.updateButton(), Qt::LeftButton);
+        QTRY_VERIFY(!viewer.isUpdating());
+        QCOMPARE(viewer.tabWidget()->count(), 1);
+        QVERIFY(viewer.tabOfGroup(QStringLiteral("B")));
+        const QString idle = viewer.updateButton()->text();
+
+        auto gate = std::make_shared<QSemaphore>();
+        auto started = std::make_shared<QSemaphore>();
+        viewer.readPool()->start([gate, started] {
+            started->release();
+            gate->acquire();
+        });
+        QVERIFY(QTest::qWaitFor([started] { return started->available() > 0; }, 60000));
+        QTest::mouseClick(viewer.updateButton(), Qt::LeftButton);
+        QVERIFY(viewer.isUpdating());
+        QVERIFY(viewer.updateButton()->text() != idle);
+        bool ticked = false;
+        QTimer::singleShot(0, [&ticked] { ticked = true; });
+        QTRY_VERIFY(ticked);
+        // The tables shown stay until the read is in.
+        QCOMPARE(viewer.tabWidget()->count(), 1);
+        if (secondPeriod >= 0)
+        {
+            viewer.periodCombo()->setCurrentIndex(secondPeriod);
+            QTest::mouseClick(viewer.updateButton(), Qt::LeftButton);
+            QVERIFY(viewer.isUpdating());
+        }
+        // A tray of group A recorded today while the read waits.
+        boards.push_back(board(QStringLiteral("Module03_c.png"), QStringLiteral("TA2"), now.addSecs(-5)));
+        collector.recordImages({boards.back().get()});
+        gate->release();
+        QTRY_VERIFY(!viewer.isUpdating());
+        QCOMPARE(viewer.updateButton()->text(), idle);
+
+        QStringList shown;
+        for (int i = 0; i < viewer.tabWidget()->count(); ++i)
+            shown << viewer.tabWidget()->tabText(i);
+        shown.sort();
+        QCOMPARE(shown, groups);
+        // What the file holds for the period asked for last, tray by tray.
+        QList<GroupStatistics> stored;
+        store.statisticsOfPeriod(stored, viewer.fromEditor()->dateTime(), viewer.toEditor()->dateTime());
+        for (const GroupStatistics& g : qAsConst(stored))
+        {
+            ovAnalystViewTab* tab = viewer.tabOfGroup(g.groupName);
+            QVERIFY2(tab, qPrintable(g.groupName));
+            QList<int> trays = g.trayModuleCounts.keys();
+            QList<int> rows = tab->shownTrays();
+            std::sort(rows.begin(), rows.end());
+            QCOMPARE(rows, trays);
+        }
+        const int yesterdayTrays = secondPeriod == 1 ? 1 : 0;
+        QCOMPARE(viewer.tabOfGroup(QStringLiteral("A"))->shownTrays().size(), 1 + yesterdayTrays);
+        QVERIFY(viewer.summary()->toPlainText().startsWith(
+            viewer.tabWidget()->tabText(viewer.tabWidget()->currentIndex())));
     }
 
     // "Auto Inspection Stopped" records the loaded boards again after one was inspected anew:
@@ -793,6 +896,7 @@ private slots:
         }
         // A full refresh shows the same.
         viewer.slotApplieChangedStatisticsParams();
+        QTRY_VERIFY(!viewer.isUpdating());
         QCOMPARE(shown(QStringLiteral("A")), (QList<int>{3, 2}));
     }
 

@@ -12,6 +12,7 @@
 #include "database/ovDatabase_MainUI.h"
 #include "database/ovDatabase_ThumbnailItem.h"
 #include "database/ovDatabase_View.h"
+#include "database/ovLibraryImport.h"
 #include "image/ovImage.h"
 #include "shell/ovStatusBar.h"
 
@@ -43,6 +44,8 @@ QStringList importThroughLibrary(const QString& path)
     return road::closingBoxes([path] {
         road::whenShown([path](QWidget* shown) { return road::typeIntoFileDialog(shown, path); }, 10000);
         QTest::mouseClick(library()->findChild<QToolButton*>(QStringLiteral("tb_importImages")), Qt::LeftButton);
+        // The files are looked through beside the window: the import ends later.
+        QTRY_VERIFY_WITH_TIMEOUT(!library()->importer()->isRunning(), 120000);
     });
 }
 
@@ -64,6 +67,7 @@ QStringList importManyThroughLibrary(const QStringList& paths)
             },
             10000);
         QTest::mouseClick(library()->findChild<QToolButton*>(QStringLiteral("tb_importImages")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!library()->importer()->isRunning(), 120000);
     });
 }
 

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
+
+#include "core/ovCore_ImageManager.h"
+
+// The image library's Import Images of any number of files, the window answering throughout:
+// beside it each chosen file is looked through for damage by the picture reader (its header and
+// data, without keeping pixels); on the window's thread the sound ones become images of the image
+// list in batches, each batch recorded in the library in one transaction. Refused files are
+// collected with their causes and told once the import ends (sigImportEnded), with one summary
+// line in the log; progress is told per batch, and cancel stops it between batches.
+class ovLibraryImport : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ovLibraryImport(QObject* parent = nullptr);
+    ~ovLibraryImport() override;
+
+    // Files looked through and listed per batch.
+    static constexpr int kBatch = 50;
+
+    // Begins importing the files; false (nothing begun) while an import runs or with no file.
+    bool start(const QStringList& files);
+    bool isRunning() const { return m_run != 0; }
+    // Stops at the next batch: what was listed stays listed and recorded.
+    void cancel();
+    // Where the files are looked through (one thread).
+    QThreadPool* pool() { return &m_pool; }
+
+    // Why the file cannot be imported (not a regular file, empty, damaged: the reader's words);
+    // empty for a sound picture, and for one whose header claims more than `guardBytes` to show
+    // (the image manager refuses that one for memory). Reads the file's header and looks its
+    // data through without keeping pixels; any thread.
+    static QString refusalOf(const QString& path, qint64 guardBytes);
+
+signals:
+    void sigStarted(int fileCount);
+    void sigProgress(int done, int total);
+    // `imported` images were listed of `fileCount` files; the refused ones with their causes.
+    void sigFinished(int imported, int fileCount, const QStringList& refusedPaths, const QStringList& causes,
+                     bool cancelled);
+
+private:
+    struct Batch
+    {
+        QStringList sound;
+        QStringList refused;
+        QStringList causes;
+        int done = 0;
+        bool last = false;
+    };
+    void take(quint64 run, const Batch& batch);
+    void finish(bool cancelled);
+
+    quint64 m_run = 0;
+    quint64 m_lastRun = 0;
+    QStringList m_files;
+    QStringList m_imported;
+    QStringList m_refused;
+    QStringList m_causes;
+    std::unique_ptr<ovCore_ImageManager::RefusalWatch> m_watch;
+    std::unique_ptr<ovCore_ImageManager::MemoryRefusalBox> m_memoryBox;
+    std::shared_ptr<std::atomic<bool>> m_stop;
+    // Declared last: destroyed first, so the look-through in flight ends before the rest goes.
+    QThreadPool m_pool;
+};
