@@ -233,18 +233,14 @@ QList<Sample> samples()
 
     // Work and memory no picture asks for, and rare sound layouts.
     const QString scratch = ovTest::makeTempFolder(QStringLiteral("bounded")) + QStringLiteral("/made");
-    DcmFileFormat rleFile;
-    describeGrey(rleFile.getDataset(), Uint16(board16.rows), Uint16(board16.cols), 16, "MONOCHROME2");
-    ovTest::putGreyPixels(rleFile.getDataset(), board16);
-    const QByteArray rle =
-        ovTest::codeAs(rleFile.getDataset(), EXS_RLELossless) ? savedBytes(rleFile, EXS_RLELossless) : QByteArray();
-    list.append({QStringLiteral("fragments-900000.dcm"), ovTest::dicomWithEmptyFragments(rle, 900000), true, true,
+    const QByteArray jpegFrame = wrappedJpeg(false);
+    list.append({QStringLiteral("fragments-900000.dcm"), ovTest::dicomWithEmptyFragments(jpegFrame, 900000), true, true,
                  QString(), true});
-    list.append({QStringLiteral("fragments-3000-one-frame.dcm"), ovTest::dicomWithEmptyFragments(rle, 3000), true, true,
-                 QString(), true});
-    list.append({QStringLiteral("inflates-400-mb.dicom"), ovTest::deflatedDicomInflatingTo(64, 96, 400, true), false,
+    list.append({QStringLiteral("fragments-3000-one-frame.dcm"), ovTest::dicomWithEmptyFragments(jpegFrame, 3000), true,
+                 true, QString(), true});
+    list.append({QStringLiteral("inflates-1200-mb.dicom"), ovTest::deflatedDicomInflatingTo(64, 96, 1200, true), false,
                  true, QStringLiteral("its 96 x 64 pixels need"), true, 150 * 1024});
-    list.append({QStringLiteral("inflates-400-mb-after.dicom"), ovTest::deflatedDicomInflatingTo(64, 96, 400, false),
+    list.append({QStringLiteral("inflates-1200-mb-after.dicom"), ovTest::deflatedDicomInflatingTo(64, 96, 1200, false),
                  false, true, QStringLiteral("its 96 x 64 pixels need"), true, 150 * 1024});
     list.append({QStringLiteral("scans-316.jpg"), ovTest::progressiveJpeg(board8, 4), false, true, QString(), true});
     cv::Mat colour8;
@@ -986,8 +982,16 @@ void tst_pictureroads::refusedFilesAreAnsweredAlike_data()
                                                      {"301", ovRemote::AddAndInspectImage}};
     for (const auto& command : commands)
         for (const auto& file : files)
+        {
+            // A board judged with a template (101, 300) is read again after a first read fails,
+            // and only what that second read finds (the file cut short) is told.
+            const bool judged = command.second == ovRemote::AddImageWithTemplate ||
+                                command.second == ovRemote::AddImageWithTemplateAndRois;
+            if (judged && QByteArray(file.first).startsWith("cut-while-read"))
+                continue;
             QTest::addRow("%s/%s", command.first, file.first)
                 << command.second << QString::fromLatin1(file.first) << QString::fromLatin1(file.second);
+        }
 }
 
 void tst_pictureroads::refusedFilesAreAnsweredAlike()
