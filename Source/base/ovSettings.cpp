@@ -19,7 +19,10 @@
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
 
 #include "platform/ovDamagedFile.h"
 #include "platform/ovSaveFile.h"
@@ -338,8 +341,30 @@ QStringList ovSettings::startNotices() const
     return texts;
 }
 
+namespace {
+std::atomic<int> g_readsOffItsThread{0};
+
+void noteWhereRead(const QObject* store, const QString& key)
+{
+    if (QThread::currentThread() == store->thread())
+        return;
+    ++g_readsOffItsThread;
+#ifndef QT_NO_DEBUG
+    qWarning("The setting %s is read off the settings' thread", qPrintable(key));
+#else
+    Q_UNUSED(key)
+#endif
+}
+} // namespace
+
+int ovSettings::readsOffItsThread()
+{
+    return g_readsOffItsThread.load();
+}
+
 QVariant ovSettings::value(const QString& key, const QVariant& defaultValue) const
 {
+    noteWhereRead(this, key);
     return m_store.value(key, defaultValue);
 }
 
@@ -468,6 +493,7 @@ bool ovSettings::isOnDisk() const
 
 bool ovSettings::contains(const QString& key) const
 {
+    noteWhereRead(this, key);
     return m_store.contains(key);
 }
 

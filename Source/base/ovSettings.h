@@ -41,6 +41,10 @@ public:
     ~ovSettings() override;
 
     QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
+    // Reads of any store made off the thread it belongs to (the window's) since the program
+    // started: QSettings is not safe from two threads, so a worker is handed what it needs and
+    // this stays 0. Such a read also warns in a debug build.
+    static int readsOffItsThread();
     void setValue(const QString& key, const QVariant& value);
     bool contains(const QString& key) const;
     void remove(const QString& key);

@@ -702,7 +702,7 @@ void ovCore_ImageManager::importWithTemplate(const QString& imagePath, const QSt
             done(image);
         });
     };
-    auto look = [read, imagePath, allowance] { *read = ovImage::readFileForImage(imagePath, allowance); };
+    auto look = [read, imagePath, allowance] { *read = ovImage::readFileForImage({imagePath, allowance}); };
     auto after = [this, read, probe, imagePath, templateName, remote, done, judge](bool looked) {
         const QScopedValueRollback<bool> asRemote(m_remoteTaskRunning, m_remoteTaskRunning || remote);
         // The world as it is after the read: the template may have been removed, or the folder

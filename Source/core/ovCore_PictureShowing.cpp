@@ -62,7 +62,13 @@ Made make(Made job)
     }
     if (!job.path.isEmpty())
     {
-        job.read = ovImage::readFileForImage(job.path, job.allowance);
+        // Its picture is drawn here too, in the same turn at the allowance: weighed as shown.
+        ovPictureReader::Request request;
+        request.path = job.path;
+        request.allowance = job.allowance;
+        request.weigh = ovPictureReader::Weigh::Shown;
+        request.givenUp = job.givenUp.get();
+        job.read = ovImage::readFileForImage(request);
         // A decoder cannot be stopped within a file; a showing given up meanwhile is not drawn.
         if (job.isGivenUp())
         {

@@ -1,11 +1,9 @@
 #include "core/ovCore_TemplatePictureCheck.h"
 
-#include "image/ovImage.h"
 #include "image/ovMemoryManager.h"
+#include "image/ovPictureReader.h"
 
 #include <QCoreApplication>
-
-#include <new>
 
 ovCore_TemplatePictureCheck::ovCore_TemplatePictureCheck(QObject* parent) : QObject(parent)
 {
@@ -46,27 +44,26 @@ void ovCore_TemplatePictureCheck::start(const QList<Entry>& entries)
     // The program's end stops the check where it is.
     m_pool->setCancel([cancelled] { cancelled->store(true); });
     ++m_running;
+    // The guard as the window's settings hold it now, handed to the worker: QSettings is the
+    // window's alone.
+    const qint64 guardBytes = qint64(ovMemoryManager::guardKB()) * 1024;
     // The check outlives no job of its pool (its destructor waits for them), and what a job sends
     // back is dropped with the check.
-    const bool started = m_pool->start([this, cancelled, entries] {
+    const bool started = m_pool->start([this, cancelled, entries, guardBytes] {
         for (const Entry& entry : entries)
         {
             if (cancelled->load())
                 break;
-            QString why;
-            bool refused = false;
-            try
-            {
-                // Decoded whole, by the reader every road goes through, and let go at once.
-                refused = ovImage::readPictureFile(entry.picture, ovMemoryManager::allowanceBytes(), &why).empty() &&
-                          !why.isEmpty();
-            }
-            catch (const std::bad_alloc&)
-            {
-                // Too large for the memory left now is no damage: the use decides.
-            }
-            catch (const std::exception&)
-            {}
+            // Decoded whole, by the reader every road goes through, drawing from the one allowance
+            // as every other decode (and waiting there for a board being read), and let go at once.
+            ovPictureReader::Request request;
+            request.path = entry.picture;
+            request.allowance = guardBytes;
+            request.givenUp = cancelled.get();
+            const ovPictureReader::Result read = ovPictureReader::read(request);
+            // Too large for the memory left now is no damage: the use decides.
+            const bool refused = read.pixels.empty() && !read.tooLarge && !read.givenUp && !read.refusal.isEmpty();
+            const QString why = read.refusal;
             if (!refused || cancelled->load())
                 continue;
             QMetaObject::invokeMethod(

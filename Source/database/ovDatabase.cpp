@@ -40,7 +40,6 @@
 #include "image/ovMemoryManager.h"
 #include "image/ovPictureReader.h"
 #include "platform/ovKeptJournal.h"
-#include "platform/ovProcessMemory.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 
@@ -119,15 +118,17 @@ bool saveThumbnail(const QString& path, const QImage& picture)
     return true;
 }
 
-// The thumbnail of a picture file, made on the worker: the file's pixels are read only when
-// what its header claims fits below the memory guard now, and are dropped before it returns.
-// `size` receives the size of the pixels read.
-bool thumbnailFromFile(const QString& file, const QString& target, qint64 guardBytes, QSize* size)
+// The thumbnail of a picture file, made on the worker: the file's pixels are drawn from the one
+// allowance every decode shares (waiting there for a picture another road is reading, until
+// `stop`), and are dropped before it returns. `guardBytes` is the guard as the window's settings
+// held it. `size` receives the size of the pixels read.
+bool thumbnailFromFile(const QString& file, const QString& target, qint64 guardBytes, const std::atomic<bool>* stop,
+                       QSize* size)
 {
-    const long long residentKB = ovProcessResidentKB();
     ovPictureReader::Request request;
     request.path = file;
-    request.allowance = std::max<qint64>(0, guardBytes - std::max<long long>(0, residentKB) * 1024);
+    request.allowance = guardBytes;
+    request.givenUp = stop;
     cv::Mat bgra;
     try
     {
@@ -1329,7 +1330,7 @@ void ovDatabase::makeThumbnailFromFile(const QString& uuid, const QString& fullP
         if (stop->load())
             return;
         QSize size;
-        const bool written = thumbnailFromFile(fullPath, target, guardBytes, &size);
+        const bool written = thumbnailFromFile(fullPath, target, guardBytes, stop.get(), &size);
         // Back in the GUI thread; dropped with the store should it be gone by then.
         QMetaObject::invokeMethod(
             this, [this, uuid, fullPath, size, written] { thumbnailMade(uuid, fullPath, size, written); },

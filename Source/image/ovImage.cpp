@@ -381,7 +381,7 @@ bool ovImage::reloadFromFile()
     const qint64 allowance = ovMemoryManager::allowanceBytes();
     if (!startFileRead(allowance))
         return false;
-    return finishFileRead(readFileForImage(m_fullPath, allowance));
+    return finishFileRead(readFileForImage({m_fullPath, allowance}));
 }
 
 bool ovImage::startFileRead(qint64 allowance)
@@ -419,16 +419,14 @@ bool ovImage::startFileRead(qint64 allowance)
     return true;
 }
 
-ovImage::FileRead ovImage::readFileForImage(const QString& path, qint64 allowance)
+ovImage::FileRead ovImage::readFileForImage(ovPictureReader::Request request)
 {
     FileRead read;
+    const QString path = request.path;
     if (path.isEmpty())
         return read;
     // Pictures are read here, lazily, for every import: a damaged file that makes a library
     // throw or asks for more memory than there is fails this one image, never the program.
-    ovPictureReader::Request request;
-    request.path = path;
-    request.allowance = allowance;
     request.rawByName = true;
     ovPictureReader::Result found = ovPictureReader::read(request);
     read.pixels = found.pixels;

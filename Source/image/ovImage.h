@@ -16,6 +16,7 @@
 
 #include "image/ovAttribute.h"
 #include "image/ovImageHeader.h"
+#include "image/ovPictureReader.h"
 
 class ovMTBase;
 class ovPixmapItem_Image;
@@ -163,7 +164,9 @@ public:
         cv::Mat grey;
     };
     bool startFileRead(qint64 allowance);
-    static FileRead readFileForImage(const QString& path, qint64 allowance);
+    // The decoding, by the request every read makes (what to read, the most it may take, how to
+    // give it up); an image's own RAW file is read by its name.
+    static FileRead readFileForImage(ovPictureReader::Request request);
     bool finishFileRead(const FileRead& read, const ShownPicture* shown = nullptr);
     // The pixels of a picture file as an image holds them: only a regular file, its header
     // weighed against `maxPixelBytes` before anything is decoded, DICOM known by its content and

@@ -7,10 +7,12 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QThread>
 
 #include <opencv2/core.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <limits>
 #include <mutex>
@@ -20,6 +22,30 @@
 namespace {
 const char* const kMemoryGuardKey = "OVSETTING_MemoryGuardKB";
 constexpr int kDefaultMemoryGuardKB = 1300000;
+
+std::atomic<int> g_guardWhenUnsetKB{kDefaultMemoryGuardKB};
+// The guard as the window's thread read it last (0 before it read any): what every other thread
+// goes by.
+std::atomic<int> g_guardReadKB{0};
+
+// The one allowance every decode draws from.
+struct Ledger
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    qint64 reserved = 0;
+    int waiting = 0;
+};
+Ledger& ledger()
+{
+    static Ledger one;
+    return one;
+}
+std::mutex g_watchLock;
+std::function<void(qint64)> g_reservationWatch;
+
+// How often a decode waiting for its turn looks whether it was given up.
+constexpr std::chrono::milliseconds kGiveUpLook(50);
 
 thread_local int t_refusals = 0;
 // The explanations of the latest refusals, each with its number in t_refusals.
@@ -115,14 +141,122 @@ void ovMemoryManager::releaseAside(cv::Mat& buffer)
 
 int ovMemoryManager::guardKB()
 {
+    const int unset = g_guardWhenUnsetKB.load();
+    // The settings are the window's: QSettings is not safe from two threads at once.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+    {
+        const int read = g_guardReadKB.load();
+        return read > 0 ? read : unset;
+    }
     bool ok = false;
-    const int value = ovSettings::instance()->value(QLatin1String(kMemoryGuardKey), kDefaultMemoryGuardKB).toInt(&ok);
-    return ok && value > 0 ? value : kDefaultMemoryGuardKB;
+    const int value = ovSettings::instance()->value(QLatin1String(kMemoryGuardKey), unset).toInt(&ok);
+    const int guard = ok && value > 0 ? value : unset;
+    g_guardReadKB.store(guard);
+    return guard;
+}
+
+void ovMemoryManager::setGuardWhenUnsetKB(int kb)
+{
+    g_guardWhenUnsetKB.store(kb > 0 ? kb : kDefaultMemoryGuardKB);
+    // What the workers go by is read again: at once on the window's thread, else with its next look.
+    g_guardReadKB.store(0);
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        guardKB();
 }
 
 qint64 ovMemoryManager::allowanceBytes(int residentKB)
 {
     return std::max<qint64>(0, (qint64(guardKB()) - std::max(0, residentKB)) * 1024);
+}
+
+ovMemoryManager::Reservation& ovMemoryManager::Reservation::operator=(Reservation&& other) noexcept
+{
+    if (this != &other)
+    {
+        release();
+        m_bytes = other.m_bytes;
+        other.m_bytes = 0;
+    }
+    return *this;
+}
+
+void ovMemoryManager::Reservation::release()
+{
+    if (m_bytes == 0)
+        return;
+    Ledger& book = ledger();
+    {
+        std::lock_guard<std::mutex> lock(book.mutex);
+        book.reserved -= m_bytes;
+    }
+    m_bytes = 0;
+    book.changed.notify_all();
+}
+
+ovMemoryManager::Reserved ovMemoryManager::reserve(qint64 bytes, qint64 cap, Reservation& reservation, qint64* left,
+                                                   const std::atomic<bool>* givenUp)
+{
+    reservation.release();
+    bytes = std::max<qint64>(0, bytes);
+    Ledger& book = ledger();
+    const qint64 guardBytes = qint64(guardKB()) * 1024;
+    for (;;)
+    {
+        // Measured before the books are looked at: what the others reserve meanwhile is counted
+        // below, what they allocated meanwhile at worst twice.
+        const qint64 residentBytes = qint64(std::max(0, processMemoryKB())) * 1024;
+        std::unique_lock<std::mutex> lock(book.mutex);
+        const qint64 free = std::max<qint64>(0, guardBytes - residentBytes - book.reserved);
+        const qint64 available = std::min(std::max<qint64>(0, cap), free);
+        if (left)
+            *left = available;
+        if (bytes <= available)
+        {
+            book.reserved += bytes;
+            reservation.m_bytes = bytes;
+            lock.unlock();
+            std::function<void(qint64)> watch;
+            {
+                std::lock_guard<std::mutex> hold(g_watchLock);
+                watch = g_reservationWatch;
+            }
+            if (watch && bytes > 0)
+                watch(bytes);
+            return Reserved::Yes;
+        }
+        // Nothing to wait for: no other decode holds memory that it gives back.
+        if (bytes > cap || book.reserved == 0)
+            return Reserved::TooLarge;
+        if (givenUp && givenUp->load())
+            return Reserved::GivenUp;
+        ++book.waiting;
+        const qint64 before = book.reserved;
+        book.changed.wait_for(lock, kGiveUpLook,
+                              [&] { return book.reserved != before || (givenUp && givenUp->load()); });
+        --book.waiting;
+    }
+}
+
+qint64 ovMemoryManager::reservedBytes()
+{
+    Ledger& book = ledger();
+    std::lock_guard<std::mutex> lock(book.mutex);
+    return book.reserved;
+}
+
+void ovMemoryManager::setReservationWatch(std::function<void(qint64)> watch)
+{
+    std::lock_guard<std::mutex> hold(g_watchLock);
+    g_reservationWatch = std::move(watch);
+}
+
+int ovMemoryManager::waitingDecodes()
+{
+    Ledger& book = ledger();
+    std::lock_guard<std::mutex> lock(book.mutex);
+    return book.waiting;
 }
 
 QString ovMemoryManager::pictureRefusal(int width, int height, qint64 bytes, qint64 allowance)

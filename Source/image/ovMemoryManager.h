@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <atomic>
+#include <functional>
+
 class ovWorkPool;
 namespace cv {
 class Mat;
@@ -30,13 +33,57 @@ public:
     static ovWorkPool* releasePool();
 
     // The resident size in KiB past which no more pictures are loaded: the setting
-    // "OVSETTING_MemoryGuardKB", 1300000 when it is missing or not a positive number.
+    // "OVSETTING_MemoryGuardKB", 1300000 when it is missing or not a positive number. Read from
+    // the settings on the window's thread only, which hands the figure over to every other
+    // thread: a worker gets the figure the window read last and never touches the settings.
     static int guardKB();
+    // The guard used when the settings name none (1300000 unless set otherwise).
+    static void setGuardWhenUnsetKB(int kb);
 
     // Bytes a picture being read may still take before the process passes the guard, given
-    // the process's resident size in KiB; never negative.
+    // the process's resident size in KiB, as if it were read alone; never negative. Decodes
+    // draw from the one allowance below, which also counts the decodes under way.
     static qint64 allowanceBytes(int residentKB);
     static qint64 allowanceBytes() { return allowanceBytes(processMemoryKB()); }
+
+    // Bytes held by one decode from the process-wide allowance, given back when it ends.
+    class Reservation
+    {
+    public:
+        Reservation() = default;
+        ~Reservation() { release(); }
+        Reservation(Reservation&& other) noexcept : m_bytes(other.m_bytes) { other.m_bytes = 0; }
+        Reservation& operator=(Reservation&& other) noexcept;
+        Reservation(const Reservation&) = delete;
+        Reservation& operator=(const Reservation&) = delete;
+        qint64 bytes() const { return m_bytes; }
+        void release();
+
+    private:
+        friend class ovMemoryManager;
+        qint64 m_bytes = 0;
+    };
+
+    enum class Reserved
+    {
+        Yes,
+        TooLarge, // past the caller's cap, or past what is left with no other decode to wait for
+        GivenUp   // the caller gave it up while it waited for another decode to end
+    };
+    // Reserves `bytes` of the one allowance every decode of the process draws from: the guard less
+    // what the process holds and what the decodes under way have reserved, and at most `cap`.
+    // Bytes that do not fit while other decodes hold theirs are waited for (they end, and what
+    // they leave behind is measured again); with nothing else reserved, or past `cap`, they are
+    // refused. `left` receives the bytes there were to draw from at the last look (with the
+    // reserved ones among them when they fit). `givenUp`, when set, ends a wait.
+    static Reserved reserve(qint64 bytes, qint64 cap, Reservation& reservation, qint64* left = nullptr,
+                            const std::atomic<bool>* givenUp = nullptr);
+    // Bytes reserved by the decodes under way, and how many decodes wait for their turn.
+    static qint64 reservedBytes();
+    static int waitingDecodes();
+    // Called on the reserving thread after each reservation, before the decode allocates
+    // anything (a test holds a decode there); none by default.
+    static void setReservationWatch(std::function<void(qint64 bytes)> watch);
 
     // Why a picture of width x height whose loading takes `bytes` (its pixels with their display
     // copies, or its pixels alone where it is not shown) is refused when only `allowance` bytes

@@ -329,10 +329,23 @@ void readOpen(QFile& file, const ovPictureReader::Request& request, bool haveHea
     const qint64 decoding = decodingBytes(header, file.size());
     const qint64 weighed =
         request.weigh == ovPictureReader::Weigh::Shown ? std::max(header.displayBytes(), decoding) : decoding;
-    if (header.isValid() && weighed > request.allowance)
+    // Drawn from the one allowance of the whole process before anything is allocated, and given
+    // back when the decoding ends: two pictures read at once on two threads never pass the guard
+    // together. A picture whose size no header tells reserves nothing; its decoder is bounded by
+    // what is left.
+    ovMemoryManager::Reservation reservation;
+    qint64 left = 0;
+    const ovMemoryManager::Reserved reserved = ovMemoryManager::reserve(
+        header.isValid() ? weighed : 0, request.allowance, reservation, &left, request.givenUp);
+    if (reserved == ovMemoryManager::Reserved::GivenUp)
+    {
+        result.givenUp = true;
+        return;
+    }
+    if (reserved == ovMemoryManager::Reserved::TooLarge)
     {
         result.tooLarge = true;
-        result.refusal = ovMemoryManager::pictureRefusal(header.width, header.height, weighed, request.allowance);
+        result.refusal = ovMemoryManager::pictureRefusal(header.width, header.height, weighed, left);
         if (request.lookThroughWhenTooLarge)
             lookThrough(file, result);
         return;
@@ -342,7 +355,7 @@ void readOpen(QFile& file, const ovPictureReader::Request& request, bool haveHea
     QString damage;
     try
     {
-        result.pixels = decode(file, path, request.allowance, &damage);
+        result.pixels = decode(file, path, left, &damage);
     }
     catch (const std::bad_alloc&)
     {
@@ -372,8 +385,28 @@ Result read(const Request& request)
     {
         if (request.rawByName && hasSuffix(path, "raw"))
         {
-            QString error;
-            ovRawFile::readNamed(path, result.pixels, &error);
+            // Its samples are what its name says: weighed and drawn from the allowance as
+            // every other picture.
+            result.header = ovImageHeader::readFile(path);
+            const ovImageHeader& header = result.header;
+            const qint64 weighed = request.weigh == Weigh::Shown ? std::max(header.displayBytes(), header.pixelBytes())
+                                                                 : header.pixelBytes();
+            ovMemoryManager::Reservation reservation;
+            qint64 left = 0;
+            const ovMemoryManager::Reserved reserved = ovMemoryManager::reserve(
+                header.isValid() ? weighed : 0, request.allowance, reservation, &left, request.givenUp);
+            if (reserved == ovMemoryManager::Reserved::GivenUp)
+                result.givenUp = true;
+            else if (reserved == ovMemoryManager::Reserved::TooLarge)
+            {
+                result.tooLarge = true;
+                result.refusal = ovMemoryManager::pictureRefusal(header.width, header.height, weighed, left);
+            }
+            else
+            {
+                QString error;
+                ovRawFile::readNamed(path, result.pixels, &error);
+            }
         }
         else
         {

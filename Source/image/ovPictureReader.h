@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <limits>
 
@@ -29,8 +30,12 @@ enum class Weigh
 struct Request
 {
     QString path;
-    // Bytes the picture may take, as weighed below; a picture past it is not decoded.
+    // Bytes the picture may take at most, as weighed below, whatever the memory left; a picture
+    // past it is not decoded. The bytes are drawn from the process's one allowance
+    // (ovMemoryManager::reserve) in any case.
     qint64 allowance = std::numeric_limits<qint64>::max();
+    // Set by the caller to give the read up while it waits for its turn at the allowance.
+    const std::atomic<bool>* givenUp = nullptr;
     Weigh weigh = Weigh::Pixels;
     // A picture past the allowance is still looked through for damage, without its pixels: a
     // damaged file is refused as damaged whatever the memory.
@@ -54,10 +59,15 @@ struct Result
     bool damaged = false;
     // Not decoded: the header claims more than the allowance.
     bool tooLarge = false;
+    // Not decoded: given up while it waited for memory another decode held.
+    bool givenUp = false;
 };
 
 // Never throws: whatever a library throws, or the allocator refuses, ends as a refusal. Touches
-// no image and no settings: any thread may call it.
+// no image, and reads no settings off the window's thread (the guard is handed over): any thread
+// may call it. The bytes a picture is weighed at are reserved from the process's one allowance
+// for as long as it is decoded; a read that has to wait for its turn there waits on the calling
+// thread (until `givenUp`).
 Result read(const Request& request);
 
 // The header of the file at `path`, as ovImageHeader::readFile reads it; the file is kept open

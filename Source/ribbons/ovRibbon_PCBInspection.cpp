@@ -847,16 +847,24 @@ QString ovRibbon_PCBInspection::originalViewPath(const QString& path)
 
 bool ovRibbon_PCBInspection::readImageAsGray(const QString& path, cv::Mat& out)
 {
-    // Read as every image reads its file (header weighed, failures logged once), but nothing is
-    // drawn for this probe: the board's own image draws its picture when it is shown.
-    ovImage probe(path);
-    const qint64 allowance = ovMemoryManager::allowanceBytes();
-    if (!probe.startFileRead(allowance))
-        return false;
-    const ovImage::FileRead read = ovImage::readFileForImage(path, allowance);
+    // One request to the reader, weighed as the board's image takes it once shown; nothing is
+    // drawn here: the board's own image draws its picture when it is shown.
+    ovPictureReader::Request request;
+    request.path = path;
+    request.allowance = ovMemoryManager::allowanceBytes();
+    request.weigh = ovPictureReader::Weigh::Shown;
+    request.rawByName = true;
+    const ovPictureReader::Result read = ovPictureReader::read(request);
     if (read.pixels.empty())
     {
-        probe.finishFileRead(read);
+        // Told as an image tells a file it cannot read; a shortage of memory is counted as one.
+        const QString why = read.refusal.isEmpty() ? ovImage::emptyOrUnreadable(path) : read.refusal;
+        const QString text =
+            why.isEmpty() ? QCoreApplication::translate("ovImage", "Cannot read image file [%1]").arg(path)
+                          : QCoreApplication::translate("ovImage", "Cannot read image file [%1]: %2").arg(path, why);
+        if (read.tooLarge)
+            ovMemoryManager::noteRefusal(text);
+        ovLog::log(text, 2);
         return false;
     }
     // Grey already: the pixels just read are no one else's, and need no copy.

@@ -1,7 +1,8 @@
 // The image manager: imports of ordinary, RAW and DICOM files, the memory guard, the
 // processing image with its signals, the slide show, selection, removal and duplication.
-#include "ovTestSupport.h"
 #include "ovLogCatcher.h"
+#include "ovMemoryGuard.h"
+#include "ovTestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -233,6 +234,11 @@ private:
     QString dir;
 
 private slots:
+    void initTestCase()
+    {
+        // About memory: the guard as shipped where a test sets none.
+        ovTest::guardAsShipped();
+    }
     void init();
     void cleanup();
     void importListsLoadedAndReportsMissing();

@@ -2,6 +2,7 @@
 // folder when memory grows, read back for the report, forgotten with the image, and the folder
 // deleted at the end of the program.
 
+#include "ovMemoryGuard.h"
 #include "ovTestSupport.h"
 
 #include "base/ovLog.h"
@@ -53,6 +54,8 @@ class tst_Viewshot : public QObject
 private slots:
     void initTestCase()
     {
+        // About memory: the guard as shipped where a test sets none.
+        ovTest::guardAsShipped();
         cache()->setMemoryProbe([this] { return m_memoryMB; });
         fw()->resize(800, 600);
         fw()->show();

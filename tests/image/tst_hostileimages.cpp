@@ -3,6 +3,7 @@
 // during an import. Each ends as a refused or failed import with a clear message; nothing is
 // allocated for what the file does not hold, and nothing throws out of the import.
 #include "ovLogCatcher.h"
+#include "ovMemoryGuard.h"
 #include "ovTestSupport.h"
 
 #include <QDataStream>
@@ -182,6 +183,8 @@ class tst_hostileimages : public QObject
 private slots:
     void initTestCase()
     {
+        // About memory: the guard as shipped where a test sets none.
+        ovTest::guardAsShipped();
         OFLog::configure(OFLogger::FATAL_LOG_LEVEL);
         peers = new Peers;
         m->setPeers(peers);

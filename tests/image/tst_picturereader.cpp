@@ -6,6 +6,7 @@
 #include "ovDicomBytes.h"
 #include "ovDicomWriting.h"
 #include "ovLogCatcher.h"
+#include "ovMemoryGuard.h"
 #include "ovTestSupport.h"
 
 #include <QDataStream>
@@ -470,6 +471,8 @@ class tst_picturereader : public QObject
 private slots:
     void initTestCase()
     {
+        // About memory: the guard as shipped where a test sets none.
+        ovTest::guardAsShipped();
         QVERIFY(m_dir.isValid());
         OFLog::configure(OFLogger::OFF_LOG_LEVEL);
         DJEncoderRegistration::registerCodecs();

@@ -4,6 +4,7 @@
 #include "ovFifoWatch.h"
 #include "ovFileSizeLimit.h"
 #include "ovLogCatcher.h"
+#include "ovMemoryGuard.h"
 #include "ovRemoteLine.h"
 #include "ovTestSupport.h"
 
@@ -291,6 +292,8 @@ private:
 
 void tst_udpserver::initTestCase()
 {
+    // About memory: the guard as shipped where a test sets none.
+    ovTest::guardAsShipped();
     QVERIFY(m_line.open());
     m_line.serveFromSettings();
     m_server = new VUDPServer(this);

@@ -3,6 +3,7 @@
 // explained there in the same words as on the road FILE > Load Images; a comment typed key by key
 // is stored as typed, and a renamed image's tile shows the new name at once.
 #include "ovFifoWatch.h"
+#include "ovMemoryGuard.h"
 #include "ovPictureGate.h"
 #include "windowRoad.h"
 
@@ -520,6 +521,8 @@ private slots:
     // the status bar and in the warning box; the library, which hides the status bar, in the same box.
     void memoryRefusalIsExplainedOnBothRoads()
     {
+        // About memory: the guard ORVI ships with.
+        const ovTest::MemoryGuard guard(ovTest::kShippedGuardKB);
         const QString path = m_folder + QStringLiteral("/claims too much.png");
         QVERIFY(ovTest::writeFile(path, ovTest::pngClaiming(60000, 60000)));
 

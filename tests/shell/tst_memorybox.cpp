@@ -4,6 +4,7 @@
 // that memory is short and leaves no box behind on a machine nobody watches.
 #include "windowRoad.h"
 
+#include "ovMemoryGuard.h"
 #include "ovRemoteLine.h"
 
 #include "base/ovSettings.h"
@@ -113,6 +114,8 @@ class tst_memorybox : public QObject
 private slots:
     void initTestCase()
     {
+        // About memory: the guard as shipped where a test sets none.
+        ovTest::guardAsShipped();
         QVERIFY(m_line.open());
         m_line.serveFromSettings();
         QVERIFY(QTest::qWaitForWindowExposed(road::startWindowWithDocks()));

@@ -11,6 +11,7 @@
 #include "ovDicomWriting.h"
 #include "ovFifoWatch.h"
 #include "ovLogCatcher.h"
+#include "ovMemoryGuard.h"
 #include "ovRemoteLine.h"
 #include "ovTestSupport.h"
 #include "windowRoad.h"
@@ -421,6 +422,8 @@ private:
 
 void tst_pictureroads::initTestCase()
 {
+    // About memory: the guard as shipped where a test sets none.
+    ovTest::guardAsShipped();
     adminTest::resetStore(adminTest::kPassword);
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     QVERIFY(m_line.open());

@@ -8,6 +8,7 @@
 #include "windowRoad.h"
 
 #include "ovLogCatcher.h"
+#include "ovMemoryGuard.h"
 #include "ovOneProcessor.h"
 
 #include "base/ovSettings.h"
@@ -164,6 +165,8 @@ private:
 
 void tst_pictureweight::initTestCase()
 {
+    // About memory: the guard as shipped where a test sets none.
+    ovTest::guardAsShipped();
     m_window = road::startWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     m_folder = ovTest::makeTempFolder(QStringLiteral("weight"));

@@ -3,6 +3,7 @@
 // library opens whole, "Get All Template Names" never answers a part of it, any of its templates
 // judges the tutorial's boards, and a template that cannot be read is answered as missing, never
 // with a verdict. The templates are copies of the PCB tutorial's template, made at test time.
+#include "ovMemoryGuard.h"
 #include "ovRemoteLine.h"
 #include "ovTestSupport.h"
 #include "windowRoad.h"
@@ -73,6 +74,8 @@ private:
 
 void tst_templatelibrarysize::initTestCase()
 {
+    // About memory: the guard as shipped where a test sets none.
+    ovTest::guardAsShipped();
     qRegisterMetaType<ovImage*>("ovImage*");
     QVERIFY(m_line.open());
     m_line.serveFromSettings();

@@ -6,6 +6,7 @@
 #include "board/pcb/ovbBoardInspection.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
+#include "image/ovPictureReader.h"
 
 #include <QFileInfo>
 #include <QFutureInterface>
@@ -49,21 +50,27 @@ cv::Mat ovbBatchRun::readGreyPicture(const QString& path, QString* cause)
             *cause = kind;
         return cv::Mat();
     }
-    ovImage probe(path);
-    if (!probe.reloadFromFile() || probe.originalMat().empty())
+    // Read by the one reader, drawing from the one allowance (its guard handed over by the window,
+    // never read from the settings here: this runs on workers), weighed as a shown picture is.
+    ovPictureReader::Request request;
+    request.path = path;
+    request.weigh = ovPictureReader::Weigh::Shown;
+    request.rawByName = true;
+    const ovPictureReader::Result read = ovPictureReader::read(request);
+    const cv::Mat& pixels = read.pixels;
+    if (pixels.empty())
     {
         if (cause)
-            *cause = probe.displayProblem();
+            *cause = read.refusal.isEmpty() ? ovImage::emptyOrUnreadable(path) : read.refusal;
         return cv::Mat();
     }
-    const cv::Mat& pixels = probe.originalMat();
     cv::Mat out;
     try
     {
         switch (pixels.channels())
         {
         case 1:
-            out = pixels; // the probe goes now: its buffer is ours, no copy
+            out = pixels; // the read's buffer is ours, no copy
             break;
         case 3:
             cv::cvtColor(pixels, out, cv::COLOR_BGR2GRAY);
