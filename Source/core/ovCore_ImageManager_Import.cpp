@@ -499,7 +499,13 @@ QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, 
     // Read to the end before the call returns when the caller needs the images at once;
     // otherwise every picture, whatever its size, is read beside the window, which answers
     // meanwhile, and the images are listed as they are found sound.
-    if (reading == Reading::AtOnce)
+    // The window's own import of small pictures is done before the call returns, as its callers
+    // expect; a line's is always read beside the window.
+    bool aside = reading == Reading::Aside && turn->remote;
+    if (reading == Reading::Aside)
+        for (ovImage* image : loaded)
+            aside = aside || ovCore_PictureShowing::isReadAside(image);
+    if (!aside)
     {
         const QList<ovImage*> imported = importCollected(*turn, loaded);
         if (turn->done)
@@ -563,7 +569,7 @@ void ovCore_ImageManager::readInTurn(const std::shared_ptr<ImportTurn>& turn)
         return image && m_images.contains(image) && image->originalMat().empty() ? image->fullPath() : QString();
     };
     const int looked = turn->showsLast ? turn->images.size() - 1 : turn->images.size();
-    if (turn->next < looked)
+    while (turn->next < looked)
     {
         // A large picture of the window's own import is looked through by the showing's thread,
         // so a user who moves on gives it up; a line's files are never given up for the window.
@@ -584,7 +590,14 @@ void ovCore_ImageManager::readInTurn(const std::shared_ptr<ImportTurn>& turn)
             if (ovCore_PictureShowing::instance()->lookAside(first, look, afterLook))
                 return;
         }
-        // The others a batch at a time on the line's read thread: a few thousand files keep the
+        // The window's own imports look their small files through at once, as their callers
+        // expect the images listed when the call returns.
+        if (!turn->remote)
+        {
+            take({firstPath.isEmpty() ? QString() : damageOf(firstPath, allowance)});
+            continue;
+        }
+        // A line's a batch at a time on the line's read thread: a few thousand files keep the
         // window answering, and each batch is listed as it is found sound.
         constexpr int kBatch = 64;
         QStringList paths{firstPath};
