@@ -194,8 +194,10 @@ public:
     // How an import reads its pictures.
     enum class Reading
     {
-        // A large picture read beside the window, which keeps answering (boards judged on
-        // worker threads where the PCB tab can); what follows comes once it is read.
+        // Beside the window, whatever the picture's size: read and checked on worker threads
+        // while the window answers (boards judged on workers where the PCB tab can); what
+        // follows comes on the window's thread once it is done. Nothing the window shows
+        // meanwhile gives up a line's read; only the window's own showings are given up.
         Aside,
         // Everything read, and a board judged, before the call returns (the void inspection
         // works on the picture at once; callers that take the images as they come back).
@@ -288,7 +290,9 @@ public:
     // Keeps a template's pixels and tools while work in flight uses it (a board aligned to it
     // on a worker, its robots copied afterwards): the library lets go of no template held so.
     // The hold ends when the last copy of the returned token goes; GUI thread only.
+    // The token may be let go on any thread; the hold ends on the window's thread.
     std::shared_ptr<void> holdTemplate(const ovImage* templ);
+    bool isTemplateHeld(const ovImage* templ) const { return m_templatesInFlight.contains(templ); }
     // The first template of that name, made ready for use; null when no template has that name
     // or it cannot be read.
     ovImage* usableTemplate(const QString& name);
@@ -498,7 +502,9 @@ public:
         // The PCB tab's automatic loading: reads the file as a new image, makes it current, maps
         // the selected template and judges it before returning; null when nothing was read.
         // `read`, when not empty, holds the file's pixels read already.
-        std::function<ovImage*(const QString& path, const cv::Mat& read)> loadAndInspectImage;
+        // `templateFound` false: no template of the name asked for is loaded; the board gets
+        // the verdict of a board no template judged.
+        std::function<ovImage*(const QString& path, const cv::Mat& read, bool templateFound)> loadAndInspectImage;
     };
     static HandOffs& handOffs();
     // The result codes of generateReport, as the remote control answers them.
@@ -670,6 +676,12 @@ private:
     QList<ovImage*> importCollected(const ImportTurn& turn, QList<ovImage*> loaded);
     void readInTurn(const std::shared_ptr<ImportTurn>& turn);
     void finishTurn(const std::shared_ptr<ImportTurn>& turn, bool lastRead);
+    // `work` on the line's read thread, in the order given, then `then` on the window's thread.
+    // `work` holds plain data only (no image, no closure of the window's objects): `then` keeps
+    // everything else here, where it is called or, when the program ends first, destroyed.
+    void readBesideWindow(std::function<void()> work, std::function<void()> then);
+    QHash<quint64, std::function<void()>> m_readsBeside;
+    quint64 m_nextReadBeside = 0;
 
     QTimer* m_slideShowTimer = nullptr;
     int m_slideShowInterval = 1000;
@@ -698,7 +710,15 @@ private:
     QSet<const ovImage*> m_templatesShown;
     // Templates that work in flight holds (a board aligned to one on a worker), with how many
     // holds each: their pixels and tools stay until the work ends.
-    QHash<const ovImage*, int> m_templatesInFlight;
+    // Keyed by the template's address while it lives: its destruction takes its entry, so a
+    // template made later at the same address is never held by an older hold.
+    struct TemplateHolds
+    {
+        int count = 0;
+        QMetaObject::Connection gone;
+    };
+    QHash<const ovImage*, TemplateHolds> m_templatesInFlight;
+    void releaseTemplateHold(const QPointer<ovImage>& templ);
     // Names of templates whose files went away while the library was open.
     QSet<QString> m_lostTemplates;
     bool m_templateListComplete = true;

@@ -604,14 +604,5 @@ void ovCore_ImageManager::judgeBoardAside(ovImage* image, std::function<void(boo
 ovImage* ovCore_ImageManager::loadWithTemplate(const QString& imagePath, const cv::Mat& read, bool templateFound)
 {
     const auto& load = handOffs().loadAndInspectImage;
-    ovImage* image = load ? load(imagePath, read) : nullptr;
-    if (image && !templateFound)
-    {
-        image->setStatusFlags(image->statusFlags() | ovImage::StatusNoTemplate);
-        image->setInspected(true);
-        // Not inspected for want of a template: counted NG, as the line is told, never GOOD.
-        image->setNG(true);
-        emitImageStatusChanged(image);
-    }
-    return image;
+    return load ? load(imagePath, read, templateFound) : nullptr;
 }

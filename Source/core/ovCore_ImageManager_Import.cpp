@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QSpinBox>
+#include <QThread>
 #include <QThreadPool>
 #include <QUuid>
 
@@ -432,6 +433,9 @@ struct ovCore_ImageManager::ImportTurn
     QList<QPointer<ovImage>> images;
     int next = 0;
     QList<QPointer<ovImage>> listed;
+    // Below the memory guard the last picture is read to be shown, which checks it; above it
+    // every picture is only looked through.
+    bool showsLast = true;
     ImportDone done;
     // The files of the import refused as unreadable, told to the window when it ends.
     std::shared_ptr<RefusalWatch> refusals;
@@ -494,19 +498,23 @@ QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, 
     ovImage* alreadyLoaded = nullptr;
     const QList<ovImage*> loaded = collectImports(files, loadAsNew, &alreadyLoaded);
     turn->alreadyLoaded = alreadyLoaded;
-    // Above the memory guard nothing is decoded to be shown, and small pictures are read before
-    // the window would notice: both the usual way.
-    bool aside = false;
+    // Read to the end before the call returns when the caller needs the images at once;
+    // otherwise every picture, whatever its size, is read beside the window, which answers
+    // meanwhile, and the images are listed as they are found sound.
+    // The window's own import of small pictures is done before the call returns, as its callers
+    // expect; a line's is always read beside the window.
+    bool aside = reading == Reading::Aside && turn->remote;
     if (reading == Reading::Aside)
         for (ovImage* image : loaded)
             aside = aside || ovCore_PictureShowing::isReadAside(image);
-    if (!aside || m_peers->processMemoryKB() > memoryGuardKB())
+    if (!aside)
     {
         const QList<ovImage*> imported = importCollected(*turn, loaded);
         if (turn->done)
             turn->done(imported, true);
         return imported;
     }
+    turn->showsLast = m_peers->processMemoryKB() <= memoryGuardKB();
     for (ovImage* image : loaded)
         turn->images.append(image);
     readInTurn(turn);
@@ -535,52 +543,89 @@ void ovCore_ImageManager::readInTurn(const std::shared_ptr<ImportTurn>& turn)
     const QScopedValueRollback<bool> remote(m_remoteTaskRunning, m_remoteTaskRunning || turn->remote);
     const MemoryRefusalBox refusals(this);
     const qint64 allowance = ovMemoryManager::allowanceBytes(m_peers->processMemoryKB());
-    // Every file but the last is looked through, in order, and listed once found sound; only
-    // the image shown keeps its pixels.
-    while (turn->next < turn->images.size() - 1)
-    {
-        ovImage* image = turn->images.at(turn->next);
-        if (!image || !m_images.contains(image))
+    // What a look through found of the next files, in order: the damaged ones refused, the
+    // others listed together. Only the image shown keeps its pixels.
+    const auto take = [this, turn](const QStringList& damages) {
+        QList<ovImage*> sound;
+        for (const QString& damage : damages)
         {
-            ++turn->next;
-            continue;
-        }
-        auto damage = std::make_shared<QString>();
-        // RAW and DICOM files were decoded, and so checked, when they were loaded.
-        const QString path = image->originalMat().empty() ? image->fullPath() : QString();
-        auto look = [damage, path, allowance] {
-            if (!path.isEmpty())
-                *damage = damageOf(path, allowance);
-        };
-        const auto take = [this, turn, damage] {
             ovImage* image = turn->images.at(turn->next++);
             if (!image || !m_images.contains(image))
-                return;
-            if (!damage->isEmpty())
+                continue;
+            if (!damage.isEmpty())
             {
-                reportRefusedImage(image->fullPath(), *damage);
+                reportRefusedImage(image->fullPath(), damage);
                 discardImage(image);
-                return;
+                continue;
             }
             turn->listed.append(image);
             if (turn->byDialog)
                 ovLog::log(QStringLiteral("Image loaded [%1]").arg(image->fullPath()), 1);
-            QList<ovImage*> one{image};
-            emit sigAddVImages(one);
-        };
-        const bool aside = ovCore_PictureShowing::instance()->lookAside(image, look, [this, turn, take](bool looked) {
-            if (!looked)
-                return finishTurn(turn, false);
-            const QScopedValueRollback<bool> remote(m_remoteTaskRunning, m_remoteTaskRunning || turn->remote);
-            take();
-            readInTurn(turn);
-        });
-        if (aside)
-            return;
-        look();
-        take();
+            sound.append(image);
+        }
+        if (!sound.isEmpty())
+            emit sigAddVImages(sound);
+    };
+    // RAW and DICOM files were decoded, and so checked, when they were loaded.
+    const auto pathToLook = [this](ovImage* image) {
+        return image && m_images.contains(image) && image->originalMat().empty() ? image->fullPath() : QString();
+    };
+    const int looked = turn->showsLast ? turn->images.size() - 1 : turn->images.size();
+    while (turn->next < looked)
+    {
+        // A large picture of the window's own import is looked through by the showing's thread,
+        // so a user who moves on gives it up; a line's files are never given up for the window.
+        ovImage* first = turn->images.at(turn->next);
+        const QString firstPath = pathToLook(first);
+        if (!turn->remote && !firstPath.isEmpty() && ovCore_PictureShowing::isReadAside(first))
+        {
+            auto damage = std::make_shared<QString>();
+            const auto look = [damage, firstPath, allowance] { *damage = damageOf(firstPath, allowance); };
+            const auto afterLook = [this, turn, take, damage](bool done) {
+                if (!done)
+                    return finishTurn(turn, false);
+                const QScopedValueRollback<bool> remote(m_remoteTaskRunning, m_remoteTaskRunning || turn->remote);
+                const MemoryRefusalBox refusals(this);
+                take({*damage});
+                readInTurn(turn);
+            };
+            if (ovCore_PictureShowing::instance()->lookAside(first, look, afterLook))
+                return;
+        }
+        // The window's own imports look their small files through at once, as their callers
+        // expect the images listed when the call returns.
+        if (!turn->remote)
+        {
+            take({firstPath.isEmpty() ? QString() : damageOf(firstPath, allowance)});
+            continue;
+        }
+        // A line's a batch at a time on the line's read thread: a few thousand files keep the
+        // window answering, and each batch is listed as it is found sound.
+        constexpr int kBatch = 64;
+        QStringList paths{firstPath};
+        for (int i = turn->next + 1; i < looked && paths.size() < kBatch; ++i)
+        {
+            ovImage* image = turn->images.at(i);
+            const QString path = pathToLook(image);
+            if (!turn->remote && !path.isEmpty() && ovCore_PictureShowing::isReadAside(image))
+                break;
+            paths.append(path);
+        }
+        auto damages = std::make_shared<QStringList>();
+        readBesideWindow(
+            [paths, damages, allowance] {
+                for (const QString& path : paths)
+                    damages->append(path.isEmpty() ? QString() : damageOf(path, allowance));
+            },
+            [this, turn, take, damages] {
+                const QScopedValueRollback<bool> remote(m_remoteTaskRunning, m_remoteTaskRunning || turn->remote);
+                const MemoryRefusalBox refusals(this);
+                take(*damages);
+                readInTurn(turn);
+            });
+        return;
     }
-    ovImage* last = turn->next < turn->images.size() ? turn->images.at(turn->next).data() : nullptr;
+    ovImage* last = turn->showsLast && turn->next < turn->images.size() ? turn->images.at(turn->next).data() : nullptr;
     if (last && m_images.contains(last) &&
         ovCore_PictureShowing::instance()->readAside(last, ovMemoryManager::allowanceBytes(),
                                                      [this, turn](bool read) { finishTurn(turn, read); }))
@@ -654,6 +699,25 @@ void ovCore_ImageManager::finishTurn(const std::shared_ptr<ImportTurn>& turn, bo
         done(loaded, lastRead);
 }
 
+void ovCore_ImageManager::readBesideWindow(std::function<void()> work, std::function<void()> then)
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    const quint64 ticket = ++m_nextReadBeside;
+    m_readsBeside.insert(ticket, std::move(then));
+    QPointer<ovCore_ImageManager> self(this);
+    ovCore_BoardJudging::readPool()->start([self, ticket, work = std::move(work)] {
+        work();
+        if (self)
+            QMetaObject::invokeMethod(
+                self,
+                [self, ticket] {
+                    if (const std::function<void()> then = self ? self->m_readsBeside.take(ticket) : nullptr)
+                        then();
+                },
+                Qt::QueuedConnection);
+    });
+}
+
 void ovCore_ImageManager::importWithTemplate(const QString& imagePath, const QString& templateName, Reading reading,
                                              std::function<void(ovImage*)> done)
 {
@@ -668,80 +732,50 @@ void ovCore_ImageManager::importWithTemplate(const QString& imagePath, const QSt
     }
     if (reading == Reading::AtOnce)
         return done(loadWithTemplate(imagePath, cv::Mat(), found));
-    // The header alone tells whether the picture is one to read beside the window; one the
-    // memory left refuses, or that cannot be read, is left to the tab, which says why.
-    auto probe = std::make_shared<ovImage>(imagePath);
+    // The header alone tells whether the picture is one to read; one the memory left refuses, or
+    // that cannot be read, is left to the tab, which says why.
     const qint64 allowance = ovMemoryManager::allowanceBytes();
-    const ovImageHeader& header = probe->fileHeader();
-    // Any sound picture is read on a worker, the large ones by the showing's own thread (a user
-    // who moves on gives them up); the others beside it, as a line's boards must not hold the window
-    // for their files whatever their size.
+    const ovImageHeader header = ovPictureReader::readHeader(imagePath);
     const bool readable =
         ovRegularFile::check(imagePath) == ovRegularFile::Error::None && header.isValid() && !header.isDamaged() &&
         ovMemoryManager::pictureRefusal(header.width, header.height, header.displayBytes(), allowance).isEmpty();
-    const bool aside = readable && ovCore_PictureShowing::isReadAside(probe.get());
-    auto read = std::make_shared<ovImage::FileRead>();
-    auto drawn = std::make_shared<ovImage::ShownPicture>();
     const bool remote = m_remoteTaskRunning;
     // Judged on workers where the PCB tab can, the window free meanwhile; `done` once judged.
-    const auto judge = [this, remote, done, drawn](const QString& path, const cv::Mat& pixels, bool templateFound) {
+    const auto judge = [this, remote, done](const QString& path, const cv::Mat& pixels,
+                                            const ovImage::ShownPicture* shown, bool templateFound) {
         const ovCore_BoardJudging::Judge& judgeAside = ovCore_BoardJudging::judge();
         if (!judgeAside)
             return done(loadWithTemplate(path, pixels, templateFound));
-        const ovImage::ShownPicture* shown = drawn->bgra.empty() ? nullptr : drawn.get();
-        judgeAside(path, pixels, shown, [this, remote, templateFound, done](ovImage* image) {
+        judgeAside(path, pixels, shown, templateFound, [this, remote, done](ovImage* image) {
             const QScopedValueRollback<bool> asRemote(m_remoteTaskRunning, m_remoteTaskRunning || remote);
-            if (image && !templateFound)
-            {
-                image->setStatusFlags(image->statusFlags() | ovImage::StatusNoTemplate);
-                image->setInspected(true);
-                // Not inspected for want of a template: counted NG, as the line is told.
-                image->setNG(true);
-                emitImageStatusChanged(image);
-            }
             done(image);
         });
     };
-    auto look = [read, imagePath, allowance] { *read = ovImage::readFileForImage({imagePath, allowance}); };
-    auto after = [this, read, probe, imagePath, templateName, remote, done, judge](bool looked) {
-        const QScopedValueRollback<bool> asRemote(m_remoteTaskRunning, m_remoteTaskRunning || remote);
-        // The world as it is after the read: the template may have been removed, or the folder
-        // switched, while the file was read. Asked again, and picked up again with the template
-        // asked for (another may have been chosen meanwhile).
-        const bool stillFound = usableTemplate(templateName) != nullptr;
-        selectTemplate(templateName);
-        // Given up (the user moved on): the file is not read here, on the window's thread, while
-        // the worker may still be decoding it; the request is told no board was added.
-        if (!looked)
-        {
-            ovLog::log(tr("Image %1 was not loaded: its reading was given up").arg(imagePath), 2);
-            return done(nullptr);
-        }
-        judge(imagePath, read->pixels, stillFound);
-    };
-    // The board's picture is drawn where it is read, as the new image would draw it, with the
-    // adjustments a new image has: the window's thread only takes it.
-    const ovImageRender::Adjustment adjustment{probe->brightness(), probe->contrast(), probe->gamma()};
-    auto lookAndDraw = [look, read, drawn, adjustment] {
-        look();
-        drawNewPicture(read->pixels, adjustment, *drawn);
-    };
-    if (aside && ovCore_PictureShowing::instance()->lookAside(probe.get(), lookAndDraw, after))
-        return;
-    if (readable)
+    if (!readable)
+        return judge(imagePath, cv::Mat(), nullptr, found);
+    // A line's board is read on the line's own thread whatever its size, in the order the
+    // requests came, and nothing the window shows meanwhile gives it up. The read holds plain
+    // data only; the picture is drawn there too, with the adjustments a new image has.
+    struct Read
     {
-        // The read holds only its own copies; its end comes back to this thread in the order
-        // the line's requests came, as each waits for its verdict.
-        QPointer<ovCore_ImageManager> self(this);
-        ovCore_BoardJudging::readPool()->start([self, lookAndDraw, after] {
-            lookAndDraw();
-            if (self)
-                QMetaObject::invokeMethod(
-                    self, [after] { after(true); }, Qt::QueuedConnection);
+        ovImage::FileRead file;
+        ovImage::ShownPicture drawn;
+    };
+    auto read = std::make_shared<Read>();
+    readBesideWindow(
+        [read, imagePath, allowance] {
+            read->file = ovImage::readFileForImage({imagePath, allowance});
+            drawNewPicture(read->file.pixels, ovImageRender::Adjustment(), read->drawn);
+        },
+        [this, read, imagePath, templateName, remote, judge] {
+            const QScopedValueRollback<bool> asRemote(m_remoteTaskRunning, m_remoteTaskRunning || remote);
+            // The world as it is after the read: the template may have been removed, or the folder
+            // switched, while the file was read. Asked again, and picked up again with the template
+            // asked for (another may have been chosen meanwhile).
+            const bool stillFound = usableTemplate(templateName) != nullptr;
+            selectTemplate(templateName);
+            judge(imagePath, read->file.pixels, read->drawn.bgra.empty() ? nullptr : &read->drawn, stillFound);
         });
-        return;
-    }
-    judge(imagePath, cv::Mat(), found);
 }
 
 void ovCore_ImageManager::slotImportImages()

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
+#include <QThread>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -159,13 +160,33 @@ std::shared_ptr<void> ovCore_ImageManager::holdTemplate(const ovImage* templ)
 {
     if (!templ)
         return nullptr;
-    ++m_templatesInFlight[templ];
-    // The manager lives as long as the program: the token may end after any window.
-    return std::shared_ptr<void>(nullptr, [this, templ](void*) {
-        const auto held = m_templatesInFlight.find(templ);
-        if (held != m_templatesInFlight.end() && --held.value() <= 0)
-            m_templatesInFlight.erase(held);
+    Q_ASSERT(QThread::currentThread() == thread());
+    TemplateHolds& holds = m_templatesInFlight[templ];
+    if (holds.count++ == 0)
+        holds.gone = connect(templ, &QObject::destroyed, this, [this, templ] { m_templatesInFlight.remove(templ); });
+    // The last owner of the token may be a worker (a board's alignment ends there): the hold is
+    // let go on the window's thread, which alone reads and writes the holds. The manager lives as
+    // long as the program.
+    const QPointer<ovImage> held(const_cast<ovImage*>(templ));
+    return std::shared_ptr<void>(nullptr, [this, held](void*) {
+        if (QThread::currentThread() == thread())
+            releaseTemplateHold(held);
+        else
+            QMetaObject::invokeMethod(
+                this, [this, held] { releaseTemplateHold(held); }, Qt::QueuedConnection);
     });
+}
+
+void ovCore_ImageManager::releaseTemplateHold(const QPointer<ovImage>& templ)
+{
+    // A template destroyed meanwhile took its holds with it.
+    if (!templ)
+        return;
+    const auto held = m_templatesInFlight.find(templ.data());
+    if (held == m_templatesInFlight.end() || --held->count > 0)
+        return;
+    disconnect(held->gone);
+    m_templatesInFlight.erase(held);
 }
 
 bool ovCore_ImageManager::readListedTemplate(ovImage* templ)

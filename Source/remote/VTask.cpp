@@ -3,6 +3,7 @@
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "board/engine/ovbRobot.h"
+#include "board/pcb/ovbBoardInspection.h"
 #include "core/ovCore_ImageLookup.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_OutsideWrites.h"
@@ -26,6 +27,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QSaveFile>
+#include <QThread>
 
 #include <cmath>
 
@@ -85,10 +87,23 @@ ovRibbonBase* voidTab()
 }
 } // namespace
 
-VTask::VTask(const Request& request) : m_request(request) {}
+namespace {
+// A request, its reply and whatever waits for them belong to the window's thread: workers hand
+// their results back there, never a task.
+bool onWindowThread()
+{
+    return !QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+} // namespace
+
+VTask::VTask(const Request& request) : m_request(request)
+{
+    Q_ASSERT(onWindowThread());
+}
 
 VTask::~VTask()
 {
+    Q_ASSERT(onWindowThread());
     // A verdict that comes after the task went (the program quit) wakes no one.
     if (m_arrival)
         m_arrival->wake = nullptr;
@@ -156,19 +171,6 @@ void VTask::abandon()
     m_text.clear();
     m_refusals.reset();
     buildReply(m_result, m_text);
-}
-
-void VTask::carryOn(const std::shared_ptr<bool>& came, std::function<void()> next)
-{
-    if (*came)
-        return next();
-    m_waitsForShowing = true;
-    m_resume = [this, came, next] {
-        if (*came)
-            next();
-        else
-            answer(Failure);
-    };
 }
 
 void VTask::awaitArrival(const std::shared_ptr<Arrival>& arrival, std::function<void()> next)
@@ -369,39 +371,32 @@ ovImage* VTask::latestImageNamed(const QString& name)
 void VTask::importWithTemplate(const QString& path, const QString& templateName, std::function<void(ovImage*)> then)
 {
     ovCore_ImageManager* m = manager();
-    auto came = std::make_shared<bool>(false);
     auto got = std::make_shared<QPointer<ovImage>>();
+    auto arrival = std::make_shared<Arrival>();
     // With the PCB tab, its automatic loading imports and judges the image; beside the window,
     // the picture read and the board judged on workers, the request answered once it is judged.
     if (ovCore_ImageManager::handOffs().loadAndInspectImage)
     {
-        auto arrival = std::make_shared<Arrival>();
         m->importWithTemplate(path, templateName, ovCore_ImageManager::Reading::Aside, [arrival, got](ovImage* image) {
             *got = image;
             arrival->arrive();
         });
         return awaitArrival(arrival, [got, then] { then(*got); });
     }
-    const bool found = templateLoaded(templateName);
-    // Selecting by name also clears the selection when there is no such template, so the board
-    // inspection never judges the image with the template of an earlier request.
-    m->selectTemplate(templateName);
-    auto arrive = [came, got](const QList<ovImage*>& loaded, bool) {
-        *got = loaded.isEmpty() ? nullptr : loaded.first();
-        *came = true;
-    };
-    m->importImageFiles({path}, false, false, ovCore_ImageManager::Reading::Aside, arrive);
-    const bool waited = !*came;
-    carryOn(came, [m, got, found, waited, templateName, then] {
+    // Without it the board is imported and judged by the board inspection, if any.
+    m->importImageFiles({path}, false, false, ovCore_ImageManager::Reading::Aside,
+                        [arrival, got](const QList<ovImage*>& loaded, bool) {
+                            *got = loaded.isEmpty() ? nullptr : loaded.first();
+                            arrival->arrive();
+                        });
+    awaitArrival(arrival, [m, got, templateName, then] {
         ovImage* image = *got;
-        // After a wait the template is asked for again: it may have been removed, or the folder
-        // switched, while the picture was read.
-        const bool present = waited ? templateLoaded(templateName) : found;
+        // Asked for once the picture is read: the template may have been removed, the folder
+        // switched, or another chosen at the window meanwhile.
+        const bool present = templateLoaded(templateName);
+        m->selectTemplate(templateName);
         if (image && present)
         {
-            // Chosen again after the wait: the window may have chosen another template meanwhile.
-            if (waited)
-                m->selectTemplate(templateName);
             ovCore_BoardInspector* board = m->boardInspector();
             if (!board || !board->inspectBoard(image))
                 ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "Image %1 was not judged with template %2"))
@@ -409,13 +404,7 @@ void VTask::importWithTemplate(const QString& path, const QString& templateName,
                            2);
         }
         if (image && !present)
-        {
-            // A board with no template to judge it is never GOOD: 203 and the records say NG, as 101 does.
-            image->setStatusFlags(image->statusFlags() | ovImage::StatusNoTemplate);
-            image->setNG(true);
-            image->setInspected(true);
-            m->emitImageStatusChanged(image);
-        }
+            ovbBoardInspection::judgeWithoutTemplate(image);
         then(image);
     });
 }
@@ -513,16 +502,17 @@ void VTask::addImages()
             return answerRefused(Failure, {path});
         }
     }
-    // A large picture is read beside the window: the reply waits until the images are listed.
-    auto came = std::make_shared<bool>(false);
+    // The files are read and checked beside the window, which answers meanwhile: the reply
+    // waits until the images are listed.
+    auto arrival = std::make_shared<Arrival>();
     auto added = std::make_shared<QList<QPointer<ovImage>>>();
     manager()->importImageFiles(paths, false, false, ovCore_ImageManager::Reading::Aside,
-                                [came, added](const QList<ovImage*>& images, bool) {
+                                [arrival, added](const QList<ovImage*>& images, bool) {
                                     for (ovImage* image : images)
                                         added->append(image);
-                                    *came = true;
+                                    arrival->arrive();
                                 });
-    carryOn(came, [this, added] {
+    awaitArrival(arrival, [this, added] {
         QStringList ids;
         for (const QPointer<ovImage>& image : qAsConst(*added))
             if (image)
@@ -696,16 +686,16 @@ void VTask::addAndInspect()
     const QString path = fields.at(0);
     const QString templateName = fields.at(1);
     watchRefusals({path});
-    // A large picture is read beside the window: the board is judged once it is listed.
-    auto came = std::make_shared<bool>(false);
+    // The picture is read beside the window: the board is judged once it is listed.
+    auto arrival = std::make_shared<Arrival>();
     auto added = std::make_shared<QPointer<ovImage>>();
     manager()->importImageFiles({path}, false, false, ovCore_ImageManager::Reading::Aside,
-                                [came, added](const QList<ovImage*>& images, bool) {
+                                [arrival, added](const QList<ovImage*>& images, bool) {
                                     if (!images.isEmpty())
                                         *added = images.first();
-                                    *came = true;
+                                    arrival->arrive();
                                 });
-    carryOn(came, [this, added, path, templateName] { inspectAdded(added->data(), path, templateName); });
+    awaitArrival(arrival, [this, added, path, templateName] { inspectAdded(added->data(), path, templateName); });
 }
 
 void VTask::inspectAdded(ovImage* added, const QString& path, const QString& templateName)

@@ -101,9 +101,6 @@ private:
     // A judging begun by `start` on workers; `then` once it has told whether a template's
     // judgement is on the board (the request answered only then).
     void awaitJudging(const std::function<void(std::function<void(bool)>)>& start, std::function<void(bool)> then);
-    // `next` at once when `came` is set already, else once the picture being read is shown: the
-    // request is answered only then.
-    void carryOn(const std::shared_ptr<bool>& came, std::function<void()> next);
     // What a request waits for beside the window: set once it came, and the task woken then.
     struct Arrival
     {

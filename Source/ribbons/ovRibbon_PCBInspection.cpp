@@ -153,12 +153,13 @@ ovRibbon_PCBInspection::ovRibbon_PCBInspection(QWidget* parent) : ovRibbonBase(p
     connect(m_board, &ovbBoardInspection::sigFinished, this, &ovRibbon_PCBInspection::slotInspectionFinished);
     ovCore_ImageManager::instance()->setBoardInspector(m_board);
     // Images imported with a template (remote requests, folder and batch runs) come here.
-    ovCore_ImageManager::handOffs().loadAndInspectImage = [this](const QString& path, const cv::Mat& read) {
-        return loadAndInspectImage(path, read);
+    ovCore_ImageManager::handOffs().loadAndInspectImage = [this](const QString& path, const cv::Mat& read,
+                                                                 bool templateFound) {
+        return loadAndInspectImage(path, read, templateFound);
     };
     ovCore_BoardJudging::judge() = [this](const QString& path, const cv::Mat& read, const ovImage::ShownPicture* shown,
-                                          std::function<void(ovImage*)> done) {
-        loadAndJudgeImage(path, read, shown, std::move(done));
+                                          bool templateFound, std::function<void(ovImage*)> done) {
+        loadAndJudgeImage(path, read, shown, templateFound, std::move(done));
     };
     ovCore_BoardJudging::judgeListed() = [this](ovImage* image, std::function<void(bool)> done) {
         judgeBoard(image, templateForListed(), std::move(done));
@@ -994,10 +995,15 @@ ovImage* ovRibbon_PCBInspection::loadBoard(QString path, const cv::Mat& read, co
     return image;
 }
 
-ovImage* ovRibbon_PCBInspection::loadAndInspectImage(QString path, const cv::Mat& read)
+ovImage* ovRibbon_PCBInspection::loadAndInspectImage(QString path, const cv::Mat& read, bool templateFound)
 {
     ovImage* image = loadBoard(path, read);
-    if (image && m_currentTemplate)
+    if (image && !templateFound)
+    {
+        ovbBoardInspection::judgeWithoutTemplate(image);
+        boardJudged(image);
+    }
+    else if (image && m_currentTemplate)
     {
         image->copyCalibration(m_currentTemplate.data(), false);
         m_board->setTemplate(m_currentTemplate.data());
@@ -1010,14 +1016,17 @@ ovImage* ovRibbon_PCBInspection::loadAndInspectImage(QString path, const cv::Mat
 }
 
 void ovRibbon_PCBInspection::loadAndJudgeImage(QString path, const cv::Mat& read, const ovImage::ShownPicture* shown,
-                                               std::function<void(ovImage*)> done)
+                                               bool templateFound, std::function<void(ovImage*)> done)
 {
     ovImage* image = loadBoard(path, read, shown);
-    if (!image || !m_currentTemplate)
+    if (!image || (templateFound && !m_currentTemplate))
         return done(image);
-    image->copyCalibration(m_currentTemplate.data(), false);
+    if (templateFound)
+        image->copyCalibration(m_currentTemplate.data(), false);
+    // In the line's queue either way, so its boards are answered in the order they came; one
+    // without a template gets that verdict there.
     const QPointer<ovImage> board = image;
-    judgeBoard(image, m_currentTemplate.data(), [board, done](bool) { done(board.data()); });
+    judgeBoard(image, templateFound ? m_currentTemplate.data() : nullptr, [board, done](bool) { done(board.data()); });
 }
 
 ovImage* ovRibbon_PCBInspection::templateForListed() const
@@ -1052,8 +1061,7 @@ void ovRibbon_PCBInspection::judgeNextBoard()
             logInfo(tr("No template is chosen: image %1 is not inspected").arg(image->name()), 2);
             if (!image->isTemplate())
             {
-                ovbBoardInspection::markNoTemplate(image);
-                manager->emitImageStatusChanged(image);
+                ovbBoardInspection::judgeWithoutTemplate(image);
                 boardJudged(image);
             }
             next.done(false);

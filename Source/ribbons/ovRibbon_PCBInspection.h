@@ -68,10 +68,12 @@ public:
 
     // Loads a file as the current image and, with a template chosen, maps and judges it; null
     // when the file cannot be read.
-    ovImage* loadAndInspectImage(QString path, const cv::Mat& read = cv::Mat());
+    // `templateFound` false: the template asked for is not loaded, and the board gets the
+    // verdict of a board no template judged.
+    ovImage* loadAndInspectImage(QString path, const cv::Mat& read = cv::Mat(), bool templateFound = true);
     // The same with the board judged on worker threads, the window free meanwhile; `done`
-    // follows once it is judged (at once when there is no template to judge it with).
-    void loadAndJudgeImage(QString path, const cv::Mat& read, const ovImage::ShownPicture* shown,
+    // follows once it is judged.
+    void loadAndJudgeImage(QString path, const cv::Mat& read, const ovImage::ShownPicture* shown, bool templateFound,
                            std::function<void(ovImage*)> done);
     // Any picture the image document reads (8 or 16 bits, colour made grey); false with
     // nothing read.

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 
+#include <thread>
+
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
@@ -275,6 +277,7 @@ private slots:
     void newImages();
     void removeAndDuplicate();
     void smallOperations();
+    void templateHoldEndsOnTheWindowsThread();
 };
 
 void tst_imagemanager::init()
@@ -1348,6 +1351,36 @@ void tst_imagemanager::smallOperations()
     QCOMPARE(ovCore_ImageManager::supportedImageFilters().last(), QStringLiteral("*.*"));
     QCOMPARE(ovCore_ImageManager::supportedImageFilters().size(), 10);
     QVERIFY(ovCore_ImageManager::buildNumber() > 0);
+}
+
+// Work in flight holds a template and may let go of its token on a worker: the hold ends on the
+// window's thread, which alone keeps the holds, and a template destroyed meanwhile takes its
+// holds with it, so a later template is never held by an older token.
+void tst_imagemanager::templateHoldEndsOnTheWindowsThread()
+{
+    ovCore_ImageManager* m = ovCore_ImageManager::instance();
+    auto* templ = new ovImage(cv::Mat(8, 8, CV_8UC1, cv::Scalar(1)), QStringLiteral("held"));
+    std::shared_ptr<void> hold = m->holdTemplate(templ);
+    std::shared_ptr<void> second = m->holdTemplate(templ);
+    QVERIFY(m->isTemplateHeld(templ));
+    std::thread worker([token = std::move(hold)]() mutable { token.reset(); });
+    worker.join();
+    QCoreApplication::processEvents();
+    // One token is left.
+    QVERIFY(m->isTemplateHeld(templ));
+    std::thread last([token = std::move(second)]() mutable { token.reset(); });
+    last.join();
+    QTRY_VERIFY(!m->isTemplateHeld(templ));
+
+    std::shared_ptr<void> outlived = m->holdTemplate(templ);
+    QVERIFY(m->isTemplateHeld(templ));
+    const ovImage* gone = templ;
+    delete templ;
+    QVERIFY(!m->isTemplateHeld(gone));
+    std::thread late([token = std::move(outlived)]() mutable { token.reset(); });
+    late.join();
+    QCoreApplication::processEvents();
+    QVERIFY(!m->isTemplateHeld(gone));
 }
 
 OV_TEST_MAIN(tst_imagemanager)

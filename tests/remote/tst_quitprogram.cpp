@@ -152,6 +152,11 @@ void tst_quitprogram::endsAsAsked()
         if (sent.value(reply.id) == QLatin1Char('l'))
             QVERIFY2(!(reply.result == ovRemote::Success && reply.text.endsWith(QLatin1String("GOOD"))),
                      qPrintable(reply.text));
+        // A board is judged or, ended by the quit, not carried out: never "no image" for a file
+        // that is there.
+        if (sent.value(reply.id) != QLatin1Char('s'))
+            QVERIFY2(reply.result == ovRemote::Success || reply.result == ovRemote::Failure,
+                     qPrintable(QString::number(reply.result)));
     }
     // The program ended as it ends by its window: marked as no longer running, its settings saved.
     QSettings store(settingsFile, QSettings::IniFormat);

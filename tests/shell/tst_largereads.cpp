@@ -5,7 +5,9 @@
 // meanwhile waits, and a 101 is answered with the verdict the board gets when read at once.
 #include "windowRoad.h"
 
+#include "ovLogCatcher.h"
 #include "ovPictureGate.h"
+#include "ovReadGate.h"
 #include "ovRemoteLine.h"
 
 #include "core/ovCore_ImageManager.h"
@@ -314,19 +316,27 @@ void tst_largereads::requestsAnswerAfterTheRead()
     }
     ovTest::showSmallImage(QStringLiteral("shownboard"));
 
-    QVERIFY(m_gate.hold());
+    // The 100's file is read as the picture shown, on the picture thread; the 101's board on the
+    // line's own read thread.
+    ovTest::ReadGate reads;
+    if (judged)
+        reads.hold();
+    else
+        QVERIFY(m_gate.hold());
+    const ovLogCatcher log;
     m_line.send(quint16(command), payload);
     const quint16 requestId = m_line.lastId();
     ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(showing->isShowing(), kReadMs);
+    QTRY_VERIFY_WITH_TIMEOUT(judged ? ovTest::requestTaken(log, requestId) : showing->isShowing(), kReadMs);
     m_line.send(ovRemote::GetAllImageIds, QString());
     const quint16 queryId = m_line.lastId();
     ovTest::windowKeepsTurning();
-    QVERIFY(showing->isShowing());
+    QVERIFY(judged || showing->isShowing());
     QVERIFY(takeReplies(m_line).isEmpty());
     QCOMPARE(imageRows(QStringLiteral("largeboard")), 0);
 
     m_gate.release();
+    reads.release();
     QList<ovRemote::Reply> replies;
     QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 2, kReadMs);
     QCOMPARE(replies.size(), 2);

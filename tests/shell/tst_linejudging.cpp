@@ -5,8 +5,10 @@
 // for its board. A board closed while it is judged is answered as not judged, never GOOD.
 #include "windowRoad.h"
 
+#include "ovLogCatcher.h"
 #include "ovPictureGate.h"
 #include "ovPoolGate.h"
+#include "ovReadGate.h"
 #include "ovRemoteLine.h"
 
 #include "core/ovCore_BoardJudging.h"
@@ -44,6 +46,7 @@ private slots:
     void boardWaitsForTheWindowsInspection_data();
     void boardWaitsForTheWindowsInspection();
     void voidsAreMeasuredBesideTheWindow();
+    void manyFilesAreListedWhileTheWindowAnswers();
 
 private:
     // A copy of the tutorial's good or bad board under a name of its own.
@@ -532,6 +535,59 @@ void tst_linejudging::voidsAreMeasuredBesideTheWindow()
     QCOMPARE(replies.at(0).id, judgeId);
     QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
     QCOMPARE(verdictOf(ovRemote::InspectRois, replies.at(0).text), QStringLiteral("NG"));
+}
+
+// A 100 naming many files while the line's read thread is held: the window turns its event loop,
+// the request is not answered; the files are looked through beside the window and listed a batch
+// at a time (the thread held again after the first batch, the list has grown but the reply still
+// waits); once all are in, one reply names every image.
+void tst_linejudging::manyFilesAreListedWhileTheWindowAnswers()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    manager->slotRemoveAllVImages();
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("many"));
+    QStringList paths;
+    for (int i = 0; i < 300; ++i)
+    {
+        paths << road::writePicture(folder, QStringLiteral("many%1.png").arg(i),
+                                    cv::Mat(8, 8, CV_8UC1, cv::Scalar(i % 256)));
+        QVERIFY(!paths.last().isEmpty());
+    }
+    m_line.dropReplies();
+    const ovLogCatcher log;
+    ovTest::ReadGate reads;
+    reads.hold();
+    // The size of each batch listed.
+    QList<int> listed;
+    const QMetaObject::Connection listing = connect(manager, &ovCore_ImageManager::sigAddVImages, this,
+                                                    [&listed](QList<ovImage*>& images) { listed << images.size(); });
+    m_line.send(ovRemote::AddImage, paths.join(QLatin1Char(';')));
+    const quint16 addId = m_line.lastId();
+    QTRY_VERIFY_WITH_TIMEOUT(ovTest::requestTaken(log, addId), kJudgeMs);
+    ovTest::windowKeepsTurning();
+    QCOMPARE(listed.count(), 0);
+    QVERIFY(takeReplies(m_line).isEmpty());
+    // The first batch is queued behind the gate already; the next one will queue behind this.
+    ovTest::ReadGate between;
+    between.hold();
+    reads.release();
+    QTRY_VERIFY_WITH_TIMEOUT(listed.count() >= 1, kJudgeMs);
+    ovTest::windowKeepsTurning();
+    QCOMPARE(listed.count(), 1);
+    QVERIFY(listed.at(0) > 0 && listed.at(0) < paths.size());
+    QVERIFY(takeReplies(m_line).isEmpty());
+    between.release();
+    QList<ovRemote::Reply> replies;
+    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 1, kJudgeMs);
+    QCOMPARE(replies.size(), 1);
+    QCOMPARE(replies.at(0).id, addId);
+    QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
+    const QStringList ids = replies.at(0).text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QCOMPARE(ids.size(), paths.size());
+    disconnect(listing);
+    for (const QString& path : qAsConst(paths))
+        QVERIFY2(road::imageOfFile(path), qPrintable(path));
+    manager->slotRemoveAllVImages();
 }
 
 OV_TEST_MAIN(tst_linejudging)

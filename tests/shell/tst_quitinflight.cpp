@@ -1,13 +1,16 @@
-// ORVI asked to quit while a line's board is in flight: its picture read on the picture thread, its
-// alignment on a worker, or its showing, each held at a gate that the test opens only once the
-// quit was asked. The window closes without a crash or a hang, every thread ends, no board is told
-// GOOD or given a tray frame without a template's judgement, and the tray records and statistics
-// written before are still there.
+// ORVI asked to quit while a line's board is in flight: its picture read on the line's read
+// thread, its alignment on a worker, or its showing, each held at a gate that the test opens only
+// once the quit was asked. The window closes without a crash or a hang, every thread ends, no board
+// is told GOOD or given a tray frame without a template's judgement, a request held until the quit
+// answers failure (1) however the quit came, and the tray records and statistics written before
+// are still there.
 // One quit per process: the case is named by ORVI_QUIT_CASE (the first of kCases when unset), and
 // CTest runs each case in a process of its own.
 #include "windowRoad.h"
 
+#include "ovLogCatcher.h"
 #include "ovPictureGate.h"
+#include "ovReadGate.h"
 #include "ovRemoteLine.h"
 #include "ovStatisticsFile.h"
 
@@ -46,7 +49,7 @@ constexpr int kSide = 2100;
 
 enum class Work
 {
-    Read,       // 101 of a large board: its picture read on the picture thread
+    Read,       // 101 of a large board: its picture read on the line's read thread
     Alignment,  // 101 of a board: aligned to its template on a worker
     Robots,     // 101 of a board: aligned, its robots judged on workers
     Inspect,    // 104 of a listed board: aligned on a worker where the judging runs on workers
@@ -73,16 +76,15 @@ struct Case
     Release release;
 };
 const Case kCases[] = {
-    {"read", Work::Read, Way::CloseWindow, Release::WhenWaiting},
-    {"read-asked", Work::Read, Way::CloseWindow, Release::WhenAsked},
-    {"read-key", Work::Read, Way::QKey, Release::WhenWaiting},
+    {"read", Work::Read, Way::CloseWindow, Release::WhenAsked},
+    {"read-key", Work::Read, Way::QKey, Release::WhenAsked},
     {"alignment", Work::Alignment, Way::CloseWindow, Release::WhenAsked},
     {"alignment-key", Work::Alignment, Way::QKey, Release::WhenAsked},
     {"robots", Work::Robots, Way::CloseWindow, Release::WhenAsked},
     {"inspect", Work::Inspect, Way::CloseWindow, Release::WhenAsked},
     {"addinspect", Work::AddInspect, Way::QKey, Release::WhenAsked},
     {"showing", Work::Showing, Way::CloseWindow, Release::WhenWaiting},
-    {"read-signal", Work::Read, Way::Signal, Release::WhenWaiting},
+    {"read-signal", Work::Read, Way::Signal, Release::WhenAsked},
     {"alignment-signal", Work::Alignment, Way::Signal, Release::WhenAsked},
     {"showing-signal-over-question", Work::Showing, Way::SignalOverQuestion, Release::WhenWaiting},
 };
@@ -190,6 +192,7 @@ void tst_quitinflight::quitWithWorkInFlight()
     const QString board = large ? largeBoard(boardName) : copyOfBoard(boardName);
     QVERIFY(!board.isEmpty());
     ovTest::PictureGate pictures;
+    ovTest::ReadGate reads;
     ovTest::PoolGate workers;
     ovTest::PoolGate robots;
     QSignalSpy mapping(m_tab->boardInspection(), &ovbBoardInspection::sigMapping);
@@ -198,7 +201,7 @@ void tst_quitinflight::quitWithWorkInFlight()
     switch (c.work)
     {
     case Work::Read:
-        QVERIFY(pictures.hold());
+        reads.hold();
         command = ovRemote::AddImageWithTemplate;
         payload = board + QStringLiteral(";PCB_Tutorial");
         break;
@@ -227,12 +230,15 @@ void tst_quitinflight::quitWithWorkInFlight()
         break;
     }
     m_line.dropReplies();
+    const ovLogCatcher log;
     m_line.send(command, payload);
     const quint16 inFlight = m_line.lastId();
     QList<ovRemote::Reply> replies;
     switch (c.work)
     {
     case Work::Read:
+        QTRY_VERIFY_WITH_TIMEOUT(ovTest::requestTaken(log, inFlight), kWaitMs);
+        break;
     case Work::Showing:
         QTRY_VERIFY_WITH_TIMEOUT(showing->isShowing(), kWaitMs);
         break;
@@ -269,6 +275,7 @@ void tst_quitinflight::quitWithWorkInFlight()
         if (c.release == Release::WhenAsked)
         {
             pictures.release();
+            reads.release();
             workers.release();
             robots.release();
         }
@@ -277,6 +284,7 @@ void tst_quitinflight::quitWithWorkInFlight()
     const QMetaObject::Connection waiting = connect(showing, &ovCore_PictureShowing::sigWaitingForWorker, this, [&] {
         waited = true;
         pictures.release();
+        reads.release();
         workers.release();
         robots.release();
     });
@@ -289,6 +297,7 @@ void tst_quitinflight::quitWithWorkInFlight()
         if (c.release == Release::WhenAsked)
         {
             pictures.release();
+            reads.release();
             workers.release();
             robots.release();
         }
@@ -328,6 +337,7 @@ void tst_quitinflight::quitWithWorkInFlight()
     if (c.release == Release::WhenWaiting)
         QVERIFY(waited);
     pictures.release();
+    reads.release();
     workers.release();
     robots.release();
     disconnect(waiting);
@@ -355,7 +365,8 @@ void tst_quitinflight::quitWithWorkInFlight()
         ++answered;
         const bool heldUntilTheQuit =
             c.work == Work::Read || c.work == Work::Alignment || c.work == Work::Robots || c.work == Work::Showing;
-        QVERIFY2(!heldUntilTheQuit || reply.result != ovRemote::Success, qPrintable(reply.text));
+        // Not carried out for the quit: one answer, whichever way the quit came.
+        QVERIFY2(!heldUntilTheQuit || reply.result == ovRemote::Failure, qPrintable(reply.text));
         const bool good = reply.result == ovRemote::Success && reply.text.endsWith(QLatin1String("GOOD"));
         if (!good)
             continue;

@@ -1,15 +1,18 @@
-// A line's board read beside the window meets a world that changes under it: while the picture
-// thread is held at a gate, the template's files are removed, the template folder is switched,
-// the images are removed or another image is picked. The request is answered for what happened
-// once the thread is free: a board is GOOD only when a template judged it, a board whose template
-// went reads "No Template" and NG, a read given up adds nothing (and is not read again on the
-// window's thread). A 108 whose showing is given up for another image answers failure.
+// A line's board read beside the window meets a world that changes under it: while the line's
+// read thread is held at a gate, the template's files are removed, the template folder is
+// switched, the images are removed or another image is picked. The request is answered for what
+// happened once the thread is free: a board is GOOD only when a template judged it, a board whose
+// template went reads "No Template" and NG, and a board is judged whatever the window shows (what
+// the user picks is the window's own showing, which gives up nothing of the line's). A 108 whose
+// showing is given up for another image answers failure.
 // While a board is aligned to its template on a worker held at a gate, the template is removed at
 // the window, replaced, or its folder switched: the board is judged by the template as it was when
 // its judging began, robot for robot, or reads "No Template"; the reply, 203 and 204 agree.
 #include "windowRoad.h"
 
+#include "ovLogCatcher.h"
 #include "ovPictureGate.h"
+#include "ovReadGate.h"
 #include "ovRemoteLine.h"
 
 #include "base/ovUserDatabase.h"
@@ -184,31 +187,33 @@ QString tst_readsinflight::largeBoard(const QString& name)
 void tst_readsinflight::boardReadMeetsAChange_data()
 {
     QTest::addColumn<int>("change");
-    QTest::addColumn<int>("answered");
     // The board on its sheet is larger than the template: judged NG for its alignment.
-    QTest::newRow("nothing changes") << int(Nothing) << int(ovRemote::Success);
+    QTest::newRow("nothing changes") << int(Nothing);
     // Its files deleted behind the library's back: the library lets it go at its next use.
-    QTest::newRow("template files removed") << int(TemplateFilesRemoved) << int(ovRemote::Success);
-    QTest::newRow("template folder switched") << int(FolderSwitched) << int(ovRemote::Success);
+    QTest::newRow("template files removed") << int(TemplateFilesRemoved);
+    QTest::newRow("template folder switched") << int(FolderSwitched);
     // The line's board is listed after the removal: judged as ever.
-    QTest::newRow("images removed") << int(ImagesRemoved) << int(ovRemote::Success);
-    QTest::newRow("another image picked") << int(AnotherImagePicked) << int(ovRemote::ErrNoImage);
+    QTest::newRow("images removed") << int(ImagesRemoved);
+    // The user's click shows another image; the line's board is judged as ever.
+    QTest::newRow("another image picked") << int(AnotherImagePicked);
 }
 
 void tst_readsinflight::boardReadMeetsAChange()
 {
     QFETCH(int, change);
-    QFETCH(int, answered);
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     const QString path = largeBoard(QStringLiteral("flight%1.png").arg(++m_serial));
     QVERIFY(!path.isEmpty());
     ovTest::showSmallImage(QStringLiteral("shownboard"));
 
-    QVERIFY(m_gate.hold());
+    ovTest::ReadGate readGate;
+    readGate.hold();
+    const ovLogCatcher log;
     m_line.send(ovRemote::AddImageWithTemplate, path + QStringLiteral(";PCB_Tutorial"));
     const quint16 requestId = m_line.lastId();
     ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(showing->isShowing(), kReadMs);
+    QTRY_VERIFY_WITH_TIMEOUT(ovTest::requestTaken(log, requestId), kReadMs);
+    QVERIFY(!imageOfFile(path));
     switch (change)
     {
     case TemplateFilesRemoved: {
@@ -240,22 +245,16 @@ void tst_readsinflight::boardReadMeetsAChange()
     default:
         break;
     }
-    m_gate.release();
+    QVERIFY(!m_line.replies().hasPendingDatagrams());
+    readGate.release();
     ovRemote::Reply reply;
     QTRY_VERIFY_WITH_TIMEOUT(m_line.replies().hasPendingDatagrams(), kReadMs);
     QVERIFY(ovRemote::decodeReply(m_line.replies().receiveDatagram().data(), &reply));
     QCOMPARE(reply.id, requestId);
-    QCOMPARE(int(reply.result), answered);
+    QCOMPARE(reply.result, quint16(ovRemote::Success));
     QTRY_VERIFY_WITH_TIMEOUT(!showing->isShowing(), kReadMs);
 
     ovImage* added = imageOfFile(path);
-    if (answered != ovRemote::Success)
-    {
-        // Given up: nothing read on the window's thread behind the user's back, nothing added.
-        QVERIFY(reply.text.isEmpty());
-        QVERIFY(!added);
-        return;
-    }
     QVERIFY(added);
     QCOMPARE(reply.text.section(QLatin1Char(';'), 0, 0), added->id());
     const QString verdict = reply.text.section(QLatin1Char(';'), 1);

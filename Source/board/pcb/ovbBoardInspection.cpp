@@ -525,6 +525,15 @@ void ovbBoardInspection::markNoTemplate(ovImage* image)
     image->setNG(true);
 }
 
+void ovbBoardInspection::judgeWithoutTemplate(ovImage* image)
+{
+    if (!image || image->isTemplate())
+        return;
+    markNoTemplate(image);
+    image->setInspected(true);
+    ovCore_ImageManager::instance()->emitImageStatusChanged(image);
+}
+
 bool ovbBoardInspection::isRobotNG(const ovbRobot* robot)
 {
     return robot && (!robot->isResultGood() || robot->property("IsDefect").toBool());
@@ -837,9 +846,7 @@ void ovbBoardInspection::slotMappingFinished()
     {
         // Nothing judged the board: it reads "No Template", NG, as a board without one does.
         logInfo(tr("The template was closed while image %1 was aligned to it").arg(image->name()), 2);
-        markNoTemplate(image);
-        image->setInspected(true);
-        manager->emitImageStatusChanged(image);
+        judgeWithoutTemplate(image);
         emit sigFinished(image, false, cancelled);
         return;
     }

@@ -65,6 +65,10 @@ public:
     // earlier mapping go (their verdicts belong to that template), and the image reads "No
     // Template" and counts NG, as the line is told for it. Measurements drawn by hand stay.
     static void markNoTemplate(ovImage* image);
+    // The one verdict of a board that no template judged (none asked for, none chosen, or the
+    // one asked for gone before it could judge): marked so, and counted as inspected NG, which
+    // the line, 203 and the records all tell.
+    static void judgeWithoutTemplate(ovImage* image);
     // Whether a whole inspection judges the robot: types that keep only stored values and
     // robots excluded from inspection (usage 0x8) are left out and never make the board NG.
     static bool isJudged(const ovbRobot* robot);
