@@ -918,6 +918,8 @@
         <message>
             <source>it is a link that leads back to itself</source>
             <translation>自分自身に戻るリンクです</translation>
+        </message>
+        <message>
             <source>Current memory usage: %1 MB</source>
             <translation>現在のメモリ使用量: %1 MB</translation>
         </message>
@@ -3358,6 +3360,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>Image file [%1]: %2</source>
             <translation>画像ファイル [%1]：%2</translation>
+        </message>
+        <message>
             <source>the file is empty</source>
             <translation>ファイルが空です</translation>
         </message>
@@ -3368,6 +3372,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>the file is empty</source>
             <translation>ファイルが空です</translation>
+        </message>
+        <message>
             <source>it is a link that leads back to itself</source>
             <translation>自分自身に戻るリンクです</translation>
         </message>

@@ -918,6 +918,8 @@
         <message>
             <source>it is a link that leads back to itself</source>
             <translation>자기 자신으로 되돌아오는 링크입니다</translation>
+        </message>
+        <message>
             <source>Current memory usage: %1 MB</source>
             <translation>현재 메모리 사용량: %1 MB</translation>
         </message>
@@ -3358,6 +3360,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>Image file [%1]: %2</source>
             <translation>영상 파일 [%1]: %2</translation>
+        </message>
+        <message>
             <source>the file is empty</source>
             <translation>파일이 비어 있습니다</translation>
         </message>
@@ -3368,6 +3372,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>the file is empty</source>
             <translation>파일이 비어 있습니다</translation>
+        </message>
+        <message>
             <source>it is a link that leads back to itself</source>
             <translation>자기 자신으로 되돌아오는 링크입니다</translation>
         </message>

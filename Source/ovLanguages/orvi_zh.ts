@@ -918,6 +918,8 @@
         <message>
             <source>it is a link that leads back to itself</source>
             <translation>它是指回自身的链接</translation>
+        </message>
+        <message>
             <source>Current memory usage: %1 MB</source>
             <translation>当前内存使用量：%1 MB</translation>
         </message>
@@ -3358,6 +3360,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>Image file [%1]: %2</source>
             <translation>图像文件 [%1]：%2</translation>
+        </message>
+        <message>
             <source>the file is empty</source>
             <translation>文件为空</translation>
         </message>
@@ -3368,6 +3372,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>the file is empty</source>
             <translation>文件为空</translation>
+        </message>
+        <message>
             <source>it is a link that leads back to itself</source>
             <translation>它是指回自身的链接</translation>
         </message>
