@@ -3370,10 +3370,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>ファイルが破損しています：画像データをデコードできません</translation>
         </message>
         <message>
-            <source>the file is empty</source>
-            <translation>ファイルが空です</translation>
-        </message>
-        <message>
             <source>it is a link that leads back to itself</source>
             <translation>自分自身に戻るリンクです</translation>
         </message>

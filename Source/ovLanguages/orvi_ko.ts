@@ -3370,10 +3370,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>파일이 손상되었습니다: 영상 데이터를 디코딩할 수 없습니다</translation>
         </message>
         <message>
-            <source>the file is empty</source>
-            <translation>파일이 비어 있습니다</translation>
-        </message>
-        <message>
             <source>it is a link that leads back to itself</source>
             <translation>자기 자신으로 되돌아오는 링크입니다</translation>
         </message>

@@ -3370,10 +3370,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>文件已损坏：无法解码其图像数据</translation>
         </message>
         <message>
-            <source>the file is empty</source>
-            <translation>文件为空</translation>
-        </message>
-        <message>
             <source>it is a link that leads back to itself</source>
             <translation>它是指回自身的链接</translation>
         </message>
