@@ -35,11 +35,13 @@ QString ovLibraryImport::refusalOf(const QString& path, qint64 guardBytes)
     const ovImageHeader header = ovPictureReader::readHeader(path);
     if (header.isValid() && !header.isDamaged() && header.displayBytes() > guardBytes)
         return QString();
-    // The reader's own check: the header, then the data looked through for damage without
-    // decoding pixels to keep (an allowance of nothing), as an import does when memory is short.
+    // The reader's own check, as the window's import made it: the picture decoded within the memory
+    // the process has left (drawn from the one allowance, given back at once), or, past it, its data
+    // looked through for damage without pixels to keep. Only a decode sees damage inside the pixel
+    // data of every kind (a DICOM's compressed frames among them).
     ovPictureReader::Request request;
     request.path = path;
-    request.allowance = 0;
+    request.allowance = guardBytes;
     request.lookThroughWhenTooLarge = true;
     const ovPictureReader::Result read = ovPictureReader::read(request);
     if (read.damaged || (read.pixels.empty() && !read.tooLarge))

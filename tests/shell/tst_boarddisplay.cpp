@@ -3,7 +3,8 @@
 // of its pixels itself; the window turns while the reading and drawing are held.
 #include "windowRoad.h"
 
-#include "ovPictureGate.h"
+#include "ovLogCatcher.h"
+#include "ovReadGate.h"
 #include "ovRemoteLine.h"
 
 #include "core/ovCore_ImageManager.h"
@@ -40,7 +41,7 @@ private slots:
 private:
     ovTest::RemoteLine m_line;
     QTemporaryDir m_folder;
-    ovTest::PictureGate m_gate;
+    ovTest::ReadGate m_gate;
 };
 
 void tst_boarddisplay::initTestCase()
@@ -80,10 +81,12 @@ void tst_boarddisplay::largeBoardIsDrawnWhereItIsRead()
     QVERIFY(reference.isDisplayReady());
 
     ovTest::showSmallImage(QStringLiteral("shown"));
-    QVERIFY(m_gate.hold());
+    // A line's board is read on the line's own read thread, held here before the board's read.
+    m_gate.hold();
+    const ovLogCatcher log;
     m_line.send(ovRemote::AddImageWithTemplate, path + QStringLiteral(";PCB_Tutorial"));
     const quint16 id = m_line.lastId();
-    QTRY_VERIFY_WITH_TIMEOUT(ovCore_PictureShowing::instance()->isShowing(), kReadMs);
+    QTRY_VERIFY_WITH_TIMEOUT(ovTest::requestTaken(log, id), kReadMs);
     ovTest::windowKeepsTurning();
     QVERIFY(takeReplies(m_line).isEmpty());
     QVERIFY(!road::imageOfFile(path));
