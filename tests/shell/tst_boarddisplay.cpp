@@ -4,6 +4,7 @@
 #include "windowRoad.h"
 
 #include "ovLogCatcher.h"
+#include "ovPictureGate.h"
 #include "ovReadGate.h"
 #include "ovRemoteLine.h"
 
