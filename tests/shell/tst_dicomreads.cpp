@@ -192,7 +192,7 @@ bool tst_dicomreads::walk(Road road, const QString& path)
             return false;
         road::whenShown([path](QWidget* shown) { return road::typeIntoFileDialog(shown, path); }, 10000);
         road::closingBoxes([] {
-            QTest::mouseClick(library()->findChild<QToolButton*>(QStringLiteral("tb_importImages")), Qt::LeftButton);
+            road::importThroughLibraryButton();
         });
         return QTest::qWaitFor([path] { return imageOfFile(path) != nullptr; }, 120000);
     }

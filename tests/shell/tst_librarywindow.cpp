@@ -44,9 +44,7 @@ QStringList importThroughLibrary(const QString& path)
 {
     return road::closingBoxes([path] {
         road::whenShown([path](QWidget* shown) { return road::typeIntoFileDialog(shown, path); }, 10000);
-        QTest::mouseClick(library()->findChild<QToolButton*>(QStringLiteral("tb_importImages")), Qt::LeftButton);
-        // The files are looked through beside the window: the import ends later.
-        QTRY_VERIFY_WITH_TIMEOUT(!library()->importer()->isRunning(), 120000);
+        road::importThroughLibraryButton();
     });
 }
 
@@ -67,8 +65,7 @@ QStringList importManyThroughLibrary(const QStringList& paths)
                 return road::typeIntoFileDialog(shown, names);
             },
             10000);
-        QTest::mouseClick(library()->findChild<QToolButton*>(QStringLiteral("tb_importImages")), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!library()->importer()->isRunning(), 120000);
+        road::importThroughLibraryButton();
     });
 }
 

@@ -626,8 +626,7 @@ tst_pictureroads::Outcome tst_pictureroads::walk(Road road, const QString& path,
                 return Outcome();
             road::whenShown([path](QWidget* shown) { return road::typeIntoFileDialog(shown, path); }, 10000);
             road::closingBoxes([] {
-                QTest::mouseClick(library()->findChild<QToolButton*>(QStringLiteral("tb_importImages")),
-                                  Qt::LeftButton);
+                road::importThroughLibraryButton();
             });
         }
         else
@@ -1118,7 +1117,7 @@ void tst_pictureroads::libraryImportSumsUpRefusedDicomAndPipe()
                 return road::typeIntoFileDialog(shown, folder) && road::typeIntoFileDialog(shown, names);
             },
             10000);
-        QTest::mouseClick(library()->findChild<QToolButton*>(QStringLiteral("tb_importImages")), Qt::LeftButton);
+        road::importThroughLibraryButton();
     });
     QCOMPARE(boxes.size(), 1);
     const QStringList lines = boxes.first().split(QLatin1Char('\n'));

@@ -13,6 +13,7 @@
 #include "board/pcb/ovbBoardInspection.h"
 #include "core/ovCore_ImageManager.h"
 #include "database/ovDatabase_MainUI.h"
+#include "database/ovLibraryImport.h"
 #include "docks/ovDock_Templates.h"
 #include "docks/ovTreeView_Templates.h"
 #include "docks/ovbDock_ToolProperties.h"
@@ -161,6 +162,15 @@ template <class T> T* withText(const QString& text, QObject* root = nullptr)
 inline ovDatabase_MainUI* library()
 {
     return named<ovDatabase_MainUI>(QStringLiteral("ovDatabase_MainUI"));
+}
+
+// The library's Import Images clicked, the file dialog answered before: the files are looked
+// through beside the window, so the import (and any box it ends with) comes after the click; true
+// once it has ended.
+inline bool importThroughLibraryButton()
+{
+    QTest::mouseClick(library()->findChild<QToolButton*>(QStringLiteral("tb_importImages")), Qt::LeftButton);
+    return QTest::qWaitFor([] { return !library()->importer()->isRunning(); }, 120000);
 }
 
 // The logo switches between the images and the library; true once the library is shown (`on`) or
