@@ -14,6 +14,7 @@
 // Figures come from the release build.
 #include "benchHeldClock.h"
 #include "benchIsolatedMain.h"
+#include "benchShownWindow.h"
 
 #include "board/chiptools/ovb_Rect.h"
 #include "core/ovCore_ImageManager.h"
@@ -75,17 +76,7 @@ struct Picture
 
 ovMainWindow* window()
 {
-    static ovMainWindow* shown = nullptr;
-    if (!shown)
-    {
-        ovMainWindow::setQuestionHook([](const QString&) { return QMessageBox::Ok; });
-        shown = ovMainWindow::instance();
-        shown->resize(1600, 900);
-        shown->showDockWidgets();
-        shown->show();
-        QTest::qWaitForWindowExposed(shown);
-    }
-    return shown;
+    return benchShownWindow();
 }
 
 ovGraphicsView* view()

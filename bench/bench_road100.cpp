@@ -6,6 +6,7 @@
 // "file_bytes" the size of the file: a road that reads the file once reads little more than it.
 #include "benchBoardPicture.h"
 #include "benchIsolatedMain.h"
+#include "benchShownWindow.h"
 
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_PictureShowing.h"
@@ -109,17 +110,7 @@ qint64 bytesRead()
 
 ovMainWindow* window()
 {
-    static ovMainWindow* shown = nullptr;
-    if (!shown)
-    {
-        ovMainWindow::setQuestionHook([](const QString&) { return QMessageBox::Ok; });
-        shown = ovMainWindow::instance();
-        shown->resize(1600, 900);
-        shown->showDockWidgets();
-        shown->show();
-        QTest::qWaitForWindowExposed(shown);
-    }
-    return shown;
+    return benchShownWindow();
 }
 
 // 100 of the file, as the server carries it out: a request whose picture is read beside the

@@ -3,6 +3,7 @@
 // with plain sqlite3 doing the same rows with prepared statements in one transaction. And keeping
 // one result while another program holds the file, with 0, 1,000 and 5,000 results kept already:
 // the cost must not grow with what is kept.
+#include "benchAnalystTrays.h"
 #include "benchIsolatedMain.h"
 #include <QApplication>
 #include <QDateTime>
@@ -66,37 +67,12 @@ QString seededFile()
                                    .toUtf8();
         sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
     }
-    sqlite3_stmt* tray = nullptr;
-    sqlite3_stmt* image = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO _ANALYST_TRAY_INFO VALUES(?,?,?)", -1, &tray, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO _ANALYST_IMAGE_INFO VALUES(?,?,?,?,?,?,?)", -1, &image, nullptr);
     const qint64 start = kNow.addDays(-60).toSecsSinceEpoch();
     const qint64 step = 60LL * 86400 / kTrays;
-    for (int i = 0; i < kTrays; ++i)
-    {
-        sqlite3_bind_int(tray, 1, i + 1);
-        sqlite3_bind_int64(tray, 2, start + i * step);
-        sqlite3_bind_int64(tray, 3, start + i * step + 600);
-        sqlite3_step(tray);
-        sqlite3_reset(tray);
-        for (int k = 0; k < kImagesPerTray; ++k)
-        {
-            const QByteArray id = QUuid::createUuid().toByteArray();
-            const QByteArray name = QStringLiteral("Module%1_top.png").arg(k % 10).toUtf8();
-            const int t = (i + k) % kTemplates;
-            sqlite3_bind_text(image, 1, id.constData(), id.size(), SQLITE_TRANSIENT);
-            sqlite3_bind_text(image, 2, name.constData(), name.size(), SQLITE_TRANSIENT);
-            sqlite3_bind_int(image, 3, t + 1);
-            sqlite3_bind_int(image, 4, t % kGroups + 1);
-            sqlite3_bind_int(image, 5, i + 1);
-            sqlite3_bind_int(image, 6, 1 + (i * 7 + k) % 8);
-            sqlite3_bind_int(image, 7, k % 10);
-            sqlite3_step(image);
-            sqlite3_reset(image);
-        }
-    }
-    sqlite3_finalize(tray);
-    sqlite3_finalize(image);
+    insertAnalystTrays(db, kTrays, kImagesPerTray, start, step, [](int i, int k) {
+        const int t = (i + k) % kTemplates;
+        return AnalystImageRow{t + 1, t % kGroups + 1, k % 10};
+    });
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return path;

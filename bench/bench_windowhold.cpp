@@ -5,6 +5,7 @@
 // median over the rounds of each round's longest stretch. Figures come from the release build.
 #include "benchHeldClock.h"
 #include "benchIsolatedMain.h"
+#include "benchShownWindow.h"
 
 #include "board/batch/ovbDialog_BatchTool.h"
 #include "board/chiptools/ovb_Rect.h"
@@ -45,19 +46,12 @@ constexpr int kSide = 6000;
 
 ovMainWindow* window()
 {
-    static ovMainWindow* shown = nullptr;
-    if (!shown)
-    {
-        ovMainWindow::setQuestionHook([](const QString&) { return QMessageBox::Ok; });
-        shown = ovMainWindow::instance();
-        shown->resize(1600, 900);
-        shown->showDockWidgets();
-        shown->show();
-        if (!QTest::qWaitForWindowExposed(shown))
-            qWarning("the main window was not shown");
-        shown->topRibbon()->switchToTab(QStringLiteral("PCB INSPECTION"));
+    static ovMainWindow* shown = [] {
+        ovMainWindow* made = benchShownWindow();
+        made->topRibbon()->switchToTab(QStringLiteral("PCB INSPECTION"));
         QApplication::processEvents();
-    }
+        return made;
+    }();
     return shown;
 }
 

@@ -2,6 +2,7 @@
 // them damaged) and by the statistics viewer's "Update Statistics" of a period of 50,000 recorded
 // images: the longest and the median stretch the window's event loop did not turn, from the start
 // of the work until it is shown. Goal: none over 100 ms on a quiet machine.
+#include "benchAnalystTrays.h"
 #include "benchHeldClock.h"
 #include "benchIsolatedMain.h"
 
@@ -103,37 +104,12 @@ QString seededStatistics()
             QStringLiteral("INSERT INTO _ANALYST_TEMPLATE_INFO VALUES(%1,'Board-%1',%1)").arg(g + 1).toUtf8();
         sqlite3_exec(db, templ.constData(), nullptr, nullptr, nullptr);
     }
-    sqlite3_stmt* tray = nullptr;
-    sqlite3_stmt* image = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO _ANALYST_TRAY_INFO VALUES(?,?,?)", -1, &tray, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO _ANALYST_IMAGE_INFO VALUES(?,?,?,?,?,?,?)", -1, &image, nullptr);
     const qint64 start = QDateTime(QDate::currentDate().addDays(-28), QTime(0, 0)).toSecsSinceEpoch();
     const qint64 step = 28LL * 86400 / kTrays;
-    for (int i = 0; i < kTrays; ++i)
-    {
-        sqlite3_bind_int(tray, 1, i + 1);
-        sqlite3_bind_int64(tray, 2, start + i * step);
-        sqlite3_bind_int64(tray, 3, start + i * step + 600);
-        sqlite3_step(tray);
-        sqlite3_reset(tray);
-        for (int k = 0; k < kImagesPerTray; ++k)
-        {
-            const QByteArray id = QUuid::createUuid().toByteArray();
-            const QByteArray name = QStringLiteral("Module%1_top.png").arg(k).toUtf8();
-            const int g = (i + k) % kGroups;
-            sqlite3_bind_text(image, 1, id.constData(), id.size(), SQLITE_TRANSIENT);
-            sqlite3_bind_text(image, 2, name.constData(), name.size(), SQLITE_TRANSIENT);
-            sqlite3_bind_int(image, 3, g + 1);
-            sqlite3_bind_int(image, 4, g + 1);
-            sqlite3_bind_int(image, 5, i + 1);
-            sqlite3_bind_int(image, 6, 1 + (i * 7 + k) % 8);
-            sqlite3_bind_int(image, 7, k);
-            sqlite3_step(image);
-            sqlite3_reset(image);
-        }
-    }
-    sqlite3_finalize(tray);
-    sqlite3_finalize(image);
+    insertAnalystTrays(db, kTrays, kImagesPerTray, start, step, [](int i, int k) {
+        const int g = (i + k) % kGroups;
+        return AnalystImageRow{g + 1, g + 1, k};
+    });
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return path;

@@ -886,18 +886,10 @@ void ovWatcherRun::slotProbe()
     if (m_clock.elapsed() - m_sentAt >= m_finalTimeoutMs)
     {
         // Given up: the image is left uninspected, and the queue behind it moves on.
-        const QString path = QDir(m_folder).filePath(m_current);
-        const QString why = tr("ORVI did not answer within %1 s; the image was not inspected.")
-                                .arg(m_finalTimeoutMs / 1000.0, 0, 'f', m_finalTimeoutMs % 1000 ? 1 : 0);
-        qCWarning(ovTrace) << "watcher gave up" << path << why;
         m_waitId = 0;
         m_probeIds.clear();
-        emit sigImageSkipped(path, why);
-        if (m_files.contains(m_current) && m_files[m_current].phase == Phase::InWork)
-            m_files[m_current].phase = Phase::Handled;
-        m_queue.removeAll(m_current);
-        m_current.clear();
-        m_step = Step::None;
+        skipCurrent(tr("ORVI did not answer within %1 s; the image was not inspected.")
+                        .arg(m_finalTimeoutMs / 1000.0, 0, 'f', m_finalTimeoutMs % 1000 ? 1 : 0));
         processNext();
         return;
     }
@@ -927,23 +919,29 @@ void ovWatcherRun::waitForRoom()
     // the final wait: an image larger than ORVI can ever hold would stop the line for good.
     if (m_clock.elapsed() - m_roomRefusedSince >= m_finalTimeoutMs)
     {
-        const QString path = QDir(m_folder).filePath(m_current);
-        const QString why = tr("ORVI had no room for it within %1 s; the image was not inspected.")
-                                .arg(m_finalTimeoutMs / 1000.0, 0, 'f', m_finalTimeoutMs % 1000 ? 1 : 0);
-        qCWarning(ovTrace) << "watcher gave up" << path << why;
         m_roomRefusals = 0;
-        emit sigImageSkipped(path, why);
-        if (m_files.contains(m_current) && m_files[m_current].phase == Phase::InWork)
-            m_files[m_current].phase = Phase::Handled;
-        m_queue.removeAll(m_current);
-        m_current.clear();
-        m_step = Step::None;
+        skipCurrent(tr("ORVI had no room for it within %1 s; the image was not inspected.")
+                        .arg(m_finalTimeoutMs / 1000.0, 0, 'f', m_finalTimeoutMs % 1000 ? 1 : 0));
         tellWaitingForRoom();
         processNext();
         return;
     }
     // Asked again after a pause that grows with each refusal, up to sixteen times the first.
     m_roomRetry->start(m_retryMs << qMin(m_roomRefusals - 1, 4));
+}
+
+// The image in work given up for `why`: told as skipped, never handed over again, and the queue
+// behind it free to move on.
+void ovWatcherRun::skipCurrent(const QString& why)
+{
+    const QString path = QDir(m_folder).filePath(m_current);
+    qCWarning(ovTrace) << "watcher gave up" << path << why;
+    emit sigImageSkipped(path, why);
+    if (m_files.contains(m_current) && m_files[m_current].phase == Phase::InWork)
+        m_files[m_current].phase = Phase::Handled;
+    m_queue.removeAll(m_current);
+    m_current.clear();
+    m_step = Step::None;
 }
 
 void ovWatcherRun::tellWaitingForRoom()

@@ -184,6 +184,7 @@ private:
     void cleanUp();
 
     void processNext();
+    void skipCurrent(const QString& why);
     void runStep(Step step);
     void afterStep(Step step);
     void send(Step step, quint16 command, const QString& payload);

@@ -157,36 +157,16 @@ struct JpegOptions
 
 QByteArray jpegBytes(const cv::Mat& pixels, const JpegOptions& options)
 {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = JDIMENSION(pixels.cols);
-    info.image_height = JDIMENSION(pixels.rows);
-    info.input_components = pixels.channels();
-    info.in_color_space = pixels.channels() == 1 ? JCS_GRAYSCALE : pixels.channels() == 4 ? JCS_CMYK : JCS_EXT_BGR;
-    jpeg_set_defaults(&info);
-    if (options.ycck)
-        jpeg_set_colorspace(&info, JCS_YCCK);
-    jpeg_set_quality(&info, 88, TRUE);
-    info.arith_code = options.arithmetic ? TRUE : FALSE;
-    info.restart_in_rows = options.restartRows;
-    if (options.progressive)
-        jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height)
-    {
-        JSAMPROW row = const_cast<JSAMPROW>(pixels.ptr<uchar>(int(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    const QByteArray bytes(reinterpret_cast<const char*>(out), int(size));
-    std::free(out);
-    return bytes;
+    return ovTest::compressedJpeg(pixels, [&options](jpeg_compress_struct& info) {
+        jpeg_set_defaults(&info);
+        if (options.ycck)
+            jpeg_set_colorspace(&info, JCS_YCCK);
+        jpeg_set_quality(&info, 88, TRUE);
+        info.arith_code = options.arithmetic ? TRUE : FALSE;
+        info.restart_in_rows = options.restartRows;
+        if (options.progressive)
+            jpeg_simple_progression(&info);
+    });
 }
 
 struct PngOptions

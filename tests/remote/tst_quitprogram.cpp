@@ -52,6 +52,29 @@ QStringList childrenOfThisProcess()
     }
     return found;
 }
+
+// A program home whose settings name `templates` and the ports of `line`.
+QString homeOnLine(const QString& name, const QString& templates, const ovTest::RemoteLine& line)
+{
+    const QString home = ovTest::makeProgramHome(name);
+    QSettings store(ovTest::programSettingsFile(home), QSettings::IniFormat);
+    store.setValue(QStringLiteral("setTemplateDirName"), templates);
+    store.setValue(QStringLiteral("RemoteControl_ServerPort"), line.serverPort());
+    store.setValue(QStringLiteral("RemoteControl_ReplyPort"), line.replyPort());
+    return home;
+}
+
+// True once the started program answers on `line` (a bound that only ends a test whose program
+// never comes up).
+bool answers(const QProcess& orvi, ovTest::RemoteLine& line)
+{
+    QElapsedTimer clock;
+    clock.start();
+    bool up = false;
+    while (!up && clock.elapsed() < kStartTimeoutMs && orvi.state() == QProcess::Running)
+        up = line.request(ovRemote::GetAllTemplateNames, QString(), 2000).result == 0;
+    return up;
+}
 } // namespace
 
 class tst_quitprogram : public QObject
@@ -104,23 +127,12 @@ void tst_quitprogram::endsAsAsked()
     QFETCH(QString, inFlight);
     ovTest::RemoteLine line;
     QVERIFY(line.open());
-    const QString home = ovTest::makeProgramHome(QStringLiteral("quithome"));
+    const QString home = homeOnLine(QStringLiteral("quithome"), m_templates, line);
     const QString settingsFile = ovTest::programSettingsFile(home);
-    {
-        QSettings store(settingsFile, QSettings::IniFormat);
-        store.setValue(QStringLiteral("setTemplateDirName"), m_templates);
-        store.setValue(QStringLiteral("RemoteControl_ServerPort"), line.serverPort());
-        store.setValue(QStringLiteral("RemoteControl_ReplyPort"), line.replyPort());
-    }
     QProcess orvi;
     ovTest::startProgram(orvi, home, QStringLiteral(ORVI_BINARY));
     QVERIFY(orvi.waitForStarted(kStartTimeoutMs));
-    QElapsedTimer clock;
-    clock.start();
-    bool up = false;
-    while (!up && clock.elapsed() < kStartTimeoutMs && orvi.state() == QProcess::Running)
-        up = line.request(ovRemote::GetAllTemplateNames, QString(), 2000).result == 0;
-    QVERIFY(up);
+    QVERIFY(answers(orvi, line));
     // A board judged before: the program is at work, as on a line.
     const ovRemote::Reply first =
         line.ask(ovRemote::AddImageWithTemplate, m_goodBoard + QLatin1Char(';') + kTemplate, kStartTimeoutMs);
@@ -172,26 +184,15 @@ void tst_quitprogram::endsWithoutAskingWhatIsUnwritten()
 {
     ovTest::RemoteLine line;
     QVERIFY(line.open());
-    const QString home = ovTest::makeProgramHome(QStringLiteral("unwrittenhome"));
+    const QString home = homeOnLine(QStringLiteral("unwrittenhome"), m_templates, line);
     const QString settingsFile = ovTest::programSettingsFile(home);
-    {
-        QSettings store(settingsFile, QSettings::IniFormat);
-        store.setValue(QStringLiteral("setTemplateDirName"), m_templates);
-        store.setValue(QStringLiteral("RemoteControl_ServerPort"), line.serverPort());
-        store.setValue(QStringLiteral("RemoteControl_ReplyPort"), line.replyPort());
-    }
     QProcess orvi;
     orvi.setProcessEnvironment(ovTest::programEnvironment(home));
     const QString errors = home + QStringLiteral("/errors.txt");
     orvi.setStandardErrorFile(errors);
     orvi.start(QStringLiteral(ORVI_BINARY), QStringList());
     QVERIFY(orvi.waitForStarted(kStartTimeoutMs));
-    QElapsedTimer clock;
-    clock.start();
-    bool up = false;
-    while (!up && clock.elapsed() < kStartTimeoutMs && orvi.state() == QProcess::Running)
-        up = line.request(ovRemote::GetAllTemplateNames, QString(), 2000).result == 0;
-    QVERIFY(up);
+    QVERIFY(answers(orvi, line));
 
     // A file where the settings folder was: no write reaches it, not even as root.
     const QString folder = QFileInfo(settingsFile).absolutePath();

@@ -47,10 +47,9 @@ inline int resetPeakKB()
     return statusKB("VmRSS");
 }
 
-// A progressive JPEG of `pixels` (grey or blue-green-red) in a valid scan script of one DC scan
-// and, for every component and every AC coefficient alone, a first scan and `refinements` scans
-// refining it bit by bit: 1 + components x 63 x (1 + refinements) scans in all.
-inline QByteArray progressiveJpeg(const cv::Mat& pixels, int refinements)
+// A JPEG of `pixels` (grey, blue-green-red or CMYK), compressed after `configure` has set the
+// compressor's options on top of its image size and colour space.
+template <class Configure> QByteArray compressedJpeg(const cv::Mat& pixels, Configure configure)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
@@ -62,36 +61,8 @@ inline QByteArray progressiveJpeg(const cv::Mat& pixels, int refinements)
     info.image_width = JDIMENSION(pixels.cols);
     info.image_height = JDIMENSION(pixels.rows);
     info.input_components = pixels.channels();
-    info.in_color_space = pixels.channels() == 1 ? JCS_GRAYSCALE : JCS_EXT_BGR;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    const int components = info.num_components;
-    std::vector<jpeg_scan_info> script;
-    jpeg_scan_info dc = {};
-    dc.comps_in_scan = components;
-    for (int c = 0; c < components; ++c)
-        dc.component_index[c] = c;
-    script.push_back(dc);
-    for (int c = 0; c < components; ++c)
-        for (int k = 1; k < 64; ++k)
-        {
-            jpeg_scan_info ac = {};
-            ac.comps_in_scan = 1;
-            ac.component_index[0] = c;
-            ac.Ss = k;
-            ac.Se = k;
-            ac.Ah = 0;
-            ac.Al = refinements;
-            script.push_back(ac);
-            for (int bit = refinements; bit > 0; --bit)
-            {
-                ac.Ah = bit;
-                ac.Al = bit - 1;
-                script.push_back(ac);
-            }
-        }
-    info.scan_info = script.data();
-    info.num_scans = int(script.size());
+    info.in_color_space = pixels.channels() == 1 ? JCS_GRAYSCALE : pixels.channels() == 4 ? JCS_CMYK : JCS_EXT_BGR;
+    configure(info);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height)
     {
@@ -103,6 +74,44 @@ inline QByteArray progressiveJpeg(const cv::Mat& pixels, int refinements)
     const QByteArray bytes(reinterpret_cast<const char*>(out), int(size));
     std::free(out);
     return bytes;
+}
+
+// A progressive JPEG of `pixels` (grey or blue-green-red) in a valid scan script of one DC scan
+// and, for every component and every AC coefficient alone, a first scan and `refinements` scans
+// refining it bit by bit: 1 + components x 63 x (1 + refinements) scans in all.
+inline QByteArray progressiveJpeg(const cv::Mat& pixels, int refinements)
+{
+    std::vector<jpeg_scan_info> script;
+    return compressedJpeg(pixels, [&script, refinements](jpeg_compress_struct& info) {
+        jpeg_set_defaults(&info);
+        jpeg_set_quality(&info, 90, TRUE);
+        const int components = info.num_components;
+        jpeg_scan_info dc = {};
+        dc.comps_in_scan = components;
+        for (int c = 0; c < components; ++c)
+            dc.component_index[c] = c;
+        script.push_back(dc);
+        for (int c = 0; c < components; ++c)
+            for (int k = 1; k < 64; ++k)
+            {
+                jpeg_scan_info ac = {};
+                ac.comps_in_scan = 1;
+                ac.component_index[0] = c;
+                ac.Ss = k;
+                ac.Se = k;
+                ac.Ah = 0;
+                ac.Al = refinements;
+                script.push_back(ac);
+                for (int bit = refinements; bit > 0; --bit)
+                {
+                    ac.Ah = bit;
+                    ac.Al = bit - 1;
+                    script.push_back(ac);
+                }
+            }
+        info.scan_info = script.data();
+        info.num_scans = int(script.size());
+    });
 }
 
 // `png` with `count` empty private chunks (each with its sound checksum) after its header chunk.

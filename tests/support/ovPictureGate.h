@@ -8,28 +8,18 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_PictureShowing.h"
 
-#include <QSemaphore>
 #include <QString>
 #include <QTest>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
-#include <algorithm>
-#include <memory>
-
 namespace ovTest {
 
-class PictureGate
+class PictureGate : public QueueGate
 {
 public:
-    PictureGate() = default;
-    PictureGate(const PictureGate&) = delete;
-    PictureGate& operator=(const PictureGate&) = delete;
-    ~PictureGate() { release(); }
-
     // One more job waiting at the gate on the picture thread; false when the thread is not the
     // single one the pictures queue behind (then nothing is held).
     bool hold()
@@ -37,23 +27,9 @@ public:
         ovWorkPool* pool = ovCore_PictureShowing::instance()->pool();
         if (pool->maxThreadCount() != 1)
             return false;
-        // The job keeps the gate alive: it may start after the fixture is gone.
-        std::shared_ptr<QSemaphore> gate = m_gate;
-        pool->start([gate] { gate->acquire(); });
-        ++m_held;
+        holdOn(pool);
         return true;
     }
-    // Opens the gate for every job held.
-    void release()
-    {
-        m_gate->release(m_held);
-        m_held = 0;
-    }
-    bool isHeld() const { return m_held > 0; }
-
-private:
-    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
-    int m_held = 0;
 };
 
 // Random pixels of `type` (8 or 16 bits), the same for the same seed; 16-bit ones keep off both

@@ -59,4 +59,35 @@ private:
     std::shared_ptr<QSemaphore> m_started = std::make_shared<QSemaphore>();
     int m_held = 0;
 };
+
+// Jobs held at a gate on a pool of one thread (or any pool whose queue a test stops) until
+// release(): what is given to the pool after them waits in its queue until the gate opens.
+class QueueGate
+{
+public:
+    QueueGate() = default;
+    QueueGate(const QueueGate&) = delete;
+    QueueGate& operator=(const QueueGate&) = delete;
+    ~QueueGate() { release(); }
+
+    // One more job waiting at the gate on `pool`.
+    template <class Pool> void holdOn(Pool* pool)
+    {
+        // The job keeps the gate alive: it may start after the fixture is gone.
+        std::shared_ptr<QSemaphore> gate = m_gate;
+        pool->start([gate] { gate->acquire(); });
+        ++m_held;
+    }
+    // Opens the gate for every job held.
+    void release()
+    {
+        m_gate->release(m_held);
+        m_held = 0;
+    }
+    bool isHeld() const { return m_held > 0; }
+
+private:
+    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
+    int m_held = 0;
+};
 } // namespace ovTest

@@ -4,43 +4,17 @@
 #pragma once
 
 #include "ovLogCatcher.h"
+#include "ovPoolGate.h"
 
 #include "core/ovCore_BoardJudging.h"
 
-#include <QSemaphore>
-#include <QThreadPool>
-
-#include <memory>
-
 namespace ovTest {
 
-class ReadGate
+class ReadGate : public QueueGate
 {
 public:
-    ReadGate() = default;
-    ReadGate(const ReadGate&) = delete;
-    ReadGate& operator=(const ReadGate&) = delete;
-    ~ReadGate() { release(); }
-
     // One more job waiting at the gate on the read thread.
-    void hold()
-    {
-        // The job keeps the gate alive: it may start after the fixture is gone.
-        std::shared_ptr<QSemaphore> gate = m_gate;
-        ovCore_BoardJudging::readPool()->start([gate] { gate->acquire(); });
-        ++m_held;
-    }
-    // Opens the gate for every job held.
-    void release()
-    {
-        m_gate->release(m_held);
-        m_held = 0;
-    }
-    bool isHeld() const { return m_held > 0; }
-
-private:
-    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
-    int m_held = 0;
+    void hold() { holdOn(ovCore_BoardJudging::readPool()); }
 };
 
 // The window has taken the request of that number and carried it out up to its read (a request
