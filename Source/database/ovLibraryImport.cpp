@@ -1,11 +1,13 @@
 #include "database/ovLibraryImport.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "core/ovCore_ImageManagerPeers.h"
+#include "image/ovDicomFile.h"
 #include "image/ovImage.h"
 #include "image/ovPictureReader.h"
 #include "platform/ovRegularFile.h"
@@ -24,6 +26,14 @@ ovLibraryImport::~ovLibraryImport()
     m_pool.waitForDone();
 }
 
+namespace {
+bool isDicom(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && ovDicomFile::looksLikeDicom(file.read(132));
+}
+} // namespace
+
 QString ovLibraryImport::refusalOf(const QString& path, qint64 guardBytes)
 {
     // A pipe or a device is never opened: reading one could wait for ever.
@@ -35,13 +45,12 @@ QString ovLibraryImport::refusalOf(const QString& path, qint64 guardBytes)
     const ovImageHeader header = ovPictureReader::readHeader(path);
     if (header.isValid() && !header.isDamaged() && header.displayBytes() > guardBytes)
         return QString();
-    // The reader's own check, as the window's import made it: the picture decoded within the memory
-    // the process has left (drawn from the one allowance, given back at once), or, past it, its data
-    // looked through for damage without pixels to keep. Only a decode sees damage inside the pixel
-    // data of every kind (a DICOM's compressed frames among them).
+    // The reader's own check: the data looked through for damage without decoding pixels to keep
+    // (an allowance of nothing). A DICOM's frames are only checked by decoding them, within the
+    // memory the process has left (drawn from the one allowance, given back at once).
     ovPictureReader::Request request;
     request.path = path;
-    request.allowance = guardBytes;
+    request.allowance = isDicom(path) ? guardBytes : 0;
     request.lookThroughWhenTooLarge = true;
     const ovPictureReader::Result read = ovPictureReader::read(request);
     if (read.damaged || (read.pixels.empty() && !read.tooLarge))

@@ -400,6 +400,7 @@ private:
         bool read = false;     // the road took the file (an image, a template's picture, a batch board)
         bool heldBack = false; // the watcher never handed the file over: it does not hold its whole picture
         cv::Mat pixels;
+        QString cause; // why the road refused the file, where it tells that itself (the batch run's row)
     };
     Outcome walk(Road road, const QString& path, const QByteArray& bytes);
     Outcome remoteRoad(Road road, const QString& path);
@@ -684,7 +685,7 @@ tst_pictureroads::Outcome tst_pictureroads::walk(Road road, const QString& path,
     }
     case Batch: {
         Outcome outcome;
-        outcome.pixels = ovbBatchRun::readGreyPicture(path);
+        outcome.pixels = ovbBatchRun::readGreyPicture(path, &outcome.cause);
         outcome.read = !outcome.pixels.empty();
         return outcome;
     }
@@ -878,7 +879,7 @@ void tst_pictureroads::everyRoadReadsAlike()
     if (outcome.heldBack)
         return;
     const QString words = file.claim.isEmpty() ? why : file.claim;
-    bool said = false;
+    bool said = outcome.cause.contains(words);
     for (const QString& text : qAsConst(log.texts))
         said = said || text.contains(words);
     QVERIFY2(said, qPrintable(words + QStringLiteral(" not in:\n") + told));
