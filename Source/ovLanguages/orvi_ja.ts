@@ -621,7 +621,7 @@
             <translation>表示フレームワーク</translation>
         </message>
         <message>
-            <source>Draw a %1 for %2. [Press 'ESC' to cancel it.]</source>
+            <source>Draw a %1 for %2. [Press &apos;ESC&apos; to cancel it.]</source>
             <translation>%2 用の %1 を描画してください。[「ESC」キーで取り消します。]</translation>
         </message>
         <message>
@@ -633,7 +633,7 @@
             <translation>シーンファイルを読み込めませんでした [%1]</translation>
         </message>
         <message>
-            <source>Draw a %1. [Press 'ESC' to cancel it.]</source>
+            <source>Draw a %1. [Press &apos;ESC&apos; to cancel it.]</source>
             <translation>%1 を描画してください。[「ESC」キーで取り消します。]</translation>
         </message>
         <message>
@@ -660,7 +660,7 @@
             <translation>画像読み込みエラー</translation>
         </message>
         <message>
-            <source>Image resolution and File size doesn't Match</source>
+            <source>Image resolution and File size doesn&apos;t Match</source>
             <translation>画像の解像度とファイルサイズが一致しません</translation>
         </message>
         <message>
@@ -1721,7 +1721,7 @@
             <translation>ORVI が再び応答しています。</translation>
         </message>
         <message>
-            <source>The reply port is in use by another program: ORVI's answers cannot be received.</source>
+            <source>The reply port is in use by another program: ORVI&apos;s answers cannot be received.</source>
             <translation>応答ポートが他のプログラムで使用中です: ORVI の応答を受信できません。</translation>
         </message>
         <message>
@@ -1777,7 +1777,7 @@
             <translation>同じモデル名が既に存在します。別の名前を選択してください。</translation>
         </message>
         <message>
-            <source>A name may not contain ";" or control characters.</source>
+            <source>A name may not contain &quot;;&quot; or control characters.</source>
             <translation>名前に「;」や制御文字は使用できません。</translation>
         </message>
         <message>
@@ -2139,7 +2139,7 @@
             <translation>グループ1 ( ボイド結果のグループ化 )</translation>
         </message>
         <message>
-            <source>Voids results will be recalculate and base area is grouping tool's area</source>
+            <source>Voids results will be recalculate and base area is grouping tool&apos;s area</source>
             <translation>ボイド結果を再計算し、基準面積はグループツールの面積になります</translation>
         </message>
         <message>
@@ -2210,11 +2210,11 @@
             <translation>テンプレートフォルダーの変更</translation>
         </message>
         <message>
-            <source>Can't copy a file.</source>
+            <source>Can&apos;t copy a file.</source>
             <translation>ファイルをコピーできません。</translation>
         </message>
         <message>
-            <source>Can't write a file.</source>
+            <source>Can&apos;t write a file.</source>
             <translation>ファイルを書き込めません。</translation>
         </message>
         <message>
@@ -2230,7 +2230,7 @@
             <translation>ファイルを保存するディレクトリを選択</translation>
         </message>
         <message>
-            <source>Replacing a template's image</source>
+            <source>Replacing a template&apos;s image</source>
             <translation>テンプレート画像の置き換え</translation>
         </message>
         <message>
@@ -2427,9 +2427,9 @@
         </message>
         <message>
             <source>Only an administrator can change the template folder.
-    Open the editing lock (the padlock beside this button) first, then click the gear again.</source>
+Open the editing lock (the padlock beside this button) first, then click the gear again.</source>
             <translation>テンプレート フォルダーを変更できるのは管理者だけです。
-    先に編集ロック（このボタンの横の錠）を開いてから、もう一度歯車をクリックしてください。</translation>
+先に編集ロック（このボタンの横の錠）を開いてから、もう一度歯車をクリックしてください。</translation>
         </message>
         <message>
             <source>Image not loaded [%1]: %2</source>
@@ -2626,7 +2626,7 @@
             <translation>初期化エラーコード %1</translation>
         </message>
         <message>
-            <source>X-ray detector library's load error: %1</source>
+            <source>X-ray detector library&apos;s load error: %1</source>
             <translation>X 線検出器ライブラリの読み込みエラー: %1</translation>
         </message>
         <message>
@@ -3246,13 +3246,13 @@
         </message>
         <message>
             <source>Note: 
-       1. Wheel -&gt; Scale
-       2. Control + Wheel -&gt; Rotation
-       3. Middle button -&gt; Translation</source>
+   1. Wheel -&gt; Scale
+   2. Control + Wheel -&gt; Rotation
+   3. Middle button -&gt; Translation</source>
             <translation>注意: 
-       1. ホイール -&gt; 拡大縮小
-       2. Control + ホイール -&gt; 回転
-       3. 中ボタン -&gt; 平行移動</translation>
+   1. ホイール -&gt; 拡大縮小
+   2. Control + ホイール -&gt; 回転
+   3. 中ボタン -&gt; 平行移動</translation>
         </message>
     </context>
     <context>
@@ -3489,7 +3489,7 @@
             <translation>[MT] %1 の選択を解除</translation>
         </message>
         <message>
-            <source>MT is not movable. Right click on it to see the "Movable" option</source>
+            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT は移動できません。右クリックして「移動可能」オプションを確認してください</translation>
         </message>
         <message>
@@ -4089,7 +4089,7 @@
             <translation>[円] 3 点が一直線上にあるため、それらを通る円はありません。</translation>
         </message>
         <message>
-            <source>MT is not movable. Right click on it to see the "Movable" option</source>
+            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT は移動できません。右クリックして「移動可能」オプションを確認してください</translation>
         </message>
         <message>
@@ -4119,7 +4119,7 @@
             <translation>基準線の長さ</translation>
         </message>
         <message>
-            <source>This tool doesn't support moving, you can only move hover points.</source>
+            <source>This tool doesn&apos;t support moving, you can only move hover points.</source>
             <translation>このツールは移動できません。移動できるのは制御点のみです。</translation>
         </message>
     </context>
@@ -4272,8 +4272,8 @@
             <translation>無効な名前</translation>
         </message>
         <message>
-            <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, ".." or any of : * ? " &lt; &gt; |</source>
-            <translation>%1 は名前に使用できません: 空にはできず、パス区切り文字、「..」、および : * ? " &lt; &gt; | のいずれも含められません</translation>
+            <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, &quot;..&quot; or any of : * ? &quot; &lt; &gt; |</source>
+            <translation>%1 は名前に使用できません: 空にはできず、パス区切り文字、「..」、および : * ? &quot; &lt; &gt; | のいずれも含められません</translation>
         </message>
         <message>
             <source>File Exists</source>
@@ -4904,9 +4904,9 @@
         </message>
         <message>
             <source>This operation will restore image as original, and lost all undo/redo history.
-    Are you sure to restore image?</source>
+Are you sure to restore image?</source>
             <translation>この操作は画像を元に戻し、元に戻す/やり直しの履歴はすべて失われます。
-    画像を元に戻しますか？</translation>
+画像を元に戻しますか？</translation>
         </message>
         <message>
             <source>Affine Transform</source>
@@ -4929,7 +4929,7 @@
             <translation>比較ビュー</translation>
         </message>
         <message>
-            <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+            <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
             <translation>フィルター「%1」は 8 ビット・16 ビットグレーと 8 ビットカラーのピクセルに適用されます：%2 は変更されません（%3）。</translation>
         </message>
         <message>
@@ -5052,7 +5052,7 @@
             <translation>フォントサイズエラー</translation>
         </message>
         <message>
-            <source>Font size can't be larger than 128 pt</source>
+            <source>Font size can&apos;t be larger than 128 pt</source>
             <translation>フォントサイズは 128 pt より大きくできません</translation>
         </message>
         <message>
@@ -5327,7 +5327,7 @@
             <translation>画像数エラー</translation>
         </message>
         <message>
-            <source>Images Number is NOT EQUAL to "%1", Please check the setting again.</source>
+            <source>Images Number is NOT EQUAL to &quot;%1&quot;, Please check the setting again.</source>
             <translation>画像数が「%1」と一致しません。設定を再確認してください。</translation>
         </message>
         <message>
@@ -5592,7 +5592,7 @@
             <translation>エクスポート設定</translation>
         </message>
         <message>
-            <source>Doesn't inspect this area</source>
+            <source>Doesn&apos;t inspect this area</source>
             <translation>この領域は検査しない</translation>
         </message>
         <message>
@@ -5908,7 +5908,7 @@
             <translation>輝度値エラー</translation>
         </message>
         <message>
-            <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
+            <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
             <translation>入力値を確認してください。最小値は最大値より大きくできません。</translation>
         </message>
         <message>
@@ -6032,7 +6032,7 @@
             <translation>直径 = </translation>
         </message>
         <message>
-            <source>The void filter bound %1 of %2 is not a number: "%3".</source>
+            <source>The void filter bound %1 of %2 is not a number: &quot;%3&quot;.</source>
             <translation>%2 のボイドフィルターの境界 %1 が数値ではありません: 「%3」。</translation>
         </message>
         <message>
@@ -6053,9 +6053,9 @@
         </message>
         <message>
             <source>Create
-    Template</source>
+Template</source>
             <translation>テンプレート
-    作成</translation>
+作成</translation>
         </message>
         <message>
             <source>[Void] The voids of %1 were not inspected: the image was closed or another one shown.</source>
@@ -6162,9 +6162,9 @@
         </message>
         <message>
             <source>Too many measurement tools in a image.
-    ORVI supports maximum 2560 measurement tools in an image</source>
+ORVI supports maximum 2560 measurement tools in an image</source>
             <translation>1 枚の画像の計測ツールが多すぎます。
-    ORVI は 1 枚の画像につき最大 2560 個の計測ツールに対応しています</translation>
+ORVI は 1 枚の画像につき最大 2560 個の計測ツールに対応しています</translation>
         </message>
         <message>
             <source>Copy ROI Image to Clipboard failed: the image has no pixels to copy.</source>
@@ -6360,11 +6360,11 @@
         </message>
         <message>
             <source>If disabled, the excel/pdf report will only show the original image.
-    If disabled, ORVI can load about 1000 images. 
-    If enabled, ORVI can load and inspect about 400 images.</source>
+If disabled, ORVI can load about 1000 images. 
+If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>無効にすると、Excel/PDF レポートには元の画像のみが表示されます。
-    無効の場合、ORVI は約 1000 枚の画像を読み込めます。 
-    有効の場合、ORVI は約 400 枚の画像を読み込んで検査できます。</translation>
+無効の場合、ORVI は約 1000 枚の画像を読み込めます。 
+有効の場合、ORVI は約 400 枚の画像を読み込んで検査できます。</translation>
         </message>
         <message>
             <source>[Clear All] function</source>
@@ -6451,15 +6451,15 @@
             <translation>影響を受けるユーザーインターフェース</translation>
         </message>
         <message>
-            <source>Enable "Height &amp;&amp; Volume Inspection"</source>
+            <source>Enable &quot;Height &amp;&amp; Volume Inspection&quot;</source>
             <translation>「高さ &amp;&amp; 体積検査」を有効化</translation>
         </message>
         <message>
-            <source>Enable "Check Solder Ball"</source>
+            <source>Enable &quot;Check Solder Ball&quot;</source>
             <translation>「はんだボール検査」を有効化</translation>
         </message>
         <message>
-            <source>Enable "ASTM Evaluation Approach"</source>
+            <source>Enable &quot;ASTM Evaluation Approach&quot;</source>
             <translation>「ASTM 評価方式」を有効化</translation>
         </message>
         <message>
@@ -6526,7 +6526,7 @@
             <translation>(コピーできませんでした)</translation>
         </message>
         <message>
-            <source>ORVI's setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
+            <source>ORVI&apos;s setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
             <translation>%2 の ORVI 設定 %1 を読み取れません (%3)。代わりに %4 を使用します。</translation>
         </message>
         <message>
@@ -7151,7 +7151,7 @@
             <translation>更新サーバーが接続を拒否しました。</translation>
         </message>
         <message>
-            <source>The update server's name could not be found.</source>
+            <source>The update server&apos;s name could not be found.</source>
             <translation>更新サーバーの名前が見つかりませんでした。</translation>
         </message>
         <message>
@@ -7163,7 +7163,7 @@
             <translation>更新サーバーが応答を終える前に接続を閉じました。</translation>
         </message>
         <message>
-            <source>The update server's certificate could not be trusted.</source>
+            <source>The update server&apos;s certificate could not be trusted.</source>
             <translation>更新サーバーの証明書を信頼できませんでした。</translation>
         </message>
         <message>
@@ -7477,7 +7477,7 @@
     <context>
         <name>ovWatcherRun</name>
         <message>
-            <source>The file name contains ";" or a control character.</source>
+            <source>The file name contains &quot;;&quot; or a control character.</source>
             <translation>ファイル名に「;」または制御文字が含まれています。</translation>
         </message>
         <message>
@@ -7606,11 +7606,11 @@
             <translation>[フィルターパネル] 処理画像を設定 %1</translation>
         </message>
         <message>
-            <source>The filter "%1" could not be applied to this image.</source>
+            <source>The filter &quot;%1&quot; could not be applied to this image.</source>
             <translation>フィルター「%1」はこの画像に適用できませんでした。</translation>
         </message>
         <message>
-            <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+            <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
             <translation>フィルター「%1」は 8 ビット・16 ビットグレーと 8 ビットカラーのピクセルに適用されます：%2 は変更されません（%3）。</translation>
         </message>
     </context>
@@ -8363,9 +8363,9 @@
         </message>
         <message>
             <source>Files have been exported to %1, except:
-    %2</source>
+%2</source>
             <translation>ファイルを %1 にエクスポートしました。除外:
-    %2</translation>
+%2</translation>
         </message>
     </context>
     <context>
@@ -9169,7 +9169,7 @@
             <translation>形状を自動検出</translation>
         </message>
         <message>
-            <source>Automatically detect shape according to "Auto Thresholding" values</source>
+            <source>Automatically detect shape according to &quot;Auto Thresholding&quot; values</source>
             <translation>「自動しきい値処理」の値に従って形状を自動検出します</translation>
         </message>
         <message>
@@ -10186,8 +10186,8 @@
             <translation>トレイ記録 %1 を書き込めませんでした。ファイルは以前の内容を保ち、新しい記録は保持され、可能になりしだい書き込まれます。</translation>
         </message>
         <message>
-            <source>The tray %1 keeps its name: "%2" cannot name a tray here.</source>
-            <translation>トレイ %1 は名前を保ちます: "%2" はここでトレイの名前にできません。</translation>
+            <source>The tray %1 keeps its name: &quot;%2&quot; cannot name a tray here.</source>
+            <translation>トレイ %1 は名前を保ちます: &quot;%2&quot; はここでトレイの名前にできません。</translation>
         </message>
         <message>
             <source>The tray %1 could not be renamed to %2%3; it keeps its name and its records.</source>
@@ -10341,7 +10341,7 @@
     <context>
         <name>ovb_QFP</name>
         <message>
-            <source>MT is not movable. Right click on it to see the "Movable" option</source>
+            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT は移動できません。右クリックして「移動可能」オプションを確認してください</translation>
         </message>
     </context>
@@ -10403,9 +10403,9 @@
         </message>
         <message>
             <source>If the alignment score larger than this, Alignment Error will be shown. 
-    Default value is 1000.</source>
+Default value is 1000.</source>
             <translation>位置合わせスコアがこの値より大きい場合、位置合わせエラーが表示されます。 
-    既定値は 1000 です。</translation>
+既定値は 1000 です。</translation>
         </message>
         <message>
             <source>Set Alignment Speed</source>
@@ -10413,11 +10413,11 @@
         </message>
         <message>
             <source>x1 = slow but more accurate
-    X4 = normal
-    X16 = quite fast, but less accurate</source>
+X4 = normal
+X16 = quite fast, but less accurate</source>
             <translation>x1 = 低速だがより正確
-    X4 = 標準
-    X16 = かなり高速だが精度は低い</translation>
+X4 = 標準
+X16 = かなり高速だが精度は低い</translation>
         </message>
         <message>
             <source>Advanced</source>
@@ -10453,11 +10453,11 @@
         </message>
         <message>
             <source>If uncheck, use intensity-based alignment
-    If checked, use edge-based alignment.
-    Edge-based alignment is suitable for quite different images but lose stablility.</source>
+If checked, use edge-based alignment.
+Edge-based alignment is suitable for quite different images but lose stablility.</source>
             <translation>オフの場合は輝度ベースの位置合わせを使用します
-    オンの場合はエッジベースの位置合わせを使用します。
-    エッジベースの位置合わせは大きく異なる画像に適していますが、安定性は劣ります。</translation>
+オンの場合はエッジベースの位置合わせを使用します。
+エッジベースの位置合わせは大きく異なる画像に適していますが、安定性は劣ります。</translation>
         </message>
         <message>
             <source>Preprocessing</source>
@@ -10675,7 +10675,7 @@
             <translation>無効な入力値</translation>
         </message>
         <message>
-            <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
+            <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
             <translation>入力値を確認してください。最小値は最大値より大きくできません。</translation>
         </message>
         <message>

@@ -621,8 +621,8 @@
             <translation>디스플레이 프레임워크</translation>
         </message>
         <message>
-            <source>Draw a %1 for %2. [Press 'ESC' to cancel it.]</source>
-            <translation>%2용 %1을(를) 그리십시오. ['ESC' 키를 누르면 취소됩니다.]</translation>
+            <source>Draw a %1 for %2. [Press &apos;ESC&apos; to cancel it.]</source>
+            <translation>%2용 %1을(를) 그리십시오. [&apos;ESC&apos; 키를 누르면 취소됩니다.]</translation>
         </message>
         <message>
             <source>unknown file format</source>
@@ -633,8 +633,8 @@
             <translation>장면 파일을 불러오지 못했습니다 [%1]</translation>
         </message>
         <message>
-            <source>Draw a %1. [Press 'ESC' to cancel it.]</source>
-            <translation>%1을(를) 그리십시오. ['ESC' 키를 누르면 취소됩니다.]</translation>
+            <source>Draw a %1. [Press &apos;ESC&apos; to cancel it.]</source>
+            <translation>%1을(를) 그리십시오. [&apos;ESC&apos; 키를 누르면 취소됩니다.]</translation>
         </message>
         <message>
             <source> [... %1 more characters]</source>
@@ -660,7 +660,7 @@
             <translation>이미지 불러오기 오류</translation>
         </message>
         <message>
-            <source>Image resolution and File size doesn't Match</source>
+            <source>Image resolution and File size doesn&apos;t Match</source>
             <translation>이미지 해상도와 파일 크기가 맞지 않습니다</translation>
         </message>
         <message>
@@ -1721,7 +1721,7 @@
             <translation>ORVI가 다시 응답합니다.</translation>
         </message>
         <message>
-            <source>The reply port is in use by another program: ORVI's answers cannot be received.</source>
+            <source>The reply port is in use by another program: ORVI&apos;s answers cannot be received.</source>
             <translation>응답 포트를 다른 프로그램이 사용 중입니다: ORVI의 응답을 받을 수 없습니다.</translation>
         </message>
         <message>
@@ -1777,8 +1777,8 @@
             <translation>같은 모델 이름이 이미 있습니다. 다른 이름을 선택하십시오.</translation>
         </message>
         <message>
-            <source>A name may not contain ";" or control characters.</source>
-            <translation>이름에 ";" 또는 제어 문자를 쓸 수 없습니다.</translation>
+            <source>A name may not contain &quot;;&quot; or control characters.</source>
+            <translation>이름에 &quot;;&quot; 또는 제어 문자를 쓸 수 없습니다.</translation>
         </message>
         <message>
             <source>Template name already exist, please choose another one.</source>
@@ -2139,7 +2139,7 @@
             <translation>그룹1 ( 보이드 결과 그룹화 )</translation>
         </message>
         <message>
-            <source>Voids results will be recalculate and base area is grouping tool's area</source>
+            <source>Voids results will be recalculate and base area is grouping tool&apos;s area</source>
             <translation>보이드 결과를 다시 계산하며 기준 면적은 그룹 도구의 면적입니다</translation>
         </message>
         <message>
@@ -2210,11 +2210,11 @@
             <translation>템플릿 폴더 변경</translation>
         </message>
         <message>
-            <source>Can't copy a file.</source>
+            <source>Can&apos;t copy a file.</source>
             <translation>파일을 복사할 수 없습니다.</translation>
         </message>
         <message>
-            <source>Can't write a file.</source>
+            <source>Can&apos;t write a file.</source>
             <translation>파일을 쓸 수 없습니다.</translation>
         </message>
         <message>
@@ -2230,7 +2230,7 @@
             <translation>파일을 저장할 디렉터리 선택</translation>
         </message>
         <message>
-            <source>Replacing a template's image</source>
+            <source>Replacing a template&apos;s image</source>
             <translation>템플릿 이미지 교체</translation>
         </message>
         <message>
@@ -2427,9 +2427,9 @@
         </message>
         <message>
             <source>Only an administrator can change the template folder.
-    Open the editing lock (the padlock beside this button) first, then click the gear again.</source>
+Open the editing lock (the padlock beside this button) first, then click the gear again.</source>
             <translation>템플릿 폴더는 관리자만 바꿀 수 있습니다.
-    먼저 편집 잠금(이 단추 옆의 자물쇠)을 연 다음 톱니바퀴를 다시 누르세요.</translation>
+먼저 편집 잠금(이 단추 옆의 자물쇠)을 연 다음 톱니바퀴를 다시 누르세요.</translation>
         </message>
         <message>
             <source>Image not loaded [%1]: %2</source>
@@ -2626,7 +2626,7 @@
             <translation>초기화 오류 코드 %1</translation>
         </message>
         <message>
-            <source>X-ray detector library's load error: %1</source>
+            <source>X-ray detector library&apos;s load error: %1</source>
             <translation>X선 검출기 라이브러리 로드 오류: %1</translation>
         </message>
         <message>
@@ -3246,13 +3246,13 @@
         </message>
         <message>
             <source>Note: 
-       1. Wheel -&gt; Scale
-       2. Control + Wheel -&gt; Rotation
-       3. Middle button -&gt; Translation</source>
+   1. Wheel -&gt; Scale
+   2. Control + Wheel -&gt; Rotation
+   3. Middle button -&gt; Translation</source>
             <translation>참고: 
-       1. 휠 -&gt; 확대/축소
-       2. Control + 휠 -&gt; 회전
-       3. 가운데 버튼 -&gt; 이동</translation>
+   1. 휠 -&gt; 확대/축소
+   2. Control + 휠 -&gt; 회전
+   3. 가운데 버튼 -&gt; 이동</translation>
         </message>
     </context>
     <context>
@@ -3489,8 +3489,8 @@
             <translation>[MT] %1 선택 해제됨</translation>
         </message>
         <message>
-            <source>MT is not movable. Right click on it to see the "Movable" option</source>
-            <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 "이동 가능" 옵션을 확인하십시오</translation>
+            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
+            <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 &quot;이동 가능&quot; 옵션을 확인하십시오</translation>
         </message>
         <message>
             <source>Template is Locked.</source>
@@ -4089,8 +4089,8 @@
             <translation>[원] 세 점이 한 직선 위에 있어 이를 지나는 원이 없습니다.</translation>
         </message>
         <message>
-            <source>MT is not movable. Right click on it to see the "Movable" option</source>
-            <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 "이동 가능" 옵션을 확인하십시오</translation>
+            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
+            <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 &quot;이동 가능&quot; 옵션을 확인하십시오</translation>
         </message>
         <message>
             <source>Template is Locked.</source>
@@ -4119,7 +4119,7 @@
             <translation>기준선의 길이</translation>
         </message>
         <message>
-            <source>This tool doesn't support moving, you can only move hover points.</source>
+            <source>This tool doesn&apos;t support moving, you can only move hover points.</source>
             <translation>이 도구는 이동을 지원하지 않습니다. 조절점만 이동할 수 있습니다.</translation>
         </message>
     </context>
@@ -4272,8 +4272,8 @@
             <translation>잘못된 이름</translation>
         </message>
         <message>
-            <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, ".." or any of : * ? " &lt; &gt; |</source>
-            <translation>%1은(는) 이름으로 쓸 수 없습니다: 비어 있으면 안 되며 경로 구분자, ".." 또는 : * ? " &lt; &gt; | 문자를 포함할 수 없습니다</translation>
+            <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, &quot;..&quot; or any of : * ? &quot; &lt; &gt; |</source>
+            <translation>%1은(는) 이름으로 쓸 수 없습니다: 비어 있으면 안 되며 경로 구분자, &quot;..&quot; 또는 : * ? &quot; &lt; &gt; | 문자를 포함할 수 없습니다</translation>
         </message>
         <message>
             <source>File Exists</source>
@@ -4904,9 +4904,9 @@
         </message>
         <message>
             <source>This operation will restore image as original, and lost all undo/redo history.
-    Are you sure to restore image?</source>
+Are you sure to restore image?</source>
             <translation>이 작업은 이미지를 원본으로 되돌리며 모든 실행 취소/다시 실행 기록이 사라집니다.
-    이미지를 되돌리시겠습니까?</translation>
+이미지를 되돌리시겠습니까?</translation>
         </message>
         <message>
             <source>Affine Transform</source>
@@ -4929,8 +4929,8 @@
             <translation>비교 보기</translation>
         </message>
         <message>
-            <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
-            <translation>필터 "%1"은(는) 8비트·16비트 그레이와 8비트 컬러 픽셀에만 적용됩니다: %2은(는) 변경되지 않습니다 (%3).</translation>
+            <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+            <translation>필터 &quot;%1&quot;은(는) 8비트·16비트 그레이와 8비트 컬러 픽셀에만 적용됩니다: %2은(는) 변경되지 않습니다 (%3).</translation>
         </message>
         <message>
             <source>%1 cannot be reverted: it has no picture file to read again and no pixels kept from when it was made. Its pixels and the undo history stay as they are.</source>
@@ -5052,7 +5052,7 @@
             <translation>글꼴 크기 오류</translation>
         </message>
         <message>
-            <source>Font size can't be larger than 128 pt</source>
+            <source>Font size can&apos;t be larger than 128 pt</source>
             <translation>글꼴 크기는 128pt보다 클 수 없습니다</translation>
         </message>
         <message>
@@ -5327,8 +5327,8 @@
             <translation>이미지 수 오류</translation>
         </message>
         <message>
-            <source>Images Number is NOT EQUAL to "%1", Please check the setting again.</source>
-            <translation>이미지 수가 "%1"과(와) 같지 않습니다. 설정을 다시 확인하십시오.</translation>
+            <source>Images Number is NOT EQUAL to &quot;%1&quot;, Please check the setting again.</source>
+            <translation>이미지 수가 &quot;%1&quot;과(와) 같지 않습니다. 설정을 다시 확인하십시오.</translation>
         </message>
         <message>
             <source>Image not loaded [%1]: its pixels cannot be read</source>
@@ -5592,7 +5592,7 @@
             <translation>내보내기 설정</translation>
         </message>
         <message>
-            <source>Doesn't inspect this area</source>
+            <source>Doesn&apos;t inspect this area</source>
             <translation>이 영역은 검사하지 않음</translation>
         </message>
         <message>
@@ -5908,7 +5908,7 @@
             <translation>강도 값 오류</translation>
         </message>
         <message>
-            <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
+            <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
             <translation>입력 값을 확인하십시오. 최소값은 최대값보다 클 수 없습니다.</translation>
         </message>
         <message>
@@ -6032,8 +6032,8 @@
             <translation>직경 = </translation>
         </message>
         <message>
-            <source>The void filter bound %1 of %2 is not a number: "%3".</source>
-            <translation>%2의 보이드 필터 경계 %1이(가) 숫자가 아닙니다: "%3".</translation>
+            <source>The void filter bound %1 of %2 is not a number: &quot;%3&quot;.</source>
+            <translation>%2의 보이드 필터 경계 %1이(가) 숫자가 아닙니다: &quot;%3&quot;.</translation>
         </message>
         <message>
             <source>XLS (*.xls)</source>
@@ -6053,9 +6053,9 @@
         </message>
         <message>
             <source>Create
-    Template</source>
+Template</source>
             <translation>템플릿
-    만들기</translation>
+만들기</translation>
         </message>
         <message>
             <source>[Void] The voids of %1 were not inspected: the image was closed or another one shown.</source>
@@ -6162,9 +6162,9 @@
         </message>
         <message>
             <source>Too many measurement tools in a image.
-    ORVI supports maximum 2560 measurement tools in an image</source>
+ORVI supports maximum 2560 measurement tools in an image</source>
             <translation>이미지 하나에 측정 도구가 너무 많습니다.
-    ORVI는 이미지당 최대 2560개의 측정 도구를 지원합니다</translation>
+ORVI는 이미지당 최대 2560개의 측정 도구를 지원합니다</translation>
         </message>
         <message>
             <source>Copy ROI Image to Clipboard failed: the image has no pixels to copy.</source>
@@ -6360,11 +6360,11 @@
         </message>
         <message>
             <source>If disabled, the excel/pdf report will only show the original image.
-    If disabled, ORVI can load about 1000 images. 
-    If enabled, ORVI can load and inspect about 400 images.</source>
+If disabled, ORVI can load about 1000 images. 
+If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>사용하지 않으면 Excel/PDF 보고서에는 원본 이미지만 표시됩니다.
-    사용하지 않으면 ORVI는 약 1000장의 이미지를 불러올 수 있습니다. 
-    사용하면 ORVI는 약 400장의 이미지를 불러와 검사할 수 있습니다.</translation>
+사용하지 않으면 ORVI는 약 1000장의 이미지를 불러올 수 있습니다. 
+사용하면 ORVI는 약 400장의 이미지를 불러와 검사할 수 있습니다.</translation>
         </message>
         <message>
             <source>[Clear All] function</source>
@@ -6451,16 +6451,16 @@
             <translation>영향받는 사용자 인터페이스</translation>
         </message>
         <message>
-            <source>Enable "Height &amp;&amp; Volume Inspection"</source>
-            <translation>"높이 &amp;&amp; 체적 검사" 사용</translation>
+            <source>Enable &quot;Height &amp;&amp; Volume Inspection&quot;</source>
+            <translation>&quot;높이 &amp;&amp; 체적 검사&quot; 사용</translation>
         </message>
         <message>
-            <source>Enable "Check Solder Ball"</source>
-            <translation>"솔더 볼 검사" 사용</translation>
+            <source>Enable &quot;Check Solder Ball&quot;</source>
+            <translation>&quot;솔더 볼 검사&quot; 사용</translation>
         </message>
         <message>
-            <source>Enable "ASTM Evaluation Approach"</source>
-            <translation>"ASTM 평가 방식" 사용</translation>
+            <source>Enable &quot;ASTM Evaluation Approach&quot;</source>
+            <translation>&quot;ASTM 평가 방식&quot; 사용</translation>
         </message>
         <message>
             <source>ORVI - Kardo (BGA Tool)</source>
@@ -6526,7 +6526,7 @@
             <translation>(복사할 수 없음)</translation>
         </message>
         <message>
-            <source>ORVI's setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
+            <source>ORVI&apos;s setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
             <translation>%2의 ORVI 설정 %1을(를) 읽을 수 없습니다 (%3). 대신 %4을(를) 사용합니다.</translation>
         </message>
         <message>
@@ -7151,7 +7151,7 @@
             <translation>업데이트 서버가 연결을 거부했습니다.</translation>
         </message>
         <message>
-            <source>The update server's name could not be found.</source>
+            <source>The update server&apos;s name could not be found.</source>
             <translation>업데이트 서버의 이름을 찾을 수 없습니다.</translation>
         </message>
         <message>
@@ -7163,7 +7163,7 @@
             <translation>업데이트 서버가 응답을 마치기 전에 연결을 닫았습니다.</translation>
         </message>
         <message>
-            <source>The update server's certificate could not be trusted.</source>
+            <source>The update server&apos;s certificate could not be trusted.</source>
             <translation>업데이트 서버의 인증서를 신뢰할 수 없습니다.</translation>
         </message>
         <message>
@@ -7477,8 +7477,8 @@
     <context>
         <name>ovWatcherRun</name>
         <message>
-            <source>The file name contains ";" or a control character.</source>
-            <translation>파일 이름에 ";" 또는 제어 문자가 있습니다.</translation>
+            <source>The file name contains &quot;;&quot; or a control character.</source>
+            <translation>파일 이름에 &quot;;&quot; 또는 제어 문자가 있습니다.</translation>
         </message>
         <message>
             <source>No template of the model lists this image.</source>
@@ -7606,12 +7606,12 @@
             <translation>[필터 패널] 처리할 이미지 설정 %1</translation>
         </message>
         <message>
-            <source>The filter "%1" could not be applied to this image.</source>
-            <translation>필터 "%1"을(를) 이 이미지에 적용할 수 없습니다.</translation>
+            <source>The filter &quot;%1&quot; could not be applied to this image.</source>
+            <translation>필터 &quot;%1&quot;을(를) 이 이미지에 적용할 수 없습니다.</translation>
         </message>
         <message>
-            <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
-            <translation>필터 "%1"은(는) 8비트·16비트 그레이와 8비트 컬러 픽셀에만 적용됩니다: %2은(는) 변경되지 않습니다 (%3).</translation>
+            <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+            <translation>필터 &quot;%1&quot;은(는) 8비트·16비트 그레이와 8비트 컬러 픽셀에만 적용됩니다: %2은(는) 변경되지 않습니다 (%3).</translation>
         </message>
     </context>
     <context>
@@ -8363,9 +8363,9 @@
         </message>
         <message>
             <source>Files have been exported to %1, except:
-    %2</source>
+%2</source>
             <translation>파일을 %1(으)로 내보냈습니다. 제외된 파일:
-    %2</translation>
+%2</translation>
         </message>
     </context>
     <context>
@@ -9169,8 +9169,8 @@
             <translation>형상 자동 검출</translation>
         </message>
         <message>
-            <source>Automatically detect shape according to "Auto Thresholding" values</source>
-            <translation>"자동 이진화" 값에 따라 형상을 자동으로 검출합니다</translation>
+            <source>Automatically detect shape according to &quot;Auto Thresholding&quot; values</source>
+            <translation>&quot;자동 이진화&quot; 값에 따라 형상을 자동으로 검출합니다</translation>
         </message>
         <message>
             <source>Convex Estimation</source>
@@ -10186,8 +10186,8 @@
             <translation>트레이 기록 %1을(를) 기록하지 못했습니다. 파일은 이전 내용을 유지하며, 새 기록은 보관되었다가 가능해지는 즉시 기록됩니다.</translation>
         </message>
         <message>
-            <source>The tray %1 keeps its name: "%2" cannot name a tray here.</source>
-            <translation>트레이 %1은(는) 이름을 유지합니다: "%2"은(는) 여기서 트레이 이름이 될 수 없습니다.</translation>
+            <source>The tray %1 keeps its name: &quot;%2&quot; cannot name a tray here.</source>
+            <translation>트레이 %1은(는) 이름을 유지합니다: &quot;%2&quot;은(는) 여기서 트레이 이름이 될 수 없습니다.</translation>
         </message>
         <message>
             <source>The tray %1 could not be renamed to %2%3; it keeps its name and its records.</source>
@@ -10341,8 +10341,8 @@
     <context>
         <name>ovb_QFP</name>
         <message>
-            <source>MT is not movable. Right click on it to see the "Movable" option</source>
-            <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 "이동 가능" 옵션을 확인하십시오</translation>
+            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
+            <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 &quot;이동 가능&quot; 옵션을 확인하십시오</translation>
         </message>
     </context>
     <context>
@@ -10403,9 +10403,9 @@
         </message>
         <message>
             <source>If the alignment score larger than this, Alignment Error will be shown. 
-    Default value is 1000.</source>
+Default value is 1000.</source>
             <translation>정렬 점수가 이 값보다 크면 정렬 오류가 표시됩니다. 
-    기본값은 1000입니다.</translation>
+기본값은 1000입니다.</translation>
         </message>
         <message>
             <source>Set Alignment Speed</source>
@@ -10413,11 +10413,11 @@
         </message>
         <message>
             <source>x1 = slow but more accurate
-    X4 = normal
-    X16 = quite fast, but less accurate</source>
+X4 = normal
+X16 = quite fast, but less accurate</source>
             <translation>x1 = 느리지만 더 정확함
-    X4 = 보통
-    X16 = 꽤 빠르지만 덜 정확함</translation>
+X4 = 보통
+X16 = 꽤 빠르지만 덜 정확함</translation>
         </message>
         <message>
             <source>Advanced</source>
@@ -10453,11 +10453,11 @@
         </message>
         <message>
             <source>If uncheck, use intensity-based alignment
-    If checked, use edge-based alignment.
-    Edge-based alignment is suitable for quite different images but lose stablility.</source>
+If checked, use edge-based alignment.
+Edge-based alignment is suitable for quite different images but lose stablility.</source>
             <translation>선택하지 않으면 강도 기반 정렬을 사용합니다
-    선택하면 에지 기반 정렬을 사용합니다.
-    에지 기반 정렬은 많이 다른 이미지에 적합하지만 안정성이 떨어집니다.</translation>
+선택하면 에지 기반 정렬을 사용합니다.
+에지 기반 정렬은 많이 다른 이미지에 적합하지만 안정성이 떨어집니다.</translation>
         </message>
         <message>
             <source>Preprocessing</source>
@@ -10675,7 +10675,7 @@
             <translation>잘못된 입력 값</translation>
         </message>
         <message>
-            <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
+            <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
             <translation>입력 값을 확인하십시오. 최소값은 최대값보다 클 수 없습니다.</translation>
         </message>
         <message>

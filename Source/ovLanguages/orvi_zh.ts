@@ -621,7 +621,7 @@
             <translation>显示框架</translation>
         </message>
         <message>
-            <source>Draw a %1 for %2. [Press 'ESC' to cancel it.]</source>
+            <source>Draw a %1 for %2. [Press &apos;ESC&apos; to cancel it.]</source>
             <translation>为 %2 绘制 %1。[按“ESC”键取消。]</translation>
         </message>
         <message>
@@ -633,7 +633,7 @@
             <translation>场景文件未加载 [%1]</translation>
         </message>
         <message>
-            <source>Draw a %1. [Press 'ESC' to cancel it.]</source>
+            <source>Draw a %1. [Press &apos;ESC&apos; to cancel it.]</source>
             <translation>绘制 %1。[按“ESC”键取消。]</translation>
         </message>
         <message>
@@ -660,7 +660,7 @@
             <translation>图像加载错误</translation>
         </message>
         <message>
-            <source>Image resolution and File size doesn't Match</source>
+            <source>Image resolution and File size doesn&apos;t Match</source>
             <translation>图像分辨率与文件大小不匹配</translation>
         </message>
         <message>
@@ -1721,7 +1721,7 @@
             <translation>ORVI 已恢复响应。</translation>
         </message>
         <message>
-            <source>The reply port is in use by another program: ORVI's answers cannot be received.</source>
+            <source>The reply port is in use by another program: ORVI&apos;s answers cannot be received.</source>
             <translation>应答端口已被其他程序占用：无法接收 ORVI 的应答。</translation>
         </message>
         <message>
@@ -1777,7 +1777,7 @@
             <translation>型号名称已存在，请选择其他名称。</translation>
         </message>
         <message>
-            <source>A name may not contain ";" or control characters.</source>
+            <source>A name may not contain &quot;;&quot; or control characters.</source>
             <translation>名称中不能包含“;”或控制字符。</translation>
         </message>
         <message>
@@ -2139,7 +2139,7 @@
             <translation>分组1（空洞结果分组）</translation>
         </message>
         <message>
-            <source>Voids results will be recalculate and base area is grouping tool's area</source>
+            <source>Voids results will be recalculate and base area is grouping tool&apos;s area</source>
             <translation>空洞结果将重新计算，基准面积为分组工具的面积</translation>
         </message>
         <message>
@@ -2210,11 +2210,11 @@
             <translation>更改模板文件夹</translation>
         </message>
         <message>
-            <source>Can't copy a file.</source>
+            <source>Can&apos;t copy a file.</source>
             <translation>无法复制文件。</translation>
         </message>
         <message>
-            <source>Can't write a file.</source>
+            <source>Can&apos;t write a file.</source>
             <translation>无法写入文件。</translation>
         </message>
         <message>
@@ -2230,7 +2230,7 @@
             <translation>选择保存文件的目录</translation>
         </message>
         <message>
-            <source>Replacing a template's image</source>
+            <source>Replacing a template&apos;s image</source>
             <translation>替换模板图像</translation>
         </message>
         <message>
@@ -2427,9 +2427,9 @@
         </message>
         <message>
             <source>Only an administrator can change the template folder.
-    Open the editing lock (the padlock beside this button) first, then click the gear again.</source>
+Open the editing lock (the padlock beside this button) first, then click the gear again.</source>
             <translation>只有管理员才能更改模板文件夹。
-    请先打开编辑锁（此按钮旁的锁），然后再次单击齿轮。</translation>
+请先打开编辑锁（此按钮旁的锁），然后再次单击齿轮。</translation>
         </message>
         <message>
             <source>Image not loaded [%1]: %2</source>
@@ -2626,7 +2626,7 @@
             <translation>初始化错误代码 %1</translation>
         </message>
         <message>
-            <source>X-ray detector library's load error: %1</source>
+            <source>X-ray detector library&apos;s load error: %1</source>
             <translation>X 射线探测器库加载错误：%1</translation>
         </message>
         <message>
@@ -3246,13 +3246,13 @@
         </message>
         <message>
             <source>Note: 
-       1. Wheel -&gt; Scale
-       2. Control + Wheel -&gt; Rotation
-       3. Middle button -&gt; Translation</source>
+   1. Wheel -&gt; Scale
+   2. Control + Wheel -&gt; Rotation
+   3. Middle button -&gt; Translation</source>
             <translation>注意：
-       1. 滚轮 -&gt; 缩放
-       2. Control + 滚轮 -&gt; 旋转
-       3. 中键 -&gt; 平移</translation>
+   1. 滚轮 -&gt; 缩放
+   2. Control + 滚轮 -&gt; 旋转
+   3. 中键 -&gt; 平移</translation>
         </message>
     </context>
     <context>
@@ -3489,7 +3489,7 @@
             <translation>[MT] 已取消选中 %1</translation>
         </message>
         <message>
-            <source>MT is not movable. Right click on it to see the "Movable" option</source>
+            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
         </message>
         <message>
@@ -4089,7 +4089,7 @@
             <translation>[圆] 三点共线：不存在经过它们的圆。</translation>
         </message>
         <message>
-            <source>MT is not movable. Right click on it to see the "Movable" option</source>
+            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
         </message>
         <message>
@@ -4119,7 +4119,7 @@
             <translation>基准线的长度</translation>
         </message>
         <message>
-            <source>This tool doesn't support moving, you can only move hover points.</source>
+            <source>This tool doesn&apos;t support moving, you can only move hover points.</source>
             <translation>此工具不支持移动，只能移动控制点。</translation>
         </message>
     </context>
@@ -4272,8 +4272,8 @@
             <translation>名称无效</translation>
         </message>
         <message>
-            <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, ".." or any of : * ? " &lt; &gt; |</source>
-            <translation>%1 不能用作名称：名称不能为空，且不能包含路径分隔符、“..”或以下任一字符 : * ? " &lt; &gt; |</translation>
+            <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, &quot;..&quot; or any of : * ? &quot; &lt; &gt; |</source>
+            <translation>%1 不能用作名称：名称不能为空，且不能包含路径分隔符、“..”或以下任一字符 : * ? &quot; &lt; &gt; |</translation>
         </message>
         <message>
             <source>File Exists</source>
@@ -4904,9 +4904,9 @@
         </message>
         <message>
             <source>This operation will restore image as original, and lost all undo/redo history.
-    Are you sure to restore image?</source>
+Are you sure to restore image?</source>
             <translation>此操作会将图像还原为原始图像，并丢失所有撤销/重做历史记录。
-    确定要还原图像吗？</translation>
+确定要还原图像吗？</translation>
         </message>
         <message>
             <source>Affine Transform</source>
@@ -4929,7 +4929,7 @@
             <translation>对比视图</translation>
         </message>
         <message>
-            <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+            <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
             <translation>滤波器“%1”仅适用于 8 位和 16 位灰度及 8 位彩色像素：%2 保持不变（%3）。</translation>
         </message>
         <message>
@@ -5052,7 +5052,7 @@
             <translation>字体大小错误</translation>
         </message>
         <message>
-            <source>Font size can't be larger than 128 pt</source>
+            <source>Font size can&apos;t be larger than 128 pt</source>
             <translation>字体大小不能大于 128 pt</translation>
         </message>
         <message>
@@ -5327,7 +5327,7 @@
             <translation>图像数量错误</translation>
         </message>
         <message>
-            <source>Images Number is NOT EQUAL to "%1", Please check the setting again.</source>
+            <source>Images Number is NOT EQUAL to &quot;%1&quot;, Please check the setting again.</source>
             <translation>图像数量不等于“%1”，请再次检查设置。</translation>
         </message>
         <message>
@@ -5592,7 +5592,7 @@
             <translation>导出设置</translation>
         </message>
         <message>
-            <source>Doesn't inspect this area</source>
+            <source>Doesn&apos;t inspect this area</source>
             <translation>不检测此区域</translation>
         </message>
         <message>
@@ -5908,7 +5908,7 @@
             <translation>强度值错误</translation>
         </message>
         <message>
-            <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
+            <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
             <translation>请检查输入值。最小值不能大于最大值。</translation>
         </message>
         <message>
@@ -6032,7 +6032,7 @@
             <translation>直径 = </translation>
         </message>
         <message>
-            <source>The void filter bound %1 of %2 is not a number: "%3".</source>
+            <source>The void filter bound %1 of %2 is not a number: &quot;%3&quot;.</source>
             <translation>%2 的空洞过滤界限 %1 不是数字：“%3”。</translation>
         </message>
         <message>
@@ -6053,9 +6053,9 @@
         </message>
         <message>
             <source>Create
-    Template</source>
+Template</source>
             <translation>创建
-    模板</translation>
+模板</translation>
         </message>
         <message>
             <source>[Void] The voids of %1 were not inspected: the image was closed or another one shown.</source>
@@ -6162,9 +6162,9 @@
         </message>
         <message>
             <source>Too many measurement tools in a image.
-    ORVI supports maximum 2560 measurement tools in an image</source>
+ORVI supports maximum 2560 measurement tools in an image</source>
             <translation>一幅图像中的测量工具过多。
-    ORVI 每幅图像最多支持 2560 个测量工具</translation>
+ORVI 每幅图像最多支持 2560 个测量工具</translation>
         </message>
         <message>
             <source>Copy ROI Image to Clipboard failed: the image has no pixels to copy.</source>
@@ -6360,11 +6360,11 @@
         </message>
         <message>
             <source>If disabled, the excel/pdf report will only show the original image.
-    If disabled, ORVI can load about 1000 images. 
-    If enabled, ORVI can load and inspect about 400 images.</source>
+If disabled, ORVI can load about 1000 images. 
+If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>禁用时，Excel/PDF 报告只显示原始图像。
-    禁用时，ORVI 约可加载 1000 幅图像。 
-    启用时，ORVI 约可加载并检测 400 幅图像。</translation>
+禁用时，ORVI 约可加载 1000 幅图像。 
+启用时，ORVI 约可加载并检测 400 幅图像。</translation>
         </message>
         <message>
             <source>[Clear All] function</source>
@@ -6451,15 +6451,15 @@
             <translation>受影响的用户界面</translation>
         </message>
         <message>
-            <source>Enable "Height &amp;&amp; Volume Inspection"</source>
+            <source>Enable &quot;Height &amp;&amp; Volume Inspection&quot;</source>
             <translation>启用“高度 &amp;&amp; 体积检测”</translation>
         </message>
         <message>
-            <source>Enable "Check Solder Ball"</source>
+            <source>Enable &quot;Check Solder Ball&quot;</source>
             <translation>启用“锡球检查”</translation>
         </message>
         <message>
-            <source>Enable "ASTM Evaluation Approach"</source>
+            <source>Enable &quot;ASTM Evaluation Approach&quot;</source>
             <translation>启用“ASTM 评估方法”</translation>
         </message>
         <message>
@@ -6526,7 +6526,7 @@
             <translation>（无法复制）</translation>
         </message>
         <message>
-            <source>ORVI's setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
+            <source>ORVI&apos;s setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
             <translation>无法读取 %2 中的 ORVI 设置 %1（%3）；改用 %4。</translation>
         </message>
         <message>
@@ -7151,7 +7151,7 @@
             <translation>更新服务器拒绝了连接。</translation>
         </message>
         <message>
-            <source>The update server's name could not be found.</source>
+            <source>The update server&apos;s name could not be found.</source>
             <translation>找不到更新服务器的名称。</translation>
         </message>
         <message>
@@ -7163,7 +7163,7 @@
             <translation>更新服务器在完整应答之前关闭了连接。</translation>
         </message>
         <message>
-            <source>The update server's certificate could not be trusted.</source>
+            <source>The update server&apos;s certificate could not be trusted.</source>
             <translation>无法信任更新服务器的证书。</translation>
         </message>
         <message>
@@ -7477,7 +7477,7 @@
     <context>
         <name>ovWatcherRun</name>
         <message>
-            <source>The file name contains ";" or a control character.</source>
+            <source>The file name contains &quot;;&quot; or a control character.</source>
             <translation>文件名包含“;”或控制字符。</translation>
         </message>
         <message>
@@ -7606,11 +7606,11 @@
             <translation>[滤镜面板] 设置处理图像 %1</translation>
         </message>
         <message>
-            <source>The filter "%1" could not be applied to this image.</source>
+            <source>The filter &quot;%1&quot; could not be applied to this image.</source>
             <translation>无法将滤镜“%1”应用于此图像。</translation>
         </message>
         <message>
-            <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+            <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
             <translation>滤波器“%1”仅适用于 8 位和 16 位灰度及 8 位彩色像素：%2 保持不变（%3）。</translation>
         </message>
     </context>
@@ -8363,9 +8363,9 @@
         </message>
         <message>
             <source>Files have been exported to %1, except:
-    %2</source>
+%2</source>
             <translation>文件已导出到 %1，以下除外：
-    %2</translation>
+%2</translation>
         </message>
     </context>
     <context>
@@ -9169,7 +9169,7 @@
             <translation>自动检测形状</translation>
         </message>
         <message>
-            <source>Automatically detect shape according to "Auto Thresholding" values</source>
+            <source>Automatically detect shape according to &quot;Auto Thresholding&quot; values</source>
             <translation>根据“自动阈值化”的值自动检测形状</translation>
         </message>
         <message>
@@ -10186,8 +10186,8 @@
             <translation>无法写入托盘记录 %1；文件保留其原有内容，新的记录被保留并将在可能时立即写入。</translation>
         </message>
         <message>
-            <source>The tray %1 keeps its name: "%2" cannot name a tray here.</source>
-            <translation>托盘 %1 保留其名称："%2" 不能在此作为托盘名称。</translation>
+            <source>The tray %1 keeps its name: &quot;%2&quot; cannot name a tray here.</source>
+            <translation>托盘 %1 保留其名称：&quot;%2&quot; 不能在此作为托盘名称。</translation>
         </message>
         <message>
             <source>The tray %1 could not be renamed to %2%3; it keeps its name and its records.</source>
@@ -10341,7 +10341,7 @@
     <context>
         <name>ovb_QFP</name>
         <message>
-            <source>MT is not movable. Right click on it to see the "Movable" option</source>
+            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
             <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
         </message>
     </context>
@@ -10403,9 +10403,9 @@
         </message>
         <message>
             <source>If the alignment score larger than this, Alignment Error will be shown. 
-    Default value is 1000.</source>
+Default value is 1000.</source>
             <translation>对齐分数大于此值时将显示对齐错误。 
-    默认值为 1000。</translation>
+默认值为 1000。</translation>
         </message>
         <message>
             <source>Set Alignment Speed</source>
@@ -10413,11 +10413,11 @@
         </message>
         <message>
             <source>x1 = slow but more accurate
-    X4 = normal
-    X16 = quite fast, but less accurate</source>
+X4 = normal
+X16 = quite fast, but less accurate</source>
             <translation>x1 = 慢但更精确
-    X4 = 普通
-    X16 = 相当快，但精度较低</translation>
+X4 = 普通
+X16 = 相当快，但精度较低</translation>
         </message>
         <message>
             <source>Advanced</source>
@@ -10453,11 +10453,11 @@
         </message>
         <message>
             <source>If uncheck, use intensity-based alignment
-    If checked, use edge-based alignment.
-    Edge-based alignment is suitable for quite different images but lose stablility.</source>
+If checked, use edge-based alignment.
+Edge-based alignment is suitable for quite different images but lose stablility.</source>
             <translation>不勾选时使用基于强度的对齐
-    勾选时使用基于边缘的对齐。
-    基于边缘的对齐适用于差异较大的图像，但稳定性较差。</translation>
+勾选时使用基于边缘的对齐。
+基于边缘的对齐适用于差异较大的图像，但稳定性较差。</translation>
         </message>
         <message>
             <source>Preprocessing</source>
@@ -10675,7 +10675,7 @@
             <translation>无效的输入值</translation>
         </message>
         <message>
-            <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
+            <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
             <translation>请检查输入值。最小值不能大于最大值。</translation>
         </message>
         <message>
