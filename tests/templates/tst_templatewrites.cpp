@@ -10,6 +10,7 @@
 #include "windowRoad.h"
 
 #include "base/ovSettings.h"
+#include "base/ovUserDatabase.h"
 #include "core/ovCore_ImageManager.h"
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
@@ -120,6 +121,7 @@ private:
     QString m_source;
     QString m_board;
     std::unique_ptr<ovSingleInstance> m_running;
+    road::PasswordAnswers m_passwords;
 };
 
 void tst_templatewrites::initTestCase()
@@ -213,7 +215,7 @@ void tst_templatewrites::noWriterReachesTheTemplateFolder_data()
         {"udp 109", "report.csv"},        {"udp 110", "Locked.bmp"},        {"udp 113", "merged.xlsx"},
         {"udp 210", "Locked_R0.png"},     {"-p at a start", "Other.bmp"},   {"-g at a start", "report.pdf"},
         {"-p handed over", "Locked.bmp"}, {"-g handed over", "report.pdf"}, {"window capture", "Locked.bmp"},
-        {"window export", "Board0.csv"},  {"window save", "board.bmp"},
+        {"window export", "Board0.csv"},  {"window save", "board.bmp"},     {"template export", "Locked.xml"},
     };
     for (const auto& writer : writers)
         for (const char* via : {"named", "link", "mount"})
@@ -230,6 +232,15 @@ void tst_templatewrites::noWriterReachesTheTemplateFolder()
         QSKIP("the template folder cannot be mounted a second time here (no private mount namespace)");
     const QString folder = spelling(via);
     const QString target = QDir(folder).filePath(file);
+    if (writer == QLatin1String("template export"))
+    {
+        // The library itself keeps its rows' state in its index: the lock opened and the row
+        // picked before the folder is looked at. Only an administrator has the entry.
+        if (!ovUserDatabase::instance()->isAdministrator())
+            QVERIFY(road::clickTemplateLock(m_window, &m_passwords));
+        QVERIFY(road::clickTemplateRow(m_window, QStringLiteral("Locked")));
+        QCoreApplication::processEvents();
+    }
     const QMap<QString, QByteArray> before = folderBytes(m_folder);
     ovLogCatcher log;
     QStringList boxes;
@@ -274,6 +285,15 @@ void tst_templatewrites::noWriterReachesTheTemplateFolder()
                            QCoreApplication::translate("ovRibbon_File", "Export to CSV(All Images)"));
         QTRY_VERIFY_WITH_TIMEOUT(!boxes.isEmpty(), 30000);
     }
+    else if (writer == QLatin1String("template export"))
+    {
+        // Exported into the folder it comes from, each template's files would be removed to be
+        // copied onto themselves.
+        road::answerInTurn({road::menuEntry(QStringLiteral("Export Template")), road::fileTyped(folder),
+                            noteBox(QMessageBox::Ok, &boxes)});
+        QVERIFY(road::openTemplateRowMenu(m_window, QStringLiteral("Locked")));
+        QTRY_VERIFY_WITH_TIMEOUT(!boxes.isEmpty(), 30000);
+    }
     else
     {
         // FILE > Save > Save All Images into the folder the dialog is given.
@@ -291,10 +311,11 @@ void tst_templatewrites::noWriterReachesTheTemplateFolder()
     QString named = target;
     if (writer == QLatin1String("udp 210"))
         named = folder;
-    else if (writer.startsWith(QLatin1String("window")))
+    else if (writer.startsWith(QLatin1String("window")) || writer == QLatin1String("template export"))
         named = writer == QLatin1String("window save") ? QString() : file;
     QVERIFY2(refusedSaid(log, named), qPrintable(log.texts.join('\n')));
-    if (writer.startsWith(QLatin1String("window capture")) || writer.startsWith(QLatin1String("window export")))
+    if (writer == QLatin1String("window capture") || writer == QLatin1String("window export") ||
+        writer == QLatin1String("template export"))
         QVERIFY2(boxes.join('\n').contains(QStringLiteral("template folder")), qPrintable(boxes.join('\n')));
     if (!writer.startsWith(QLatin1String("udp")) || via != QLatin1String("link"))
         QVERIFY2(log.texts.join('\n').contains(QStringLiteral("template folder")), qPrintable(log.texts.join('\n')));
