@@ -3,6 +3,7 @@
 #include "acquisition/ovScreenCaptureGeometry.h"
 #include "acquisition/ovScreenCaptureMenu.h"
 #include "base/ovLog.h"
+#include "core/ovCore_OutsideWrites.h"
 #include "platform/ovSaveFile.h"
 #include "ribbons/ovRibbon_File.h"
 #include "x11/ovWindowList.h"
@@ -401,6 +402,11 @@ void ovScreenCapture::slotSaveToFile()
         // beside the file and put in its place only whole: a failed save keeps an earlier picture
         // of that name as it was.
         const QString path = geo::pngFileName(chosen);
+        if (const QString refusal = ovOutsideWrites::refuseWrite(tr("Save Image"), path); !refusal.isEmpty())
+        {
+            finish();
+            return;
+        }
         QByteArray png;
         QBuffer encoded(&png);
         const bool ready = encoded.open(QIODevice::WriteOnly) && m_result.save(&encoded, "PNG");

@@ -8,6 +8,7 @@
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "core/ovCore_ImageManagerPeers.h"
+#include "core/ovCore_OutsideWrites.h"
 #include "image/ovImage.h"
 #include "views/ovViewsHooks.h"
 
@@ -96,6 +97,10 @@ int ovCore_ImageManager::generateReport(const QString& filePath, const QString& 
         ovLog::instance()->showLogInfo(tr("No report writer for %1 files is installed.").arg(type), 2);
         return ReportFailed;
     }
+    // Whoever names the file (the remote line, a command line), a report never lands among the
+    // template library's files.
+    if (!ovOutsideWrites::refuseWrite(tr("Report"), filePath).isEmpty())
+        return ReportFailed;
     if (type == QLatin1String("pdf") && handOffs().setReportImages)
         handOffs().setReportImages(images);
     return writer(images, filePath) ? ReportWritten : ReportFailed;

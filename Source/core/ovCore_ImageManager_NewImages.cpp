@@ -8,6 +8,7 @@
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "core/ovCore_ImageManagerPeers.h"
+#include "core/ovCore_OutsideWrites.h"
 #include "image/ovDialog_NewImage.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
@@ -164,6 +165,11 @@ void ovCore_ImageManager::slotCaptureScreen()
                                                     tr("Images (*.png *.xpm *.jpg *.bmp *.tif)"));
     if (file.isEmpty())
         return;
+    if (const QString refusal = ovOutsideWrites::refuseWrite(tr("Save Captured Image"), file); !refusal.isEmpty())
+    {
+        m_peers->warningBox(tr("Save Captured Image"), refusal);
+        return;
+    }
     QSaveFile out(file);
     const QByteArray format = QFileInfo(file).suffix().toLatin1();
     if (!out.open(QIODevice::WriteOnly) || !desktop.save(&out, format.isEmpty() ? "PNG" : format.constData()) ||

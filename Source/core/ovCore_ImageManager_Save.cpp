@@ -9,13 +9,14 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "core/ovCore_FilePrompts.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovCore_MTFactory.h"
+#include "core/ovCore_OutsideWrites.h"
 #include "core/ovCore_TemplateFile.h"
 #include "image/ovImage.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
 
 namespace {
 enum class PictureFormat
@@ -131,6 +132,9 @@ bool ovCore_ImageManager::writeExportPicture(const cv::Mat& pixels, const QStrin
     const bool keepsDepth =
         pixels.type() == CV_16UC1 &&
         (type == QLatin1String("tif") || type == QLatin1String("tiff") || type == QLatin1String("png"));
+    // A picture saved by a dialog is never put among the template library's files.
+    if (!ovOutsideWrites::refuseWrite(tr("Image Save"), path).isEmpty())
+        return false;
     QByteArray bytes;
     QString error;
     if (!ovCore_TemplateFile::encodePicture(keepsDepth ? pixels : exportPixels(pixels), type, &bytes, &error) ||
@@ -223,6 +227,8 @@ void savePictures(ovSettings* settings, const QList<ovImage*>& images, PictureFo
             ovLog::log(QStringLiteral("[Image Save] %1 exists and was not overwritten").arg(target), 2);
             continue;
         }
+        if (!ovOutsideWrites::refuseWrite(ovCore_ImageManager::tr("Image Save"), target).isEmpty())
+            continue;
         if (QFile::copy(image->fullPath(), target))
             ++written;
         else
@@ -275,6 +281,11 @@ void ovCore_ImageManager::slotSaveCurrentScene()
         return;
     const QFileInfo chosen(path);
     m_settings->setLastDir(ovSettings::LastDirScene, chosen.absolutePath());
+    // A scene in the template folder would be taken for a template.
+    if (!ovOutsideWrites::refuseWrite(
+             tr("Save Scene"), QDir(chosen.absolutePath()).filePath(chosen.completeBaseName() + QStringLiteral(".xml")))
+             .isEmpty())
+        return;
     writeTemplateFile(m_processingImage, chosen.absolutePath(), chosen.completeBaseName(), true);
 }
 
@@ -293,6 +304,10 @@ void saveScenes(ovCore_ImageManager* manager, ovSettings* settings, const QList<
         image->refreshDisplay();
         const QString name = defaultSceneBase(image);
         if (name.isEmpty())
+            continue;
+        if (!ovOutsideWrites::refuseWrite(ovCore_ImageManager::tr("Save Scene"),
+                                          QDir(folder).filePath(name + QStringLiteral(".xml")))
+                 .isEmpty())
             continue;
         manager->writeTemplateFile(image, folder, name, true);
     }

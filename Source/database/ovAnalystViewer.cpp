@@ -1,4 +1,5 @@
 #include "database/ovAnalystViewer.h"
+#include "core/ovCore_OutsideWrites.h"
 #include "platform/ovSaveFile.h"
 
 #include "base/ovFlowLayout.h"
@@ -725,6 +726,12 @@ bool ovAnalystViewer::exportToFile(const QString& path, bool currentOnly, QStrin
     QString text;
     for (ovAnalystViewTab* tab : qAsConst(tabs))
         text += csvBlock(m_groupTabs.key(tab), tab->trayTotals(), periods);
+    if (const QString refusal = ovOutsideWrites::templateRefusal(path); !refusal.isEmpty())
+    {
+        if (error)
+            *error = tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), refusal);
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0 ||
         !ovCommitSaveFile(file))

@@ -1,9 +1,13 @@
 #include "docks/ovDock_Templates.h"
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
+#include "base/ovStyles.h"
+#include "base/ovUserDatabase.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_OutsideWrites.h"
 #include "core/ovCore_PicturePreview.h"
 #include "core/ovCore_TemplateOriginal.h"
-#include "base/ovUserDatabase.h"
 #include "docks/ThumbnailView.h"
 #include "docks/ovDock_TemplatesPeers.h"
 #include "docks/ovModel_DockTemplate.h"
@@ -15,15 +19,12 @@
 #include "image/ovImageHeader.h"
 #include "image/ovMemoryManager.h"
 #include "image/ovPixmapItem_Image.h"
-#include "platform/ovSaveFile.h"
 #include "platform/ovRegularFile.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
-#include "base/ovStyles.h"
+#include "platform/ovSaveFile.h"
 
 #include <QAction>
-#include <QBrush>
 #include <QApplication>
+#include <QBrush>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -32,13 +33,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSet>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSet>
 #include <QSettings>
 #include <QStandardItem>
 #include <QTimer>
@@ -916,6 +917,16 @@ void ovDock_Templates::slotExportTemplate()
     if (folder.isEmpty())
         return;
     const QDir target(folder);
+    // An export into the template folder itself (named any way) would remove each template's
+    // files to copy them onto themselves.
+    if (const QString refusal = ovOutsideWrites::refuseWrite(tr("Export template"),
+                                                             target.filePath(names.first() + QStringLiteral(".xml")));
+        !refusal.isEmpty())
+    {
+        QMessageBox box(QMessageBox::Warning, tr("Export template"), refusal, QMessageBox::Ok);
+        m_peers->runMessageBox(box);
+        return;
+    }
     for (const QString& name : names)
     {
         ovImage* found = nullptr;
@@ -934,6 +945,10 @@ void ovDock_Templates::slotExportTemplate()
             extension = QStringLiteral("bmp");
         QFile picture(found->fullPath());
         QFile pictureCopy(target.filePath(name + QLatin1Char('.') + extension));
+        if (!ovOutsideWrites::refuseWrite(tr("Export template"), pictureCopy.fileName()).isEmpty() ||
+            !ovOutsideWrites::refuseWrite(tr("Export template"), target.filePath(name + QStringLiteral(".xml")))
+                 .isEmpty())
+            continue;
         if (!copyFile(this, &picture, &pictureCopy))
             continue;
         QFile xml(QFileInfo(found->fullPath()).dir().filePath(name + QStringLiteral(".xml")));

@@ -118,6 +118,10 @@
             <source>[UDP] Request %1 (command %2) added no image: %3</source>
             <translation>[UDP] 要求 %1（コマンド %2）で画像は追加されませんでした: %3</translation>
         </message>
+        <message>
+            <source>[UDP] Capture</source>
+            <translation>[UDP] キャプチャ</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -896,10 +900,6 @@
             <translation>テンプレート %1 を読み取れないため使用しません: %2</translation>
         </message>
         <message>
-            <source>Image %1 was not loaded: its reading was given up</source>
-            <translation>画像 %1 は読み込まれませんでした: 読み込みが中止されました</translation>
-        </message>
-        <message>
             <source>Image %1 is not judged: its pixels cannot be read</source>
             <translation>画像 %1 は判定されていません: ピクセルを読み込めません</translation>
         </message>
@@ -922,6 +922,14 @@
         <message>
             <source>Current memory usage: %1 MB</source>
             <translation>現在のメモリ使用量: %1 MB</translation>
+        </message>
+        <message>
+            <source>Report</source>
+            <translation>レポート</translation>
+        </message>
+        <message>
+            <source>Image Save</source>
+            <translation>画像の保存</translation>
         </message>
     </context>
     <context>
@@ -1595,6 +1603,10 @@
         <message>
             <source>The reports were merged into %1.</source>
             <translation>レポートを %1 に統合しました。</translation>
+        </message>
+        <message>
+            <source>Report integration</source>
+            <translation>レポートの統合</translation>
         </message>
     </context>
     <context>
@@ -3358,16 +3370,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>%1 ピクセルは保持されますが表示されません</translation>
         </message>
         <message>
-            <source>Image file [%1]: %2</source>
-            <translation>画像ファイル [%1]：%2</translation>
-        </message>
-        <message>
             <source>the file is empty</source>
             <translation>ファイルが空です</translation>
-        </message>
-        <message>
-            <source>the file is damaged: its picture data cannot be decoded</source>
-            <translation>ファイルが破損しています：画像データをデコードできません</translation>
         </message>
         <message>
             <source>it is a link that leads back to itself</source>
@@ -3421,6 +3425,17 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>%1 part(s) of it are cut short or no kept entries</source>
             <translation>そのうち %1 か所が途中で切れているか、保管された項目ではありません</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovLibraryImport</name>
+        <message>
+            <source>Import cancelled: %1 of the %2 files chosen were imported into the library.</source>
+            <translation>インポートを取り消しました: 選択した %2 個のファイルのうち %1 個をライブラリにインポートしました。</translation>
+        </message>
+        <message>
+            <source>%1 of the %2 files chosen were imported into the library.</source>
+            <translation>選択した %2 個のファイルのうち %1 個をライブラリにインポートしました。</translation>
         </message>
     </context>
     <context>
@@ -4230,6 +4245,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>ORVI was asked to end by the system or a script: it ends without asking.</source>
             <translation>システムまたはスクリプトから ORVI の終了が要求されました: 確認せずに終了します。</translation>
         </message>
+        <message>
+            <source>Saving the view</source>
+            <translation>ビューの保存</translation>
+        </message>
     </context>
     <context>
         <name>ovMemoryManager</name>
@@ -4263,6 +4282,21 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>Template %1 exists, please choose another name</source>
             <translation>テンプレート %1 は既に存在します。別の名前を選択してください</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovOutsideWrites</name>
+        <message>
+            <source>lies in the template folder %1, whose files only the template library writes.</source>
+            <translation>はテンプレートフォルダー %1 の中にあります。このフォルダーのファイルはテンプレートライブラリだけが書き込みます。</translation>
+        </message>
+        <message>
+            <source>is the same file as %1 in the template folder, whose files only the template library writes.</source>
+            <translation>はテンプレートフォルダーの %1 と同じファイルです。このフォルダーのファイルはテンプレートライブラリだけが書き込みます。</translation>
+        </message>
+        <message>
+            <source>%1 refused: %2 %3</source>
+            <translation>%1 は拒否されました: %2 %3</translation>
         </message>
     </context>
     <context>
@@ -6180,6 +6214,10 @@ ORVI は 1 枚の画像につき最大 2560 個の計測ツールに対応して
             <source>GOOD</source>
             <translation>良品</translation>
         </message>
+        <message>
+            <source>Capture Image</source>
+            <translation>画像をキャプチャ</translation>
+        </message>
     </context>
     <context>
         <name>ovScreenCapture</name>
@@ -6575,6 +6613,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>Image Defects</source>
             <translation>画像の不良</translation>
+        </message>
+        <message>
+            <source>Export</source>
+            <translation>エクスポート</translation>
         </message>
     </context>
     <context>
@@ -7428,8 +7470,8 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>ボイド結果画像を書き込めませんでした: %1</translation>
         </message>
         <message>
-            <source>The void result image was not written: %1 lies inside the template folder.</source>
-            <translation>ボイド結果画像は書き込まれませんでした: %1 はテンプレートフォルダー内にあります。</translation>
+            <source>The void result image was not written: %1 %2</source>
+            <translation>ボイド結果画像は書き込まれませんでした: %1 %2</translation>
         </message>
     </context>
     <context>
@@ -7769,6 +7811,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source> | width=%1%2, height=%3%4, %5bit, %6channel</source>
             <translation> | 幅=%1%2、高さ=%3%4、%5 ビット、%6 チャンネル</translation>
+        </message>
+        <message>
+            <source>PDF report</source>
+            <translation>PDF レポート</translation>
         </message>
     </context>
     <context>
@@ -10687,17 +10733,6 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <message>
             <source>Dia. ratio = void dia. / ROI dia.</source>
             <translation>直径比 = ボイド直径 / ROI 直径</translation>
-        </message>
-    </context>
-    <context>
-        <name>ovLibraryImport</name>
-        <message>
-            <source>Import cancelled: %1 of the %2 files chosen were imported into the library.</source>
-            <translation>インポートを取り消しました: 選択した %2 個のファイルのうち %1 個をライブラリにインポートしました。</translation>
-        </message>
-        <message>
-            <source>%1 of the %2 files chosen were imported into the library.</source>
-            <translation>選択した %2 個のファイルのうち %1 個をライブラリにインポートしました。</translation>
         </message>
     </context>
 </TS>

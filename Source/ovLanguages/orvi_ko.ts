@@ -118,6 +118,10 @@
             <source>[UDP] Request %1 (command %2) added no image: %3</source>
             <translation>[UDP] 요청 %1(명령 %2)에서 이미지를 추가하지 못했습니다: %3</translation>
         </message>
+        <message>
+            <source>[UDP] Capture</source>
+            <translation>[UDP] 캡처</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -896,10 +900,6 @@
             <translation>템플릿 %1을(를) 읽을 수 없어 사용하지 않습니다: %2</translation>
         </message>
         <message>
-            <source>Image %1 was not loaded: its reading was given up</source>
-            <translation>이미지 %1을(를) 불러오지 않았습니다: 읽기가 취소되었습니다</translation>
-        </message>
-        <message>
             <source>Image %1 is not judged: its pixels cannot be read</source>
             <translation>이미지 %1은(는) 판정되지 않았습니다: 픽셀을 읽을 수 없습니다</translation>
         </message>
@@ -922,6 +922,14 @@
         <message>
             <source>Current memory usage: %1 MB</source>
             <translation>현재 메모리 사용량: %1 MB</translation>
+        </message>
+        <message>
+            <source>Report</source>
+            <translation>보고서</translation>
+        </message>
+        <message>
+            <source>Image Save</source>
+            <translation>이미지 저장</translation>
         </message>
     </context>
     <context>
@@ -1595,6 +1603,10 @@
         <message>
             <source>The reports were merged into %1.</source>
             <translation>보고서를 %1(으)로 병합했습니다.</translation>
+        </message>
+        <message>
+            <source>Report integration</source>
+            <translation>보고서 통합</translation>
         </message>
     </context>
     <context>
@@ -3358,16 +3370,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>%1 픽셀은 보관되지만 표시되지 않습니다</translation>
         </message>
         <message>
-            <source>Image file [%1]: %2</source>
-            <translation>영상 파일 [%1]: %2</translation>
-        </message>
-        <message>
             <source>the file is empty</source>
             <translation>파일이 비어 있습니다</translation>
-        </message>
-        <message>
-            <source>the file is damaged: its picture data cannot be decoded</source>
-            <translation>파일이 손상되었습니다: 영상 데이터를 디코딩할 수 없습니다</translation>
         </message>
         <message>
             <source>it is a link that leads back to itself</source>
@@ -3421,6 +3425,17 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>%1 part(s) of it are cut short or no kept entries</source>
             <translation>그중 %1개 부분이 잘렸거나 보관된 항목이 아닙니다</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovLibraryImport</name>
+        <message>
+            <source>Import cancelled: %1 of the %2 files chosen were imported into the library.</source>
+            <translation>가져오기 취소됨: 선택한 파일 %2개 중 %1개를 라이브러리로 가져왔습니다.</translation>
+        </message>
+        <message>
+            <source>%1 of the %2 files chosen were imported into the library.</source>
+            <translation>선택한 파일 %2개 중 %1개를 라이브러리로 가져왔습니다.</translation>
         </message>
     </context>
     <context>
@@ -4230,6 +4245,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>ORVI was asked to end by the system or a script: it ends without asking.</source>
             <translation>시스템 또는 스크립트가 ORVI 종료를 요청했습니다: 묻지 않고 종료합니다.</translation>
         </message>
+        <message>
+            <source>Saving the view</source>
+            <translation>뷰 저장</translation>
+        </message>
     </context>
     <context>
         <name>ovMemoryManager</name>
@@ -4263,6 +4282,21 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>Template %1 exists, please choose another name</source>
             <translation>템플릿 %1이(가) 이미 있습니다. 다른 이름을 선택하십시오</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovOutsideWrites</name>
+        <message>
+            <source>lies in the template folder %1, whose files only the template library writes.</source>
+            <translation>은(는) 템플릿 폴더 %1 안에 있으며, 이 폴더의 파일은 템플릿 라이브러리만 씁니다.</translation>
+        </message>
+        <message>
+            <source>is the same file as %1 in the template folder, whose files only the template library writes.</source>
+            <translation>은(는) 템플릿 폴더의 %1 와(과) 같은 파일이며, 이 폴더의 파일은 템플릿 라이브러리만 씁니다.</translation>
+        </message>
+        <message>
+            <source>%1 refused: %2 %3</source>
+            <translation>%1 거부됨: %2 %3</translation>
         </message>
     </context>
     <context>
@@ -6180,6 +6214,10 @@ ORVI는 이미지당 최대 2560개의 측정 도구를 지원합니다</transla
             <source>GOOD</source>
             <translation>양품</translation>
         </message>
+        <message>
+            <source>Capture Image</source>
+            <translation>이미지 캡처</translation>
+        </message>
     </context>
     <context>
         <name>ovScreenCapture</name>
@@ -6575,6 +6613,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>Image Defects</source>
             <translation>이미지 불량</translation>
+        </message>
+        <message>
+            <source>Export</source>
+            <translation>내보내기</translation>
         </message>
     </context>
     <context>
@@ -7428,8 +7470,8 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>보이드 결과 이미지를 쓸 수 없습니다: %1</translation>
         </message>
         <message>
-            <source>The void result image was not written: %1 lies inside the template folder.</source>
-            <translation>보이드 결과 이미지를 쓰지 않았습니다: %1은(는) 템플릿 폴더 안에 있습니다.</translation>
+            <source>The void result image was not written: %1 %2</source>
+            <translation>보이드 결과 이미지를 쓰지 않았습니다: %1 %2</translation>
         </message>
     </context>
     <context>
@@ -7769,6 +7811,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source> | width=%1%2, height=%3%4, %5bit, %6channel</source>
             <translation> | 너비=%1%2, 높이=%3%4, %5비트, %6채널</translation>
+        </message>
+        <message>
+            <source>PDF report</source>
+            <translation>PDF 보고서</translation>
         </message>
     </context>
     <context>
@@ -10687,17 +10733,6 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <message>
             <source>Dia. ratio = void dia. / ROI dia.</source>
             <translation>직경 비율 = 보이드 직경 / ROI 직경</translation>
-        </message>
-    </context>
-    <context>
-        <name>ovLibraryImport</name>
-        <message>
-            <source>Import cancelled: %1 of the %2 files chosen were imported into the library.</source>
-            <translation>가져오기 취소됨: 선택한 파일 %2개 중 %1개를 라이브러리로 가져왔습니다.</translation>
-        </message>
-        <message>
-            <source>%1 of the %2 files chosen were imported into the library.</source>
-            <translation>선택한 파일 %2개 중 %1개를 라이브러리로 가져왔습니다.</translation>
         </message>
     </context>
 </TS>

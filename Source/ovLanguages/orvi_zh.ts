@@ -118,6 +118,10 @@
             <source>[UDP] Request %1 (command %2) added no image: %3</source>
             <translation>[UDP] 请求 %1（命令 %2）未添加任何图像：%3</translation>
         </message>
+        <message>
+            <source>[UDP] Capture</source>
+            <translation>[UDP] 截图</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -896,10 +900,6 @@
             <translation>无法读取模板 %1，不使用该模板：%2</translation>
         </message>
         <message>
-            <source>Image %1 was not loaded: its reading was given up</source>
-            <translation>未加载图像 %1：其读取已被放弃</translation>
-        </message>
-        <message>
             <source>Image %1 is not judged: its pixels cannot be read</source>
             <translation>未判定图像 %1：无法读取其像素</translation>
         </message>
@@ -922,6 +922,14 @@
         <message>
             <source>Current memory usage: %1 MB</source>
             <translation>当前内存使用量：%1 MB</translation>
+        </message>
+        <message>
+            <source>Report</source>
+            <translation>报告</translation>
+        </message>
+        <message>
+            <source>Image Save</source>
+            <translation>图像保存</translation>
         </message>
     </context>
     <context>
@@ -1595,6 +1603,10 @@
         <message>
             <source>The reports were merged into %1.</source>
             <translation>报告已合并到 %1。</translation>
+        </message>
+        <message>
+            <source>Report integration</source>
+            <translation>报告合并</translation>
         </message>
     </context>
     <context>
@@ -3358,16 +3370,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>%1 像素已保留但不显示</translation>
         </message>
         <message>
-            <source>Image file [%1]: %2</source>
-            <translation>图像文件 [%1]：%2</translation>
-        </message>
-        <message>
             <source>the file is empty</source>
             <translation>文件为空</translation>
-        </message>
-        <message>
-            <source>the file is damaged: its picture data cannot be decoded</source>
-            <translation>文件已损坏：无法解码其图像数据</translation>
         </message>
         <message>
             <source>it is a link that leads back to itself</source>
@@ -3421,6 +3425,17 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>%1 part(s) of it are cut short or no kept entries</source>
             <translation>其中 %1 部分被截断或不是已保存的条目</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovLibraryImport</name>
+        <message>
+            <source>Import cancelled: %1 of the %2 files chosen were imported into the library.</source>
+            <translation>导入已取消：所选的 %2 个文件中有 %1 个已导入图像库。</translation>
+        </message>
+        <message>
+            <source>%1 of the %2 files chosen were imported into the library.</source>
+            <translation>所选的 %2 个文件中有 %1 个已导入图像库。</translation>
         </message>
     </context>
     <context>
@@ -4230,6 +4245,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>ORVI was asked to end by the system or a script: it ends without asking.</source>
             <translation>系统或脚本要求 ORVI 退出：不经询问即退出。</translation>
         </message>
+        <message>
+            <source>Saving the view</source>
+            <translation>保存视图</translation>
+        </message>
     </context>
     <context>
         <name>ovMemoryManager</name>
@@ -4263,6 +4282,21 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>Template %1 exists, please choose another name</source>
             <translation>模板 %1 已存在，请选择其他名称</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovOutsideWrites</name>
+        <message>
+            <source>lies in the template folder %1, whose files only the template library writes.</source>
+            <translation>位于模板文件夹 %1 中，该文件夹的文件只由模板库写入。</translation>
+        </message>
+        <message>
+            <source>is the same file as %1 in the template folder, whose files only the template library writes.</source>
+            <translation>与模板文件夹中的 %1 是同一个文件，该文件夹的文件只由模板库写入。</translation>
+        </message>
+        <message>
+            <source>%1 refused: %2 %3</source>
+            <translation>%1 被拒绝：%2 %3</translation>
         </message>
     </context>
     <context>
@@ -6180,6 +6214,10 @@ ORVI 每幅图像最多支持 2560 个测量工具</translation>
             <source>GOOD</source>
             <translation>良品</translation>
         </message>
+        <message>
+            <source>Capture Image</source>
+            <translation>捕获图像</translation>
+        </message>
     </context>
     <context>
         <name>ovScreenCapture</name>
@@ -6575,6 +6613,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>Image Defects</source>
             <translation>图像缺陷</translation>
+        </message>
+        <message>
+            <source>Export</source>
+            <translation>导出</translation>
         </message>
     </context>
     <context>
@@ -7428,8 +7470,8 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>无法写入空洞结果图像：%1</translation>
         </message>
         <message>
-            <source>The void result image was not written: %1 lies inside the template folder.</source>
-            <translation>未写入空洞结果图像：%1 位于模板文件夹内。</translation>
+            <source>The void result image was not written: %1 %2</source>
+            <translation>未写入空洞结果图像：%1 %2</translation>
         </message>
     </context>
     <context>
@@ -7769,6 +7811,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source> | width=%1%2, height=%3%4, %5bit, %6channel</source>
             <translation> | 宽度=%1%2，高度=%3%4，%5 位，%6 通道</translation>
+        </message>
+        <message>
+            <source>PDF report</source>
+            <translation>PDF 报告</translation>
         </message>
     </context>
     <context>
@@ -10687,17 +10733,6 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <message>
             <source>Dia. ratio = void dia. / ROI dia.</source>
             <translation>直径比 = 空洞直径 / ROI 直径</translation>
-        </message>
-    </context>
-    <context>
-        <name>ovLibraryImport</name>
-        <message>
-            <source>Import cancelled: %1 of the %2 files chosen were imported into the library.</source>
-            <translation>导入已取消：所选的 %2 个文件中有 %1 个已导入图像库。</translation>
-        </message>
-        <message>
-            <source>%1 of the %2 files chosen were imported into the library.</source>
-            <translation>所选的 %2 个文件中有 %1 个已导入图像库。</translation>
         </message>
     </context>
 </TS>

@@ -872,6 +872,9 @@ void VTask::captureImage()
     const QPixmap picture = manager()->captureActiveView();
     if (picture.isNull())
         return answer(ErrNoImage);
+    // Asked again right before the write: showing the image let other events run.
+    if (!ovOutsideWrites::refuseWrite(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Capture")), out).isEmpty())
+        return answer(ErrParameter);
     QSaveFile file(out);
     if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, format.constData()) || !ovCommitSaveFile(file))
     {

@@ -261,6 +261,15 @@ void ovDialog_MrgReport::slotSaveFile()
 bool ovDialog_MrgReport::startIntegration(const QString& targetPath, ovThread_ReportIntegrator::OnFailure onFailure)
 {
     const QStringList paths = fileList();
+    // Whoever names the target (the dialog, the remote line), no workbook lands among the template
+    // library's files; not even the trial below touches the folder.
+    const ovOutsideWrites::TemplateFolder templates = ovOutsideWrites::templateFolder();
+    if (const QString refusal = ovOutsideWrites::refuseWrite(tr("Report integration"), targetPath, templates);
+        !refusal.isEmpty())
+    {
+        appendRow(tw_errorList, refusal);
+        return false;
+    }
     // The target is checked for writing without touching it: the worker replaces it only once the
     // merge is complete, so a failed or stopped merge keeps what was there.
     QFile target(targetPath);
@@ -287,7 +296,7 @@ bool ovDialog_MrgReport::startIntegration(const QString& targetPath, ovThread_Re
     // A run that has just sent its end may not have returned yet.
     m_worker->wait();
     m_target = targetPath;
-    m_worker->setJob(paths, targetPath, onFailure);
+    m_worker->setJob(paths, targetPath, onFailure, templates);
     m_worker->start(QThread::InheritPriority);
     return true;
 }

@@ -1,14 +1,15 @@
 #include "reports/ovStatistics.h"
+#include "core/ovCore_OutsideWrites.h"
 #include "platform/ovSaveFile.h"
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "board/engine/ovbRobot.h"
 #include "image/ovImage.h"
 #include "reports/ovMTBoardReportFormat.h"
 #include "reports/ovMTReportFormat.h"
 #include "reports/ovReportWidgetManager.h"
 #include "reports/ovXlsWorkbook.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -268,9 +269,19 @@ QByteArray ovStatistics::csvBytes(const QList<ovImage*>& images, bool* cancelled
     return buffer.data();
 }
 
+bool ovStatistics::refusesTemplateFolder(const QString& fileName, QString* error)
+{
+    const QString refusal = ovOutsideWrites::refuseWrite(tr("Export"), fileName);
+    if (!refusal.isEmpty() && error)
+        *error = refusal;
+    return !refusal.isEmpty();
+}
+
 bool ovStatistics::writeCsv(const QList<ovImage*>& images, const QString& fileName, QString* error,
                             const Progress& progress, Tables tables)
 {
+    if (refusesTemplateFolder(fileName, error))
+        return false;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
     {
@@ -518,6 +529,9 @@ bool ovStatistics::writeExcel(const QList<ovImage*>& images, const QString& file
 {
     ovXlsWorkbook book;
     if (!fillWorkbook(book, images, error, progress, tables))
+        return false;
+    // Asked right before the file is written: filling the workbook let other events run.
+    if (refusesTemplateFolder(fileName, error))
         return false;
     return book.save(fileName, error);
 }

@@ -62,5 +62,7 @@ public:
 
 private:
     ovStatistics() = default;
+    // A file in the template folder is never written, whatever road named it (said in the log).
+    static bool refusesTemplateFolder(const QString& fileName, QString* error);
     bool interactiveExport(bool csv, const QList<ovImage*>& images, const QString& fileName, Tables tables);
 };

@@ -136,10 +136,12 @@ ovThread_ReportIntegrator::~ovThread_ReportIntegrator()
     wait();
 }
 
-void ovThread_ReportIntegrator::setJob(const QStringList& files, const QString& targetPath, OnFailure onFailure)
+void ovThread_ReportIntegrator::setJob(const QStringList& files, const QString& targetPath, OnFailure onFailure,
+                                       const ovOutsideWrites::TemplateFolder& templates)
 {
     m_files = files;
     m_targetPath = targetPath;
+    m_templates = templates;
     m_onFailure = onFailure;
     m_stop = false;
     m_saved = false;
@@ -160,6 +162,13 @@ void ovThread_ReportIntegrator::run()
     const bool keepOnFailure = m_onFailure == OnFailure::KeepTarget;
     // The merged workbook goes to a file beside the target and replaces it only at the end.
     const QFileInfo targetInfo(m_targetPath);
+    if (const QString refusal = ovOutsideWrites::templateRefusal(m_targetPath, m_templates); !refusal.isEmpty())
+    {
+        report(QStringLiteral("Failed to save file(") + m_targetPath + QStringLiteral(") : ") + refusal);
+        emit sigProcessNext();
+        emit sigFinished();
+        return;
+    }
     QTemporaryFile partFile(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
                             QStringLiteral(".XXXXXX"));
     partFile.setAutoRemove(true);
@@ -364,6 +373,9 @@ void ovThread_ReportIntegrator::run()
         if (closed != LXW_NO_ERROR)
             report(QStringLiteral("Failed to save file(") + m_targetPath + QStringLiteral(") : ") +
                    QString::fromUtf8(lxw_strerror(closed)));
+        else if (const QString refusal = ovOutsideWrites::templateRefusal(m_targetPath, m_templates);
+                 !refusal.isEmpty())
+            report(QStringLiteral("Failed to save file(") + m_targetPath + QStringLiteral(") : ") + refusal);
         else if (!ovReplaceWithFinishedFile(partPath, m_targetPath))
             report(QStringLiteral("Failed to save file(") + m_targetPath + QStringLiteral(") : ") +
                    QString::fromLocal8Bit(std::strerror(errno)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ovCore_OutsideWrites.h"
 #include "reports/ovXlsxSheetReader.h"
 
 #include <QStringList>
@@ -27,7 +28,10 @@ public:
         KeepTarget
     };
     // Called while no run is active, right before start().
-    void setJob(const QStringList& files, const QString& targetPath, OnFailure onFailure = OnFailure::MergeTheRest);
+    // `templates`: the template folder, into which the merged workbook is never written (asked
+    // again right before the part file is made and before it takes the target's place).
+    void setJob(const QStringList& files, const QString& targetPath, OnFailure onFailure = OnFailure::MergeTheRest,
+                const ovOutsideWrites::TemplateFolder& templates = ovOutsideWrites::TemplateFolder());
     void requestStop();
     // Whether the last run replaced the target with the merged workbook (read after sigFinished).
     bool wasSaved() const { return m_saved; }
@@ -46,6 +50,7 @@ private:
     std::atomic_bool m_stop{false};
     std::atomic_bool m_saved{false};
     QString m_targetPath;
+    ovOutsideWrites::TemplateFolder m_templates;
     QStringList m_files;
     OnFailure m_onFailure = OnFailure::MergeTheRest;
     ovXlsxLimits m_limits;

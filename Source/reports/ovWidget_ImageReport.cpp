@@ -1,4 +1,5 @@
 #include "reports/ovWidget_ImageReport.h"
+#include "core/ovCore_OutsideWrites.h"
 
 #include "base/ovFlowLayout.h"
 #include "base/ovLog.h"
@@ -529,7 +530,17 @@ void ovWidget_ImageReport::setPdfCheckHook(std::function<bool(const QString&)> c
 
 bool ovWidget_ImageReport::writePdf(const QString& fileName)
 {
+    // A report never lands among the template library's files; asked again once the pages are
+    // painted, as painting lets other events run.
+    const QString what = tr("PDF report");
+    if (!ovOutsideWrites::refuseWrite(what, fileName).isEmpty())
+        return false;
     const QString partName = paintPdf(fileName);
+    if (!partName.isEmpty() && !ovOutsideWrites::refuseWrite(what, fileName).isEmpty())
+    {
+        QFile::remove(partName);
+        return false;
+    }
     return !partName.isEmpty() && finishPdf(partName, fileName, pdfCheck());
 }
 
@@ -643,6 +654,12 @@ void ovWidget_ImageReport::slotPDF()
         tr("Export as PDF"), QDir::home().filePath(QStringLiteral("Report.pdf")), tr("PDF File(*.pdf)"));
     if (file.isEmpty())
         return;
+    const ovOutsideWrites::TemplateFolder templates = ovOutsideWrites::templateFolder();
+    if (const QString refusal = ovOutsideWrites::refuseWrite(tr("Export as PDF"), file, templates); !refusal.isEmpty())
+    {
+        QMessageBox::warning(this, tr("Export as PDF"), refusal);
+        return;
+    }
     const QString partName = paintPdf(file);
     if (partName.isEmpty())
     {
@@ -654,7 +671,15 @@ void ovWidget_ImageReport::slotPDF()
     btn_pdf->setEnabled(false);
     m_pdfTarget = file;
     const std::function<bool(const QString&)> check = pdfCheck();
-    m_pdfCheck->setFuture(QtConcurrent::run([partName, file, check] { return finishPdf(partName, file, check); }));
+    m_pdfCheck->setFuture(QtConcurrent::run([partName, file, check, templates] {
+        // Asked again right before the file takes the target's place.
+        if (!ovOutsideWrites::templateRefusal(file, templates).isEmpty())
+        {
+            QFile::remove(partName);
+            return false;
+        }
+        return finishPdf(partName, file, check);
+    }));
 }
 
 void ovWidget_ImageReport::slotPdfChecked()

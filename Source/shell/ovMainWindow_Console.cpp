@@ -5,6 +5,7 @@
 #include "base/ovLog.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
+#include "core/ovCore_OutsideWrites.h"
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
 #include "platform/ovSaveFile.h"
@@ -211,6 +212,9 @@ bool ovMainWindow::saveActiveView(const QString& path)
         ovLog::instance()->showLogInfo(tr("No view to save [%1]").arg(path), 2);
         return false;
     }
+    // A command line is no right to the template library's files, whoever handed it over.
+    if (!ovOutsideWrites::refuseWrite(tr("Saving the view"), path).isEmpty())
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, format.constData()) || !ovCommitSaveFile(file))
     {

@@ -4,19 +4,20 @@
 
 #include "views/ovSceneProcessingBase.h"
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
+#include "base/ovUserDatabase.h"
+#include "board/engine/imaging/ovImagingDiagnostics.h"
 #include "core/Cvq.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_OutsideWrites.h"
 #include "core/ovCore_TemplateLock.h"
-#include "base/ovUserDatabase.h"
 #include "image/ovDialog_Calibration.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovUndo_MTBase.h"
 #include "platform/ovSaveFile.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
-#include "board/engine/imaging/ovImagingDiagnostics.h"
 #include "views/ovAutoFit.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovViewsHooks.h"
@@ -26,14 +27,14 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
 #include <QSaveFile>
 #include <QUndoStack>
 #include <QtMath>
 
-namespace
-{
+namespace {
 const char* const kMenuStyle = "QMenu {background-color:rgb(156,156,156);}";
 
 ovMTBase* asTool(QGraphicsItem* item)
@@ -524,14 +525,21 @@ void ovSceneProcessingBase::slotCaptureImage()
     if (!img)
         return;
     ovSettings* settings = ovSettings::instance();
-    const QString suggested =
-        settings->lastDir(ovSettings::LastDirCapture) + QStringLiteral("/") + img->name() + QStringLiteral("_Capture.png");
+    const QString suggested = settings->lastDir(ovSettings::LastDirCapture) + QStringLiteral("/") + img->name() +
+                              QStringLiteral("_Capture.png");
     QString file =
         ovViewsHooks::saveFileName(tr("Save Captured Image"), suggested, tr("Images (*.png *.xpm *.jpg *.bmp *.tif)"));
     if (file.isEmpty())
         return;
     if (QFileInfo(file).suffix().isEmpty())
         file += QStringLiteral(".png");
+    // The name as it is written, its suffix added: the file dialog's "already exists" question
+    // answered Yes gives no right to a template's files.
+    if (const QString refusal = ovOutsideWrites::refuseWrite(tr("Capture Image"), file); !refusal.isEmpty())
+    {
+        QMessageBox::warning(nullptr, tr("Capture Image"), refusal);
+        return;
+    }
     settings->setLastDir(ovSettings::LastDirCapture, QFileInfo(file).absolutePath());
     const QPixmap pixmap = capturePixmap();
     if (pixmap.isNull())

@@ -728,12 +728,11 @@ bool ovVoidInspector::prepareBinaryWrite(BinaryWrite& write)
         ovLog::log(tr("The void result image was not written: the image has no file."), 2);
         return false;
     }
-    if (ovOutsideWrites::isInsideTemplateFolder(path))
+    // Beside a picture of the template folder it would take the place of a template's files.
+    write.templates = ovOutsideWrites::templateFolder();
+    if (const QString refusal = ovOutsideWrites::templateRefusal(path, write.templates); !refusal.isEmpty())
     {
-        // Beside a picture of the template folder it would take the place of a template's files.
-        ovLog::log(tr("The void result image was not written: %1 lies inside the template folder.")
-                       .arg(QDir::toNativeSeparators(path)),
-                   2);
+        ovLog::log(tr("The void result image was not written: %1 %2").arg(QDir::toNativeSeparators(path), refusal), 2);
         return false;
     }
     m_binaryImagePath = path;
@@ -763,6 +762,9 @@ bool ovVoidInspector::writeBinaryFile(BinaryWrite& write)
     {
         written = false;
     }
+    // Asked again right before the write: a worker may write long after the check was made.
+    if (written)
+        written = ovOutsideWrites::templateRefusal(write.path, write.templates).isEmpty();
     if (written)
     {
         // A failed write leaves the previous file as it was.

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "board/engine/ovVoidAdapter.h"
+#include "core/ovCore_OutsideWrites.h"
 #include "void/imaging/ovVoidRoi.h"
 #include "void/ovVoidParameters.h"
 
@@ -192,6 +193,8 @@ private:
         cv::Mat transform;
         bool inverse = false;
         QString path;
+        // Asked again right before the file is written: the folder may have changed meanwhile.
+        ovOutsideWrites::TemplateFolder templates;
     };
     // False (said in the log) when the picture is not to be written at all.
     bool prepareBinaryWrite(BinaryWrite& write);

@@ -7,6 +7,7 @@
 #include "base/ovSettings.h"
 #include "board/batch/ovbBatchRun.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_OutsideWrites.h"
 #include "core/ovCore_PicturePreview.h"
 #include "core/ovCore_PictureShowing.h"
 #include "image/ovImage.h"
@@ -348,7 +349,9 @@ void ovbDialog_BatchTool::slotSaveImage()
         }
         const QPixmap shot = manager->captureActiveView();
         QSaveFile file(base + QStringLiteral("-capture.png"));
-        if (shot.isNull() || !file.open(QIODevice::WriteOnly) || !shot.save(&file, "PNG") || !ovCommitSaveFile(file))
+        if (shot.isNull() ||
+            !ovOutsideWrites::refuseWrite(tr("Save Files"), base + QStringLiteral("-capture.png")).isEmpty() ||
+            !file.open(QIODevice::WriteOnly) || !shot.save(&file, "PNG") || !ovCommitSaveFile(file))
             failed << base + QStringLiteral("-capture.png");
         if (!failed.isEmpty())
             logInfo(tr("Batch: not written: %1").arg(failed.join(QStringLiteral(", "))), 2);
