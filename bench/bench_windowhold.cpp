@@ -7,6 +7,8 @@
 #include "benchIsolatedMain.h"
 #include "benchShownWindow.h"
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "board/batch/ovbDialog_BatchTool.h"
 #include "board/chiptools/ovb_Rect.h"
 #include "board/engine/ovbInspection.h"
@@ -24,11 +26,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QLockFile>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -158,14 +164,22 @@ ovRemote::Request request(ovRemote::Command command, const QString& payload)
     return made;
 }
 
-// A line's 101 of the large board, found where its template lies and a few pixels away in turn:
-// the board read, drawn, aligned and judged, and shown.
-void BM_WindowHold_BoardDisplay101(benchmark::State& state)
+// Sends `command` for the large board, found where its template lies and a few pixels away in
+// turn, four times a round: each board read, drawn, aligned and judged, and shown.
+void holdOfLine(benchmark::State& state, ovRemote::Command command, bool removedBetween = false)
 {
     const Line& boards = line();
     static int serial = 0;
     double held = 0.0;
     std::vector<qint64> perBoard;
+    // What the log said, to tell why a board was not judged.
+    QStringList said;
+    const QMetaObject::Connection listening =
+        QObject::connect(ovLog::instance(), &ovLog::sigShowLogInfo, [&said](const QString& line, int level) {
+            if (level >= 2)
+                said << line;
+        });
+    const auto stopListening = qScopeGuard([&listening] { QObject::disconnect(listening); });
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -174,23 +188,52 @@ void BM_WindowHold_BoardDisplay101(benchmark::State& state)
         {
             const QString path = QDir(folder().path()).filePath(QStringLiteral("board%1.tif").arg(++serial));
             QFile::copy(boards.boards.at(i % boards.boards.size()), path);
-            requests.push_back(request(ovRemote::AddImageWithTemplate, path + QLatin1Char(';') + boards.templateName));
+            if (removedBetween && i > 0)
+                requests.push_back(request(ovRemote::RemoveAllImages, QString()));
+            requests.push_back(request(command, path + QLatin1Char(';') + boards.templateName));
         }
         HeldClock clock(state);
         clock.begin();
         const bool answered = sendInTurn(clock, requests, perBoard);
         state.PauseTiming();
         if (!answered)
-            return state.SkipWithError(
-                QStringLiteral("a board was not judged: %1").arg(failedWith).toStdString().c_str());
+            return state.SkipWithError(QStringLiteral("a board was not judged: %1 (%2)")
+                                           .arg(failedWith)
+                                           .arg(said.join(QStringLiteral(" | ")))
+                                           .toStdString()
+                                           .c_str());
         held = std::max(held, double(*std::max_element(perBoard.begin(), perBoard.end())));
         ovCore_ImageManager::instance()->slotRemoveAllVImages();
         for (const ovRemote::Request& sent : requests)
-            QFile::remove(ovRemote::decodePayload(sent.payload).section(QLatin1Char(';'), 0, 0));
+        {
+            if (sent.command == ovRemote::RemoveAllImages)
+                continue;
+            const QString path = ovRemote::decodePayload(sent.payload).section(QLatin1Char(';'), 0, 0);
+            QFile::remove(path);
+            // The void result picture 210 writes beside each board.
+            const QFileInfo file(path);
+            QFile::remove(QDir(file.path()).filePath(file.completeBaseName() + QStringLiteral("_R0.png")));
+        }
         state.ResumeTiming();
     }
     state.counters["held_ms"] = held;
     state.counters["median_held_ms"] = median(perBoard);
+}
+
+// A line's 101 of the large board.
+void BM_WindowHold_BoardDisplay101(benchmark::State& state)
+{
+    holdOfLine(state, ovRemote::AddImageWithTemplate);
+}
+
+// A line's 210 of the large board, each board removed (103) before the next: after the judging, its voids measured, the
+// binary result picture written beside the board and the picture of the view taken for the report.
+void BM_WindowHold_Voids210(benchmark::State& state)
+{
+    // Each board let go before the next, as a line does with 103: four large boards with their
+    // pictures of the view and the void layers would take more than the memory a workstation
+    // shows new boards within.
+    holdOfLine(state, ovRemote::InspectRois, true);
 }
 
 // A click on a picture of the batch tool's list after a run, the picture's display let go since:
@@ -274,10 +317,109 @@ void BM_WindowHold_BatchClick(benchmark::State& state)
     loaded.clear();
     lot.clear();
 }
+
+// A line's 109 of a report of sixty boards, each on a page of its own with its picture: the
+// pictures drawn, the pages painted and the file written and checked through to its end; each
+// round ends with the reply.
+void BM_WindowHold_Report109(benchmark::State& state)
+{
+    window();
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    manager->slotRemoveAllVImages();
+    const QString boardsFolder = QDir(folder().path()).filePath(QStringLiteral("report"));
+    QDir().mkpath(boardsFolder);
+    QStringList paths;
+    pcbTest::Layout layout = pcbTest::smallBoard();
+    layout.size = 1600;
+    const cv::Mat board = pcbTest::boardView(layout, 0.0, {0.0, 0.0});
+    for (int i = 0; i < 60; ++i)
+    {
+        paths << QDir(boardsFolder).filePath(QStringLiteral("page%1.png").arg(i));
+        cv::imwrite(paths.last().toStdString(), board);
+    }
+    const QList<ovImage*> loaded = manager->importImageFiles(paths, false, true);
+    if (loaded.size() != paths.size())
+        return state.SkipWithError("the boards were not loaded");
+    const QString pdf = QDir(folder().path()).filePath(QStringLiteral("report.pdf"));
+    double held = 0.0;
+    std::vector<qint64> perReport;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        HeldClock clock(state);
+        clock.begin();
+        const bool answered =
+            sendInTurn(clock, {request(ovRemote::GenerateReport, QStringLiteral("all;") + pdf)}, perReport);
+        state.PauseTiming();
+        if (!answered || !QFileInfo(pdf).isFile())
+            return state.SkipWithError(
+                QStringLiteral("the report was not written: %1").arg(failedWith).toStdString().c_str());
+        held = std::max(held, double(perReport.back()));
+        QFile::remove(pdf);
+        state.ResumeTiming();
+    }
+    state.counters["held_ms"] = held;
+    state.counters["median_held_ms"] = median(perReport);
+    manager->slotRemoveAllVImages();
+}
+
+// A setting changed while another program holds the settings file's lock: the window reads
+// settings all along (as every click does) while the saver waits for the lock, which is let go
+// after a while; each round ends once the value is written.
+void BM_WindowHold_SettingsLocked(benchmark::State& state)
+{
+    window();
+    ovSettings* settings = ovSettings::instance();
+    const QString file = settings->store()->fileName();
+    const QString key = QStringLiteral("BenchHeldSetting");
+    double held = 0.0;
+    std::vector<qint64> perRound;
+    int round = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        settings->sync();
+        // Held as another program holds it: a lock file of the same kind, on a handle of its own.
+        auto lock = std::make_unique<QLockFile>(file + QStringLiteral(".lock"));
+        if (!lock->tryLock(0))
+            return state.SkipWithError("the settings file's lock could not be taken");
+        ++round;
+        HeldClock clock(state);
+        clock.begin();
+        QElapsedTimer sinceSaving;
+        bool wrote = false;
+        const double longest = clock.until([&] {
+            if (!wrote)
+            {
+                wrote = true;
+                settings->setValue(key, round);
+            }
+            // A read, as a click makes one.
+            if (settings->value(key).toInt() != round)
+                return true;
+            if (lock && settings->isSaving() && !sinceSaving.isValid())
+                sinceSaving.start();
+            if (lock && sinceSaving.isValid() && sinceSaving.elapsed() > 1000)
+                lock.reset();
+            return !lock && !settings->isSaving() && settings->isSaved();
+        });
+        state.PauseTiming();
+        held = std::max(held, longest);
+        perRound.push_back(qint64(longest));
+        state.ResumeTiming();
+    }
+    settings->remove(key);
+    settings->sync();
+    state.counters["held_ms"] = held;
+    state.counters["median_held_ms"] = median(perRound);
+}
 } // namespace
 
 BENCHMARK(BM_WindowHold_BatchClick)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_WindowHold_BoardDisplay101)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WindowHold_Voids210)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WindowHold_Report109)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WindowHold_SettingsLocked)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {

@@ -182,6 +182,7 @@ public:
     std::shared_ptr<TemplateAlignmentRun> beginTemplateAlignment(ovImage* image, ovImage* templ,
                                                                  TemplateAlignment& outcome);
     static void runTemplateAlignment(TemplateAlignmentRun& run);
+    static void drawMovedPicture(TemplateAlignmentRun& run);
     TemplateAlignment completeTemplateAlignment(TemplateAlignmentRun& run);
     // Applies the loaded template of that name to the processing image: script, calibration,
     // settings, alignment and resampling, then the template's plain tools.
@@ -496,6 +497,9 @@ public:
         std::function<bool(const QList<ovImage*>&, const QString&)> exportPdf;
         std::function<bool(const QList<ovImage*>&, const QString&)> exportExcel;
         std::function<bool(const QList<ovImage*>&, const QString&)> exportCsv;
+        // The PDF report written beside the window: `done` is told on the window's thread
+        // whether the file was written.
+        std::function<void(const QList<ovImage*>&, const QString&, std::function<void(bool)> done)> exportPdfAside;
         // The FILE ribbon's report integrator; returns whether the integration started.
         std::function<bool(const QString&, const QStringList&)> integrateReports;
         // Whether the 3-D plot can be drawn; unset asks the platform for an OpenGL context.
@@ -524,6 +528,9 @@ public:
     // Writes a report of "all" (or empty), the "selected" images or the image of that name to a
     // file ending in ".pdf", ".xls" or ".csv".
     int generateReport(const QString& filePath, const QString& which);
+    // As generateReport, a PDF painted and written beside the window (where a writer for that is
+    // installed); `done` gets the result, on the window's thread, once the file is in place.
+    void generateReportAside(const QString& filePath, const QString& which, std::function<void(int)> done);
     bool integrateReports(const QString& targetFile, const QStringList& files);
     // The user manual for the language of the settings: the program folder first, then the
     // shared documentation folder; the English manual when there is none for the language; empty

@@ -16,6 +16,7 @@
 #include "core/ovvDialog_AlignmentSetting.h"
 #include "core/registration/ovAlignment.h"
 #include "image/ovImage.h"
+#include "image/ovImageRendering.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovUndo_MTBase.h"
 
@@ -384,6 +385,9 @@ struct ovCore_ImageManager::TemplateAlignmentRun
     ovAlignmentParams params;
     ovAlignmentResult result;
     ovAlignmentStatus status = ovAlignmentStatus::Ok;
+    // The window and adjustments the image is shown through as the run begins, and the picture of
+    // the moved pixels drawn through them by the run, beside the window.
+    ovImage::ShownPicture drawn;
 };
 
 ovCore_ImageManager::TemplateAlignment ovCore_ImageManager::alignToTemplate(ovImage* image, ovImage* templ)
@@ -470,6 +474,11 @@ ovCore_ImageManager::beginTemplateAlignment(ovImage* image, ovImage* templ, Temp
     run->settings = ovAlignmentSettings::fromObject(image);
     run->params = run->settings.params(run->region);
     run->params.rejectDarkOrWhite = true;
+    run->drawn.min = image->displayMin();
+    run->drawn.max = image->displayMax();
+    run->drawn.brightness = image->brightness();
+    run->drawn.contrast = image->contrast();
+    run->drawn.gamma = image->gamma();
     return run;
 }
 
@@ -483,6 +492,7 @@ void ovCore_ImageManager::runTemplateAlignment(TemplateAlignmentRun& run)
             run.copyKept = false;
         }
         run.status = ovAlignToTemplate(run.image8, run.template8, run.params, run.result, run.pixels);
+        drawMovedPicture(run);
     }
     catch (const std::exception& e)
     {
@@ -490,6 +500,35 @@ void ovCore_ImageManager::runTemplateAlignment(TemplateAlignmentRun& run)
         run.status = ovAlignmentStatus::OpenCvError;
         run.result.warped.release();
         run.result.error = e.what();
+    }
+}
+
+void ovCore_ImageManager::drawMovedPicture(TemplateAlignmentRun& run)
+{
+    // Drawn where the run is, through the window the image showed as it began: a board moved onto
+    // its template is not drawn again, a whole-picture pass, on the window's thread.
+    ovImage::ShownPicture& drawn = run.drawn;
+    const cv::Mat& moved = run.result.warped;
+    if (run.status != ovAlignmentStatus::Ok || !run.result.moved || moved.empty() || moved.channels() != 1 ||
+        !ovImage::isDrawnType(moved.type()) || (drawn.min == 0.0 && drawn.max == 0.0) || drawn.min > drawn.max)
+        return;
+    bool ok = false;
+    try
+    {
+        const std::vector<int> lookup = ovImageRender::windowLookup(drawn.min, drawn.max);
+        ok = ovImageRender::renderShown(moved, ovImageRender::Adjustment{drawn.brightness, drawn.contrast, drawn.gamma},
+                                        drawn.min, drawn.max, lookup, drawn.bgra,
+                                        moved.type() == CV_16UC1 ? &drawn.grey : nullptr) == ovImageRender::Ok;
+    }
+    catch (const std::exception&)
+    {
+        // Short of memory: the image draws the picture itself when it takes the pixels.
+        ok = false;
+    }
+    if (!ok)
+    {
+        drawn.bgra.release();
+        drawn.grey.release();
     }
 }
 
@@ -534,7 +573,7 @@ ovCore_ImageManager::TemplateAlignment ovCore_ImageManager::completeTemplateAlig
     const bool moved = accepted && result.moved;
     image->setRegistration(m_lastAlignmentTransform, m_imageToTemplate);
     if (moved)
-        image->setOriginalMat(result.warped, false);
+        image->setMovedPixels(result.warped, run.drawn);
     keep.warped = moved;
     if (run.status == ovAlignmentStatus::WarpFailed)
     {

@@ -106,6 +106,25 @@ int ovCore_ImageManager::generateReport(const QString& filePath, const QString& 
     return writer(images, filePath) ? ReportWritten : ReportFailed;
 }
 
+void ovCore_ImageManager::generateReportAside(const QString& filePath, const QString& which,
+                                              std::function<void(int)> done)
+{
+    if (QFileInfo(filePath).suffix() != QLatin1String("pdf") || !handOffs().exportPdfAside)
+        return done(generateReport(filePath, which));
+    QList<ovImage*> images;
+    if (which.isEmpty() || which == QLatin1String("all"))
+        images = m_images;
+    else if (which == QLatin1String("selected"))
+        images = selectedImages();
+    else if (ovImage* image = ovNewestImageByName(*this, which))
+        images << image;
+    if (images.isEmpty())
+        return done(ReportNoImage);
+    if (handOffs().setReportImages)
+        handOffs().setReportImages(images);
+    handOffs().exportPdfAside(images, filePath, [done](bool written) { done(written ? ReportWritten : ReportFailed); });
+}
+
 bool ovCore_ImageManager::integrateReports(const QString& targetFile, const QStringList& files)
 {
     if (!handOffs().integrateReports)

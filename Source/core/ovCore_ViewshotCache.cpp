@@ -1,5 +1,6 @@
 #include "core/ovCore_ViewshotCache.h"
 
+#include "base/ovExecutor.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "core/Cvq.h"
@@ -15,7 +16,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFutureWatcher>
+#include <QPointer>
 #include <QSaveFile>
+#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
@@ -114,14 +118,56 @@ bool ovCore_ViewshotManager::isOnDisk(const QString& key) const
     return m_shotTimes.value(key).isValid() && m_viewshots.value(key).isNull();
 }
 
+bool ovCore_ViewshotManager::writePicture(const QString& path, const QImage& picture)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && picture.save(&file, "BMP") && ovCommitSaveFile(file);
+}
+
 bool ovCore_ViewshotManager::spill(const QString& key)
 {
     const QPixmap picture = m_viewshots.value(key);
-    if (picture.isNull())
+    if (picture.isNull() || m_spilling.contains(key))
         return false;
     QDir().mkpath(cacheFolder());
-    QSaveFile file(cacheFilePath(key));
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "BMP") || !ovCommitSaveFile(file))
+    const QString path = cacheFilePath(key);
+    if (qint64(picture.width()) * picture.height() > kPixelsPerTurn)
+    {
+        // Written beside the window; the picture stays in memory, and is handed out from there,
+        // until its file is in place.
+        if (!m_writer)
+            m_writer = ovExecutor::instance()->makePool(QStringLiteral("viewshot cache"), 1, ovExecutor::Stage::Stores);
+        const QImage pixels = picture.toImage();
+        const QDateTime taken = m_shotTimes.value(key);
+        m_spilling.insert(key, taken);
+        ++m_spillsPending;
+        auto* watcher = new QFutureWatcher<bool>(this);
+        connect(
+            watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, key, path, taken, size = picture.size()] {
+                const QFuture<bool> done = watcher->future();
+                const bool written = !done.isCanceled() && done.resultCount() > 0 && done.result();
+                watcher->deleteLater();
+                --m_spillsPending;
+                m_spilling.remove(key);
+                // Forgotten, or taken again, meanwhile: the file written is no one's.
+                if (m_shotTimes.value(key) != taken)
+                {
+                    if (written && !m_shotTimes.contains(key))
+                        QFile::remove(path);
+                    return;
+                }
+                if (!written)
+                {
+                    ovLog::instance()->showLogInfo(QStringLiteral("Cache Viewshot: cannot save image %1").arg(key), 0);
+                    return;
+                }
+                m_viewshots.insert(key, QPixmap());
+                m_spilledSizes.insert(key, size);
+            });
+        watcher->setFuture(m_writer->run([path, pixels] { return writePicture(path, pixels); }));
+        return true;
+    }
+    if (!writePicture(path, picture.toImage()))
     {
         // The picture is the only copy: it stays in memory rather than being lost.
         ovLog::instance()->showLogInfo(QStringLiteral("Cache Viewshot: cannot save image %1").arg(key), 0);
@@ -132,6 +178,16 @@ bool ovCore_ViewshotManager::spill(const QString& key)
     return true;
 }
 
+struct ovCore_ViewshotManager::Take
+{
+    QPointer<ovImage> image;
+    QPointer<ovSceneProcessingBase> scene;
+    QString key;
+    QImage picture;
+    int nextRow = 0;
+    QElapsedTimer clock;
+};
+
 void ovCore_ViewshotManager::slotGenerateViewshot(ovImage* image)
 {
     if (!image)
@@ -140,14 +196,53 @@ void ovCore_ViewshotManager::slotGenerateViewshot(ovImage* image)
         return;
     ovGraphicsView* view = ovCore_DisplayFramework::instance()->activeView();
     auto* scene = view ? qobject_cast<ovSceneProcessingBase*>(view->viewScene()) : nullptr;
-    if (!scene || scene->image() != image)
+    if (!scene || scene->image() != image || image->width() <= 0 || image->height() <= 0)
         return;
-    QElapsedTimer timer;
-    timer.start();
-    const QPixmap picture = scene->renderToPixmap(1);
+    auto take = std::make_shared<Take>();
+    take->clock.start();
+    take->image = image;
+    take->scene = scene;
+    take->key = image->id();
+    take->picture = QImage(image->width(), image->height(), QImage::Format_RGB32);
+    if (take->picture.isNull())
+        return;
+    // A picture being drawn for the same image gives way to this one.
+    m_takes.insert(take->key, take);
+    drawNextRows(take);
+}
+
+void ovCore_ViewshotManager::drawNextRows(const std::shared_ptr<Take>& take)
+{
+    if (m_takes.value(take->key) != take)
+        return;
+    // The image forgotten, or no longer shown in that scene: the view as the operator saw it at
+    // the inspection's end cannot be finished.
+    if (!take->image || !take->scene || take->scene->image() != take->image)
+    {
+        m_takes.remove(take->key);
+        return;
+    }
+    const int width = take->picture.width();
+    const int rows = std::max(1, kPixelsPerTurn / std::max(1, width));
+    if (!take->scene->renderRows(take->picture, take->nextRow, rows))
+    {
+        m_takes.remove(take->key);
+        return;
+    }
+    take->nextRow += rows;
+    if (take->nextRow < take->picture.height())
+    {
+        QTimer::singleShot(0, this, [this, take] { drawNextRows(take); });
+        return;
+    }
+    m_takes.remove(take->key);
+    keep(take->key, QPixmap::fromImage(std::move(take->picture)), take->clock.elapsed());
+}
+
+void ovCore_ViewshotManager::keep(const QString& key, const QPixmap& picture, qint64 tookMs)
+{
     if (picture.isNull())
         return;
-    const QString key = image->id();
     m_viewshots.insert(key, picture);
     m_shotTimes.insert(key, QDateTime::currentDateTime());
     QDir().mkpath(cacheFolder());
@@ -160,7 +255,7 @@ void ovCore_ViewshotManager::slotGenerateViewshot(ovImage* image)
         QString oldestKey;
         for (auto it = m_shotTimes.constBegin(); it != m_shotTimes.constEnd(); ++it)
         {
-            if (it.key() == key || m_viewshots.value(it.key()).isNull())
+            if (it.key() == key || m_viewshots.value(it.key()).isNull() || m_spilling.contains(it.key()))
                 continue;
             if (it.value() < oldest)
             {
@@ -187,7 +282,7 @@ void ovCore_ViewshotManager::slotGenerateViewshot(ovImage* image)
         const QList<QString> keys = m_viewshots.keys();
         for (const QString& k : keys)
         {
-            if (m_viewshots.value(k).isNull())
+            if (m_viewshots.value(k).isNull() || m_spilling.contains(k))
                 continue;
             m_viewshots.remove(k);
             m_shotTimes.remove(k);
@@ -201,7 +296,7 @@ void ovCore_ViewshotManager::slotGenerateViewshot(ovImage* image)
                            .arg(cacheFolder()),
                        2);
     }
-    ovLog::instance()->showLogInfo(tr("[Viewshot] take view short %1 ms").arg(timer.elapsed()), 1);
+    ovLog::instance()->showLogInfo(tr("[Viewshot] take view short %1 ms").arg(tookMs), 1);
 }
 
 QPixmap ovCore_ViewshotManager::viewshot(const QString& key)
@@ -234,6 +329,7 @@ void ovCore_ViewshotManager::slotRemoveVImage(ovImage* image)
     if (!image)
         return;
     const QString key = image->id();
+    m_takes.remove(key);
     if (!m_shotTimes.value(key).isValid())
         return;
     if (isOnDisk(key))

@@ -2,13 +2,16 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QImage>
 #include <QObject>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class ovImage;
+class ovWorkPool;
 
 // Pictures of the view as the operator saw it when an inspection ended (image, tools, results
 // and overlays, one pixel per image pixel), kept for the image report. Pictures stay in memory
@@ -34,6 +37,11 @@ public:
     bool contains(const QString& key) const { return m_shotTimes.contains(key); }
     QDateTime shotTime(const QString& key) const { return m_shotTimes.value(key); }
     int count() const { return m_shotTimes.size(); }
+    // Whether a picture is still being drawn (a large one is drawn a few rows a turn of the event
+    // loop) or written to the cache folder (beside the window).
+    bool isBusy() const { return !m_takes.isEmpty() || m_spillsPending > 0; }
+    // The most pixels drawn in one turn of the event loop; a picture of fewer is taken at once.
+    static constexpr int kPixelsPerTurn = 4000000;
 
     static QString cacheFolder();
     // The file of a key's picture inside the cache folder.
@@ -61,8 +69,19 @@ public slots:
 private:
     ovCore_ViewshotManager();
     double memoryMB() const;
-    // Writes a picture to its file; false (and the picture stays in memory) when that fails.
+    // Writes a picture to its file; false (and the picture stays in memory) when that fails. A
+    // large picture is written beside the window: it stays in memory until its file is in place.
     bool spill(const QString& key);
+    static bool writePicture(const QString& path, const QImage& picture);
+    struct Take;
+    void drawNextRows(const std::shared_ptr<Take>& take);
+    void keep(const QString& key, const QPixmap& picture, qint64 tookMs);
+
+    QHash<QString, std::shared_ptr<Take>> m_takes;
+    // Keys whose picture is being written to its file, with the time of the picture written.
+    QHash<QString, QDateTime> m_spilling;
+    int m_spillsPending = 0;
+    std::shared_ptr<ovWorkPool> m_writer;
 
     QHash<QString, QPixmap> m_viewshots;
     QHash<QString, QDateTime> m_shotTimes;

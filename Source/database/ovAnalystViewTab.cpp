@@ -23,9 +23,10 @@ QList<int> zeros(int n)
 ovAnalystViewTab::ovAnalystViewTab(QWidget* parent) : QTableView(parent)
 {
     verticalHeader()->hide();
-    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    // Every column as wide as its caption and cells; a narrow viewer scrolls them rather than
-    // squeezing the last one under its caption.
+    // Every column as wide as its caption and cells (fitColumns); a narrow viewer scrolls them
+    // rather than squeezing the last one under its caption. Not the header's own sizing to
+    // contents: on a tab not in sight it measures every row's text, a month of trays at a time.
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setMinimumSectionSize(60);
     horizontalHeader()->setStyleSheet(
@@ -34,6 +35,63 @@ ovAnalystViewTab::ovAnalystViewTab(QWidget* parent) : QTableView(parent)
     setStyleSheet(QStringLiteral("QTableView {border:0px;}"));
     m_t.model = new QStandardItemModel(this);
     setModel(m_t.model);
+    watchModel();
+}
+
+void ovAnalystViewTab::watchModel()
+{
+    const auto later = [this] { fitColumnsLater(); };
+    connect(m_t.model, &QAbstractItemModel::dataChanged, this, later);
+    connect(m_t.model, &QAbstractItemModel::headerDataChanged, this, later);
+    connect(m_t.model, &QAbstractItemModel::rowsInserted, this, later);
+    connect(m_t.model, &QAbstractItemModel::columnsInserted, this, later);
+    connect(m_t.model, &QAbstractItemModel::modelReset, this, later);
+    connect(m_t.model, &QAbstractItemModel::layoutChanged, this, later);
+    fitColumnsLater();
+}
+
+void ovAnalystViewTab::fitColumnsLater()
+{
+    // Cells set one after another are measured once, after the last.
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    QMetaObject::invokeMethod(this, &ovAnalystViewTab::fitColumns, Qt::QueuedConnection);
+}
+
+void ovAnalystViewTab::fitColumns()
+{
+    m_fitPending = false;
+    QAbstractItemModel* m = model();
+    if (!m)
+        return;
+    // The first rows, the last ones (the newest trays, with the longest IDs) and some spread
+    // between: the cells are numbers and times of like length, so a sample finds the widest.
+    constexpr int Ends = 16;
+    constexpr int Between = 16;
+    const int rows = m->rowCount();
+    QVector<int> sample;
+    for (int r = 0; r < qMin(rows, Ends); ++r)
+        sample.append(r);
+    for (int r = qMax(Ends, rows - Ends); r < rows; ++r)
+        sample.append(r);
+    if (rows > 2 * Ends)
+        for (int k = 1; k <= Between; ++k)
+            sample.append(Ends + (rows - 2 * Ends) * k / (Between + 1));
+    QHeaderView* header = horizontalHeader();
+    const QStyleOptionViewItem option = viewOptions();
+    const int grid = showGrid() ? 1 : 0;
+    for (int c = 0; c < m->columnCount(); ++c)
+    {
+        int width = header->sectionSizeHint(c);
+        for (int r : sample)
+        {
+            const QModelIndex index = m->index(r, c);
+            if (QAbstractItemDelegate* delegate = itemDelegate(index))
+                width = qMax(width, delegate->sizeHint(option, index).width() + grid);
+        }
+        header->resizeSection(c, qBound(header->minimumSectionSize(), width, header->maximumSectionSize()));
+    }
 }
 
 ovAnalystViewTab::Table ovAnalystViewTab::prepare(const GroupStatistics& statistics)
@@ -53,6 +111,7 @@ void ovAnalystViewTab::takeTable(Table&& table)
     table.model = nullptr;
     m_t.model->setParent(this);
     setModel(m_t.model);
+    watchModel();
     delete old;
 }
 
@@ -95,6 +154,8 @@ void ovAnalystViewTab::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         showHeaderTexts(m_t);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitColumnsLater();
     QTableView::changeEvent(event);
 }
 

@@ -74,6 +74,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void watchModel();
+    void fitColumnsLater();
+    void fitColumns();
     static void fill(Table& table, const GroupStatistics& statistics);
     static void setHeader(Table& table);
     // The column captions in the interface language (the exported table keeps its own).
@@ -82,4 +85,5 @@ private:
     static void showTotals(Table& table, int trayID);
 
     Table m_t;
+    bool m_fitPending = false;
 };

@@ -737,6 +737,30 @@ void ovImage::setOriginalMat(const cv::Mat& pixels, bool resetWindow)
     emit sigPropertyChanged();
 }
 
+void ovImage::setMovedPixels(const cv::Mat& pixels, const ShownPicture& drawn)
+{
+    const bool fits = !drawn.bgra.empty() && !pixels.empty() && isDrawnType(pixels.type()) && pixels.channels() == 1 &&
+                      drawn.bgra.type() == CV_8UC4 && drawn.bgra.rows == pixels.rows &&
+                      drawn.bgra.cols == pixels.cols && drawn.min == m_displayMin && drawn.max == m_displayMax &&
+                      !(m_displayMin == 0.0 && m_displayMax == 0.0) && !m_lookup.empty() &&
+                      drawn.brightness == m_brightness && drawn.contrast == m_contrast && drawn.gamma == m_gamma &&
+                      (pixels.type() != CV_16UC1 || drawn.grey.size() == pixels.size());
+    if (!fits)
+        return setOriginalMat(pixels, false);
+    m_original.release();
+    m_mat8.release();
+    m_greyAhead = nullptr;
+    m_original = pixels;
+    m_scaled = 1.0;
+    m_scenePosX = 0.0;
+    m_scenePosY = 0.0;
+    if (pixels.type() == CV_16UC1)
+        adoptBuiltGrey(drawn.grey);
+    adoptDrawnPicture(drawn.bgra);
+    mat8();
+    emit sigPropertyChanged();
+}
+
 cv::Mat& ovImage::mat8()
 {
     m_greyAhead = nullptr;

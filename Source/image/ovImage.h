@@ -172,6 +172,10 @@ public:
     // give it up); an image's own RAW file is read by its name.
     static FileRead readFileForImage(ovPictureReader::Request request);
     bool finishFileRead(const FileRead& read, const ShownPicture* shown = nullptr);
+    // New pixels of the same image (a board moved onto its template), shown through the window the
+    // image shows now: as setOriginalMat(pixels, false), the picture taken from `drawn` when it
+    // was drawn beside the window through that same window and adjustments, else drawn here.
+    void setMovedPixels(const cv::Mat& pixels, const ShownPicture& drawn);
     // The pixels of a picture file as an image holds them: only a regular file, its header
     // weighed against `maxPixelBytes` before anything is decoded, DICOM known by its content and
     // read by DCMTK, other pictures checked for damage in the pass that decodes them (or then

@@ -22,6 +22,14 @@ void ovHelper_ImageLayer::setLayerSize(int width, int height)
 void ovHelper_ImageLayer::setPixmap(const QPixmap& pixmap)
 {
     m_pixmap = pixmap;
+    m_image = QImage();
+    update();
+}
+
+void ovHelper_ImageLayer::setImage(const QImage& image)
+{
+    m_image = image;
+    m_pixmap = QPixmap();
     update();
 }
 
@@ -34,6 +42,8 @@ void ovHelper_ImageLayer::paint(QPainter* painter, const QStyleOptionGraphicsIte
 {
     if (!m_pixmap.isNull())
         painter->drawPixmap(QPointF(0.0, 0.0), m_pixmap);
+    else if (!m_image.isNull())
+        painter->drawImage(QPointF(0.0, 0.0), m_image);
 }
 
 void ovHelper_ImageLayer::mousePressEvent(QGraphicsSceneMouseEvent* event)

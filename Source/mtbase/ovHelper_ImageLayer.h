@@ -2,6 +2,7 @@
 
 #include "mtbase/ovMTBase.h"
 
+#include <QImage>
 #include <QPixmap>
 
 // A pixmap drawn unscaled over an image (the image's defect layer).
@@ -15,6 +16,10 @@ public:
     void setLayerSize(int width, int height);
     void setPixmap(const QPixmap& pixmap);
     QPixmap pixmap() const { return m_pixmap; }
+    // A picture drawn as it is, shared and not converted: a layer as large as the image would
+    // take a whole-picture pass to become a pixmap.
+    void setImage(const QImage& image);
+    QImage image() const { return m_image; }
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -30,4 +35,5 @@ private:
     double m_width = 1.0;
     double m_height = 1.0;
     QPixmap m_pixmap;
+    QImage m_image;
 };

@@ -1022,11 +1022,19 @@ void VTask::generateReport()
     const QString which = fields.size() == 2 ? fields.at(0) : QString();
     // The writers answer with the outcome of putting the finished file in place. The file's time
     // stamp is no proof either way: a report rewritten within the file system's resolution (or
-    // over one stamped ahead of the clock) keeps its time.
-    const int result = manager()->generateReport(file, which);
-    if (result == ovCore_ImageManager::ReportWritten && !QFileInfo(file).isFile())
-        return answer(Failure);
-    answer(static_cast<quint16>(result));
+    // over one stamped ahead of the clock) keeps its time. A PDF is painted and written beside
+    // the window: the reply waits until it is in place.
+    auto arrival = std::make_shared<Arrival>();
+    auto result = std::make_shared<int>(ovCore_ImageManager::ReportFailed);
+    manager()->generateReportAside(file, which, [arrival, result](int outcome) {
+        *result = outcome;
+        arrival->arrive();
+    });
+    awaitArrival(arrival, [this, file, result] {
+        if (*result == ovCore_ImageManager::ReportWritten && !QFileInfo(file).isFile())
+            return answer(Failure);
+        answer(static_cast<quint16>(*result));
+    });
 }
 
 void VTask::integrateReport()

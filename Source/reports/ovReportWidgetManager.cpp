@@ -69,6 +69,17 @@ bool ovReportWidgetManager::exportPdfReport(const QString& fileName, bool coverP
     return panel->exportPdf(fileName, coverPage);
 }
 
+void ovReportWidgetManager::exportPdfReportAside(const QList<ovImage*>& images, const QString& fileName,
+                                                 std::function<void(bool)> done)
+{
+    setReportImages(images);
+    ovWidget_ImageReport* panel = imageReportWidget();
+    panel->setImages(m_reportImages);
+    if (m_reportImages.isEmpty())
+        return done(false);
+    panel->exportPdfAside(fileName, false, std::move(done));
+}
+
 ovMTBoardReportFormat* ovReportWidgetManager::mtBoardReportFormat()
 {
     if (!m_boardReportFormat)
@@ -106,6 +117,18 @@ void ovReportWidgetManager::installHandOffs()
                     .arg(file),
                 2);
         return ok;
+    };
+    hooks.exportPdfAside = [](const QList<ovImage*>& images, const QString& file, std::function<void(bool)> done) {
+        instance()->exportPdfReportAside(images, file, [file, done](bool ok) {
+            if (!ok)
+                ovLog::instance()->showLogInfo(
+                    QCoreApplication::translate("ovReportWidgetManager",
+                                                "The PDF report %1 could not be written whole; an earlier file of "
+                                                "that name is kept as it was.")
+                        .arg(file),
+                    2);
+            done(ok);
+        });
     };
     hooks.exportCsv = quiet(true);
     hooks.exportExcel = quiet(false);

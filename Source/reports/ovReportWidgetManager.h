@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class ovImage;
 class ovMTBoardReportFormat;
 class ovMTReportFormat;
@@ -29,6 +31,9 @@ public:
     // and moved over it only when complete, so a failed report leaves an earlier file as it
     // was. False when nothing could be written.
     bool exportPdfReport(const QString& fileName, bool coverPage);
+    // The report of `images` written to fileName beside the window, without a cover page; `done`
+    // is told whether the file was written.
+    void exportPdfReportAside(const QList<ovImage*>& images, const QString& fileName, std::function<void(bool)> done);
 
     // Hands the result exports to the image manager (report generation, remote command) and
     // lets the ribbons reach them; called once while the main window is built.

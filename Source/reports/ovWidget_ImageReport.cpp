@@ -1,6 +1,7 @@
 #include "reports/ovWidget_ImageReport.h"
 #include "core/ovCore_OutsideWrites.h"
 
+#include "base/ovExecutor.h"
 #include "base/ovFlowLayout.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
@@ -31,7 +32,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -41,6 +45,7 @@
 #include <QScrollBar>
 #include <QTemporaryFile>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -481,6 +486,19 @@ bool ovWidget_ImageReport::exportPdf(const QString& fileName, bool coverPage)
 
 QString ovWidget_ImageReport::paintPdf(const QString& fileName)
 {
+    if (m_images.isEmpty())
+        return QString();
+    ovReportPages pages = pagesHead(gb_coverPage->isChecked());
+    for (int i = 0; i < m_images.size(); ++i)
+        pages.images << pageOf(m_images[i], i < m_snapshots.size() ? m_snapshots[i] : QPixmap(), QImage());
+    return paintPdfFile(fileName, m_printer->pageLayout(), m_printer->resolution(), pages);
+}
+
+QString ovWidget_ImageReport::paintPdfFile(const QString& fileName, const QPageLayout& layout, int resolution,
+                                           const ovReportPages& pages)
+{
+    if (pages.images.isEmpty())
+        return QString();
     // The pages go to a file beside the target that takes its place only when complete, so a
     // failed report never leaves a cut one nor destroys the earlier one.
     const QFileInfo target(fileName);
@@ -490,17 +508,17 @@ QString ovWidget_ImageReport::paintPdf(const QString& fileName)
         return QString();
     const QString partName = part.fileName();
     part.close();
-    // A printer of its own for each file, laid out as the panel's: the PDF output stops writing
-    // for good after one write failed (a full disk), and the panel's printer lives as long as ORVI.
-    QPrinter pdf(QPrinter::ScreenResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setResolution(m_printer->resolution());
-    pdf.setFullPage(m_printer->fullPage());
-    pdf.setPageLayout(m_printer->pageLayout());
-    pdf.setOutputFileName(partName);
-    m_pageBegun = false;
-    slotPrintPreview(&pdf);
-    if (m_pageBegun)
+    bool begun = false;
+    {
+        // A writer of its own for each file, laid out as the panel's printer: the PDF output stops
+        // writing for good after one write failed (a full disk), and the panel's printer lives as
+        // long as ORVI.
+        QPdfWriter pdf(partName);
+        pdf.setResolution(resolution);
+        pdf.setPageLayout(layout);
+        begun = paintPages(&pdf, layout.paintRectPixels(resolution), pages);
+    }
+    if (begun)
         return partName;
     QFile::remove(partName);
     return QString();
@@ -589,6 +607,26 @@ QPixmap ovWidget_ImageReport::renderSnapshot(ovImage* image) const
     return ovReportPictures::render(image, QSize(qMax(1, page.width()), qMax(1, int(page.height() / 1.2))));
 }
 
+QPixmap ovWidget_ImageReport::snapshotOf(ovImage* image, bool fresh) const
+{
+    // The picture of the view taken when the inspection ended needs no display of the image: one
+    // let go is not drawn again, a whole-picture pass, for it.
+    if (!fresh)
+    {
+        const QPixmap shot = ovCore_ViewshotManager::instance()->viewshot(image->id());
+        if (!shot.isNull())
+            return shot;
+    }
+    // An image nobody is looking at gives its display memory back once its snapshot is made, so
+    // a report of many large images holds one full-size display at a time.
+    const bool onShow = image->existingPixmapItem() && image->existingPixmapItem()->scene();
+    image->refreshDisplay();
+    const QPixmap shot = renderSnapshot(image);
+    if (!onShow)
+        image->releaseDisplayMemory();
+    return shot;
+}
+
 void ovWidget_ImageReport::updateSnapshots()
 {
     if (ovReportWidgetManager::instance()->mtReportFormat()->isImageIncluded())
@@ -597,22 +635,87 @@ void ovWidget_ImageReport::updateSnapshots()
         m_pageIndex = 0;
         const bool fresh = ovSettings::instance()->value(QLatin1String(kClearAllKey), false).toBool();
         for (ovImage* image : qAsConst(m_images))
-        {
-            // An image nobody is looking at gives its display memory back once its snapshot is
-            // made, so a report of many large images holds one full-size display at a time.
-            const bool onShow = image->existingPixmapItem() && image->existingPixmapItem()->scene();
-            image->refreshDisplay();
-            QPixmap shot;
-            if (!fresh)
-                shot = ovCore_ViewshotManager::instance()->viewshot(image->id());
-            if (shot.isNull())
-                shot = renderSnapshot(image);
-            m_snapshots << shot;
-            if (!onShow)
-                image->releaseDisplayMemory();
-        }
+            m_snapshots << snapshotOf(image, fresh);
     }
     m_preview->updatePreview();
+}
+
+struct ovWidget_ImageReport::PdfJob
+{
+    QString file;
+    QPageLayout layout;
+    int resolution = kPageDpi;
+    bool fresh = false;
+    QList<QPointer<ovImage>> images;
+    int next = 0;
+    ovReportPages pages;
+    std::function<bool(const QString&)> check;
+    std::function<void(bool)> done;
+};
+
+void ovWidget_ImageReport::exportPdfAside(const QString& fileName, bool coverPage, std::function<void(bool)> done)
+{
+    gb_coverPage->setChecked(coverPage);
+    auto job = std::make_shared<PdfJob>();
+    job->file = fileName;
+    job->layout = m_printer->pageLayout();
+    job->resolution = m_printer->resolution();
+    job->fresh = ovSettings::instance()->value(QLatin1String(kClearAllKey), false).toBool();
+    for (ovImage* image : qAsConst(m_images))
+        job->images << image;
+    job->pages = pagesHead(coverPage);
+    job->check = pdfCheck();
+    job->done = std::move(done);
+    ++m_pdfsInFlight;
+    takeNextPdfPage(job);
+}
+
+void ovWidget_ImageReport::takeNextPdfPage(const std::shared_ptr<PdfJob>& job)
+{
+    if (job->next < job->images.size())
+    {
+        // One image a turn: its picture is drawn from its scene, which lives on this thread, and
+        // the window answers between two images.
+        if (ovImage* image = job->images.at(job->next++))
+        {
+            const QImage picture = job->pages.withPictures ? snapshotOf(image, job->fresh).toImage() : QImage();
+            job->pages.images << pageOf(image, QPixmap(), picture);
+        }
+        QTimer::singleShot(0, this, [this, job] { takeNextPdfPage(job); });
+        return;
+    }
+    writePdfAside(job);
+}
+
+ovWorkPool* ovWidget_ImageReport::pdfPool()
+{
+    if (!m_pdfPool)
+        m_pdfPool = ovExecutor::instance()->makePool(QStringLiteral("PDF reports"), 1, ovExecutor::Stage::Work);
+    return m_pdfPool.get();
+}
+
+void ovWidget_ImageReport::writePdfAside(const std::shared_ptr<PdfJob>& job)
+{
+    ++m_pdfsWriting;
+    // The worker holds the pages and the names it writes; the panel only hears the outcome.
+    const QFuture<bool> written = pdfPool()->run(
+        [file = job->file, layout = job->layout, resolution = job->resolution, pages = job->pages, check = job->check] {
+            const QString partName = paintPdfFile(file, layout, resolution, pages);
+            return !partName.isEmpty() && finishPdf(partName, file, check);
+        });
+    // Its pictures are the worker's now.
+    job->pages.images.clear();
+    auto* watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, job] {
+        const QFuture<bool> future = watcher->future();
+        const bool ok = !future.isCanceled() && future.resultCount() > 0 && future.result();
+        watcher->deleteLater();
+        --m_pdfsWriting;
+        --m_pdfsInFlight;
+        if (job->done)
+            job->done(ok);
+    });
+    watcher->setFuture(written);
 }
 
 void ovWidget_ImageReport::slotShowNextImage()

@@ -2,13 +2,18 @@
 // of the report pages, printing and PDF output. The same panel writes the unattended PDF report.
 #pragma once
 
+#include <QColor>
 #include <QFutureWatcher>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
+#include <QRect>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -17,6 +22,8 @@ class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPageLayout;
+class QPagedPaintDevice;
 class QPrintPreviewWidget;
 class QPrinter;
 class QPushButton;
@@ -24,6 +31,48 @@ class QRadioButton;
 class QTextEdit;
 class ovImage;
 class ovMTBase;
+class ovWorkPool;
+
+// What the report's pages show, taken from the images and the panel on the window's thread, so
+// that the pages can be painted on any thread: into the preview, or into a PDF file beside the
+// window. Pictures are held as QImage where the pages are painted beside the window.
+struct ovReportPages
+{
+    struct ToolRow
+    {
+        QStringList texts;
+        int status = 3;
+    };
+    struct VoidRows
+    {
+        QList<QStringList> rows;
+        QList<int> flags;
+    };
+    struct Image
+    {
+        QString name;
+        QPixmap pixmap; // drawn on the window's thread
+        QImage picture; // drawn anywhere
+        QString overview;
+        QColor overviewColour;
+        QString summary;
+        bool hasTools = false;
+        QStringList toolTitles;
+        QList<ToolRow> tools;
+        QStringList voidTitles;
+        QList<VoidRows> voids;
+    };
+    bool cover = false;
+    QString company, title, subtitle, author, date, description;
+    bool withPictures = false;
+    bool withVoids = false;
+    QList<double> toolRatios, voidRatios;
+    QList<QColor> colours;
+    int toolStatusColumn = -1;
+    int voidStatusColumn = -1;
+    bool voidStatusOption = false;
+    QList<Image> images;
+};
 
 class ovWidget_ImageReport : public QWidget
 {
@@ -39,6 +88,20 @@ public:
     // Writes the report of the current image list to fileName; false, with any earlier file
     // left as it was, when the file could not be written (the printer refused to begin).
     bool exportPdf(const QString& fileName, bool coverPage);
+    // As exportPdf, the window answering meanwhile: the pictures are drawn one image a turn of the
+    // event loop, the pages painted and the file written and checked beside the window; `done`
+    // is told on the window's thread whether the file was written. An image removed meanwhile is
+    // left out.
+    void exportPdfAside(const QString& fileName, bool coverPage, std::function<void(bool written)> done);
+    // Whether a PDF asked for by exportPdfAside is still being made.
+    bool isExportingPdf() const { return m_pdfsInFlight > 0; }
+    // How many of them have every page taken and are being painted and written beside the window.
+    int pdfsBeingWritten() const { return m_pdfsWriting; }
+    // Where they are painted and written.
+    ovWorkPool* pdfPool();
+    // Paints the pages onto `device` (a printer or a PDF writer) within `page`, the page's paint
+    // rectangle in the device's pixels; false when the device refused to begin. Any thread.
+    static bool paintPages(QPagedPaintDevice* device, const QRect& page, const ovReportPages& pages);
     void updateSnapshots();
     void loadSettings();
     void saveSettings();
@@ -81,6 +144,19 @@ private:
     void forgetImage(ovImage* image);
     QPixmap renderSnapshot(ovImage* image) const;
     QList<ovMTBase*> sortedTools(const ovImage* image) const;
+    // The pages' parts that do not come from an image: cover texts and the report format.
+    ovReportPages pagesHead(bool cover) const;
+    // One image's page contents, with its picture as taken (null: none).
+    ovReportPages::Image pageOf(ovImage* image, const QPixmap& pixmap, const QImage& picture) const;
+    // The image's picture for the report: its viewshot, or drawn afresh.
+    QPixmap snapshotOf(ovImage* image, bool fresh) const;
+    struct PdfJob;
+    void takeNextPdfPage(const std::shared_ptr<PdfJob>& job);
+    void writePdfAside(const std::shared_ptr<PdfJob>& job);
+    // Paints the pages into a file beside fileName; its name, or empty when nothing was painted.
+    // Touches only the pages and files, so it runs on any thread.
+    static QString paintPdfFile(const QString& fileName, const QPageLayout& layout, int resolution,
+                                const ovReportPages& pages);
     bool writePdf(const QString& fileName);
     // Paints the pages into a file beside fileName; its name, or empty when nothing was painted.
     QString paintPdf(const QString& fileName);
@@ -141,7 +217,10 @@ private:
     QHash<QObject*, QString> m_defaultTexts;
     bool m_dateShown = false;
     QPrinter* m_printer = nullptr;
-    bool m_pageBegun = false; // set by the page painter: the printer accepted painting
     QFutureWatcher<bool>* m_pdfCheck = nullptr;
     QString m_pdfTarget;
+    // Where the unattended PDF reports are painted and written, one at a time.
+    std::shared_ptr<ovWorkPool> m_pdfPool;
+    int m_pdfsInFlight = 0;
+    int m_pdfsWriting = 0;
 };

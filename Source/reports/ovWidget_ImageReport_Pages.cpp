@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextEdit>
@@ -50,7 +51,7 @@ QList<int> columnWidths(const QList<double>& ratios, int pageWidth)
 struct Table
 {
     QPainter& p;
-    QPrinter* printer;
+    QPagedPaintDevice* printer;
     int W;
     QStringList titles;
     QList<int> widths;
@@ -130,19 +131,107 @@ QList<ovMTBase*> ovWidget_ImageReport::sortedTools(const ovImage* image) const
     return tools;
 }
 
+ovReportPages ovWidget_ImageReport::pagesHead(bool cover) const
+{
+    ovMTReportFormat* format = ovReportWidgetManager::instance()->mtReportFormat();
+    ovReportPages pages;
+    pages.cover = cover;
+    if (cover)
+    {
+        pages.company = le_coverCompany->text();
+        pages.title = le_coverTitle->text();
+        pages.subtitle = le_coverSubtitle->text();
+        pages.author = le_coverName->text();
+        pages.date = le_coverDate->text();
+        pages.description = te_coverDescription->toPlainText();
+    }
+    pages.withPictures = format->isImageIncluded();
+    pages.withVoids = format->isVoidTableIncluded();
+    pages.toolRatios = format->mtColumnRatios();
+    pages.voidRatios = format->voidColumnRatios();
+    pages.colours = ovMTReportFormat::statusColors();
+    pages.toolStatusColumn = format->mtStatusColumn();
+    pages.voidStatusColumn = format->voidStatusColumn();
+    pages.voidStatusOption = format->isMTStatusChecked();
+    return pages;
+}
+
+ovReportPages::Image ovWidget_ImageReport::pageOf(ovImage* image, const QPixmap& pixmap, const QImage& picture) const
+{
+    ovMTReportFormat* format = ovReportWidgetManager::instance()->mtReportFormat();
+    ovReportPages::Image page;
+    page.name = image->name();
+    page.pixmap = pixmap;
+    page.picture = picture;
+    if (image->isInspected())
+    {
+        page.overviewColour = image->isNG() ? QColor(255, 0, 0) : QColor(0, 128, 0);
+        page.overview = tr("Overview   --- Image is %1").arg(image->isNG() ? tr("NG") : tr("GOOD"));
+    }
+    else
+    {
+        page.overviewColour = QColor(0, 128, 0);
+        page.overview = tr("Overview   --- Image is NOT Inspected");
+    }
+    const QString unitShort = image->isCalibrated() ? image->caliTargetUnitShort() : QStringLiteral("px");
+    QString calibration =
+        image->isCalibrated()
+            ? tr("Calibration : 1 pixel = %1 %2.").arg(number6(image->calibratedLength(1.0)), image->caliTargetUnit())
+            : tr("Calibration : NOT calibrated.");
+    const int channels = image->originalMat().empty() ? 0 : image->originalMat().channels();
+    calibration += tr(" | width=%1%2, height=%3%4, %5bit, %6channel")
+                       .arg(number6(image->calibratedLength(image->width())), unitShort,
+                            number6(image->calibratedLength(image->height())), unitShort)
+                       .arg(image->bitDepth())
+                       .arg(channels);
+    page.summary = tr("Total ROI number : %1 | %2").arg(image->measurementTools().size()).arg(calibration);
+
+    const QList<ovMTBase*> tools = sortedTools(image);
+    page.hasTools = !tools.isEmpty();
+    if (!page.hasTools)
+        return page;
+    page.toolTitles = format->mtHeaderTitles(image);
+    for (ovMTBase* tool : tools)
+    {
+        ovReportPages::ToolRow row;
+        row.texts = format->mtRowTexts(tool, &row.status);
+        page.tools << row;
+    }
+    if (format->isVoidTableIncluded())
+    {
+        page.voidTitles = format->voidHeaderTitles(image);
+        for (ovMTBase* tool : tools)
+        {
+            ovReportPages::VoidRows rows;
+            rows.rows = format->voidRows(tool);
+            // The flags of the rows just made.
+            rows.flags = format->voidStatusFlags();
+            page.voids << rows;
+        }
+    }
+    return page;
+}
+
 void ovWidget_ImageReport::slotPrintPreview(QPrinter* printer)
 {
     if (m_images.isEmpty() || !printer)
         return;
-    ovMTReportFormat* format = ovReportWidgetManager::instance()->mtReportFormat();
-    const bool withPictures = format->isImageIncluded();
-    const bool withVoids = format->isVoidTableIncluded();
+    ovReportPages pages = pagesHead(gb_coverPage->isChecked());
+    for (int i = 0; i < m_images.size(); ++i)
+        pages.images << pageOf(m_images[i], i < m_snapshots.size() ? m_snapshots[i] : QPixmap(), QImage());
+    paintPages(printer, printer->pageLayout().paintRectPixels(printer->resolution()), pages);
+}
+
+bool ovWidget_ImageReport::paintPages(QPagedPaintDevice* printer, const QRect& page, const ovReportPages& pages)
+{
+    if (pages.images.isEmpty() || !printer)
+        return false;
+    const bool withPictures = pages.withPictures;
+    const bool withVoids = pages.withVoids;
 
     QPainter p;
     if (!p.begin(printer))
-        return;
-    m_pageBegun = true;
-    const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
+        return false;
     const int X0 = 0; // painter coordinates start at the printable area's left edge
     const int W = page.width();
     const int H = page.height();
@@ -150,7 +239,7 @@ void ovWidget_ImageReport::slotPrintPreview(QPrinter* printer)
     const QPen body = makePen(Qt::black, 1);
     const QPen rule = makePen(QColor(0, 128, 128), 2);
 
-    if (gb_coverPage->isChecked())
+    if (pages.cover)
     {
         const int flags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWrapAnywhere;
         auto box = [&](int points, int y, int wanted, const QString& text) {
@@ -159,38 +248,38 @@ void ovWidget_ImageReport::slotPrintPreview(QPrinter* printer)
             p.drawText(QRect(20, y, W - 40, L * (wanted / L)), flags, text);
         };
         p.setPen(QPen(Qt::black));
-        box(12, 50, 200, le_coverCompany->text());
-        box(36, 300, 60, le_coverTitle->text());
+        box(12, 50, 200, pages.company);
+        box(36, 300, 60, pages.title);
         p.setPen(rule);
         p.drawLine(X0, 370, W, 370);
         p.setPen(body);
         p.setFont(pageFont(22));
         const int y1 = 370 + QFontMetrics(p.font()).height();
-        box(22, y1, 100, le_coverSubtitle->text());
+        box(22, y1, 100, pages.subtitle);
         const int y2 = y1 + 100;
-        box(12, y2, 20, le_coverName->text());
+        box(12, y2, 20, pages.author);
         const int y3 = y2 + 20;
-        box(12, y3, 20, le_coverDate->text());
-        box(10, H - 200, 200, te_coverDescription->toPlainText());
+        box(12, y3, 20, pages.date);
+        box(10, H - 200, 200, pages.description);
         printer->newPage();
     }
 
-    const QList<int> mtWidths = columnWidths(format->mtColumnRatios(), W);
-    const QList<int> voidWidths = columnWidths(format->voidColumnRatios(), W);
-    const QList<QColor> colours = ovMTReportFormat::statusColors();
+    const QList<int> mtWidths = columnWidths(pages.toolRatios, W);
+    const QList<int> voidWidths = columnWidths(pages.voidRatios, W);
+    const QList<QColor>& colours = pages.colours;
 
-    for (int i = 0; i < m_images.size(); ++i)
+    for (int i = 0; i < pages.images.size(); ++i)
     {
-        ovImage* image = m_images[i];
+        const ovReportPages::Image& image = pages.images[i];
         p.setPen(QPen(Qt::black));
         p.setFont(pageFont(18));
         QFontMetrics fm(p.font());
-        p.drawText(int((W - fm.horizontalAdvance(image->name())) * 0.5), 20, image->name());
+        p.drawText(int((W - fm.horizontalAdvance(image.name)) * 0.5), 20, image.name);
         int y = fm.height() + 25;
 
-        if (withPictures && i < m_snapshots.size() && !m_snapshots[i].isNull())
+        if (withPictures && !image.pixmap.isNull())
         {
-            QPixmap pic = m_snapshots[i];
+            QPixmap pic = image.pixmap;
             if (pic.width() > W || pic.height() > H)
             {
                 if (double(W) / pic.width() < (H / 1.2) / pic.height())
@@ -201,39 +290,32 @@ void ovWidget_ImageReport::slotPrintPreview(QPrinter* printer)
             p.drawPixmap(QRect(int((W - pic.width()) * 0.5), y, pic.width(), pic.height()), pic);
             y += pic.height() + 30;
         }
+        else if (withPictures && !image.picture.isNull())
+        {
+            QImage pic = image.picture;
+            if (pic.width() > W || pic.height() > H)
+            {
+                if (double(W) / pic.width() < (H / 1.2) / pic.height())
+                    pic = pic.scaledToWidth(W, Qt::SmoothTransformation);
+                else
+                    pic = pic.scaledToHeight(int(H / 1.2), Qt::SmoothTransformation);
+            }
+            p.drawImage(QRect(int((W - pic.width()) * 0.5), y, pic.width(), pic.height()), pic);
+            y += pic.height() + 30;
+        }
 
         p.setFont(pageFont(15));
-        if (image->isInspected())
-        {
-            p.setPen(makePen(image->isNG() ? QColor(255, 0, 0) : QColor(0, 128, 0), 15));
-            p.drawText(0, y, tr("Overview   --- Image is %1").arg(image->isNG() ? tr("NG") : tr("GOOD")));
-        }
-        else
-        {
-            p.setPen(makePen(QColor(0, 128, 0), 15));
-            p.drawText(0, y, tr("Overview   --- Image is NOT Inspected"));
-        }
+        p.setPen(makePen(image.overviewColour, 15));
+        p.drawText(0, y, image.overview);
         p.setPen(rule);
         p.drawLine(0, y + 8, W, y + 8);
         y += 23;
 
         p.setPen(body);
         p.setFont(pageFont(11));
-        const QString unitShort = image->isCalibrated() ? image->caliTargetUnitShort() : QStringLiteral("px");
-        QString calibration = image->isCalibrated()
-                                  ? tr("Calibration : 1 pixel = %1 %2.")
-                                        .arg(number6(image->calibratedLength(1.0)), image->caliTargetUnit())
-                                  : tr("Calibration : NOT calibrated.");
-        const int channels = image->originalMat().empty() ? 0 : image->originalMat().channels();
-        calibration += tr(" | width=%1%2, height=%3%4, %5bit, %6channel")
-                           .arg(number6(image->calibratedLength(image->width())), unitShort,
-                                number6(image->calibratedLength(image->height())), unitShort)
-                           .arg(image->bitDepth())
-                           .arg(channels);
-        p.drawText(0, y, tr("Total ROI number : %1 | %2").arg(image->measurementTools().size()).arg(calibration));
+        p.drawText(0, y, image.summary);
 
-        const QList<ovMTBase*> tools = sortedTools(image);
-        if (!tools.isEmpty())
+        if (image.hasTools)
         {
             if (withPictures)
             {
@@ -252,18 +334,17 @@ void ovWidget_ImageReport::slotPrintPreview(QPrinter* printer)
             y += 15;
             p.setPen(body);
 
-            Table table{p, printer, W, format->mtHeaderTitles(image), mtWidths, H - 30, 30, 60, image->name()};
+            Table table{p, printer, W, image.toolTitles, mtWidths, H - 30, 30, 60, image.name};
             int lastX = 0;
             for (int k = 0; k + 1 < table.titles.size(); ++k)
                 lastX += table.widthOf(k, lastX);
             const int extended = W - lastX;
-            const int statusPos = format->mtStatusColumn();
-            for (ovMTBase* tool : tools)
+            const int statusPos = pages.toolStatusColumn;
+            for (const ovReportPages::ToolRow& row : image.tools)
             {
                 table.breakIfNeeded(y);
                 table.header(y, body);
-                int status = 3;
-                const QStringList texts = format->mtRowTexts(tool, &status);
+                const QStringList& texts = row.texts;
                 p.setFont(pageFont(8));
                 int h = 15;
                 if (!table.titles.isEmpty() && extended > 0)
@@ -274,14 +355,14 @@ void ovWidget_ImageReport::slotPrintPreview(QPrinter* printer)
                 }
                 p.setPen(body);
                 p.drawLine(0, y, W, y);
-                table.cells(texts, y, h, statusPos, body, makePen(colours.value(status, Qt::black), 1),
+                table.cells(texts, y, h, statusPos, body, makePen(colours.value(row.status, Qt::black), 1),
                             Qt::TextWordWrap);
                 p.drawLine(0, y + h, W, y + h);
                 y += h;
             }
         }
 
-        if (withVoids && !tools.isEmpty())
+        if (withVoids && image.hasTools)
         {
             if (y >= H - 30)
             {
@@ -302,13 +383,13 @@ void ovWidget_ImageReport::slotPrintPreview(QPrinter* printer)
             y += 30;
             p.setPen(body);
 
-            Table table{p, printer, W, format->voidHeaderTitles(image), voidWidths, H - 20, 20, 50, image->name()};
-            const int statusPos = format->voidStatusColumn();
-            const bool statusOption = format->isMTStatusChecked();
-            for (ovMTBase* tool : tools)
+            Table table{p, printer, W, image.voidTitles, voidWidths, H - 20, 20, 50, image.name};
+            const int statusPos = pages.voidStatusColumn;
+            const bool statusOption = pages.voidStatusOption;
+            for (const ovReportPages::VoidRows& tool : image.voids)
             {
-                const QList<QStringList> rows = format->voidRows(tool);
-                const QList<int> flags = format->voidStatusFlags();
+                const QList<QStringList>& rows = tool.rows;
+                const QList<int>& flags = tool.flags;
                 for (int r = 0; r < rows.size(); ++r)
                 {
                     table.breakIfNeeded(y);
@@ -319,17 +400,18 @@ void ovWidget_ImageReport::slotPrintPreview(QPrinter* printer)
                     p.drawLine(0, y + 15, W, y + 15);
                     QPen statusPen = body;
                     if (r < flags.size() && flags[r] == 0)
-                        statusPen = makePen(colours[0], 1);
+                        statusPen = makePen(colours.value(0), 1);
                     else if (statusOption)
-                        statusPen = makePen(colours[1], 1);
+                        statusPen = makePen(colours.value(1), 1);
                     table.cells(rows[r], y, 15, statusPos, body, statusPen, 0);
                     y += 15;
                 }
             }
         }
 
-        if (i + 1 < m_images.size())
+        if (i + 1 < pages.images.size())
             printer->newPage();
     }
     p.end();
+    return true;
 }

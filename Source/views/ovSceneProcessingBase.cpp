@@ -304,6 +304,32 @@ QPixmap ovSceneProcessingBase::renderToPixmap(int scale)
     return pixmap;
 }
 
+bool ovSceneProcessingBase::renderRows(QImage& picture, int top, int rows)
+{
+    ovImage* img = image();
+    ovPixmapItem_Image* item = imageItem();
+    if (!img || !item || picture.isNull() || picture.width() != img->width() || picture.height() != img->height())
+        return false;
+    const QRect strip = QRect(0, top, picture.width(), rows).intersected(picture.rect());
+    if (strip.isEmpty())
+        return true;
+    QPainter painter(&picture);
+    painter.fillRect(strip, Qt::black);
+    // Laid out as renderToPixmap lays the scene out, for these rows only, and put back before the
+    // view draws again.
+    const QPointF savedPos = item->pos();
+    const QRectF savedRect = sceneRect();
+    applySceneRect(QRectF(0, 0, picture.width(), picture.height()));
+    item->setScale(1);
+    item->setPos(0, 0);
+    render(&painter, QRectF(strip), QRectF(strip), Qt::IgnoreAspectRatio);
+    painter.end();
+    applySceneRect(savedRect);
+    item->setScale(m_zoom);
+    item->setPos(savedPos);
+    return true;
+}
+
 QPixmap ovSceneProcessingBase::capturePixmap()
 {
     return renderToPixmap(static_cast<int>(ovSettings::instance()->captureImageDefaultQuality()));

@@ -50,6 +50,10 @@ public:
     bool isGridVisible() const { return m_gridVisible; }
     void setShiftTransparent(bool on);
     QPixmap renderToPixmap(int scale);
+    // Draws the rows [top, top + rows) of the picture renderToPixmap(1) makes into the same rows
+    // of `picture`, which has the image's size: a large picture is drawn a few rows at a time,
+    // the window answering in between. False when the scene shows no image of that size.
+    bool renderRows(QImage& picture, int top, int rows);
     QPixmap capturePixmap();
 
     // Drawing (pointer and keys in the input handlers).

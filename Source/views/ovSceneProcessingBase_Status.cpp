@@ -3,10 +3,10 @@
 
 #include "views/ovSceneProcessingBase.h"
 
+#include "base/ovSettings.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovHelper_ImageLayer.h"
-#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 #include "views/ovPixelPreviewBase.h"
@@ -17,8 +17,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
 
-namespace
-{
+namespace {
 struct StatusWord
 {
     QString text;
@@ -100,8 +99,8 @@ void ovSceneProcessingBase::showInspectionStatus()
     m_statusText->setZValue(9999);
     m_summaryText->setZValue(9998);
     const StatusWord word = statusWordOf(img);
-    m_statusText->setHtml(QStringLiteral("<font face = \"Arial Black\" size=\"7\" color= %2>%1</font>")
-                              .arg(word.text, word.colour));
+    m_statusText->setHtml(
+        QStringLiteral("<font face = \"Arial Black\" size=\"7\" color= %2>%1</font>").arg(word.text, word.colour));
     m_statusText->setPos(50, 50);
     m_statusText->update();
 
@@ -152,7 +151,7 @@ void ovSceneProcessingBase::slotUpdateDefectLayer()
     layer->setParentItem(item);
     layer->setZValue(2);
     layer->show();
-    layer->setPixmap(QPixmap::fromImage(img->defectImage()));
+    layer->setImage(img->defectImage());
     showInspectionStatus();
 }
 

@@ -105,11 +105,10 @@ bool ovVoidInspector::ensureWorkingImages()
         rebuildDefectMask(false);
     if (m_binaryImage.size() != size)
         m_binaryImage = cv::Mat::zeros(size, CV_8UC1);
+    // The overlay is one of the layer's two pictures, drawn by updateDefectLayer: a picture of
+    // its own here would be cleared, a whole-picture pass, for nothing.
     if (m_overlay.width() != size.width || m_overlay.height() != size.height)
-    {
-        m_overlay = QImage(size.width, size.height, QImage::Format_ARGB32);
-        m_overlay.fill(Qt::transparent);
-    }
+        m_overlay = QImage();
     return true;
 }
 

@@ -8,11 +8,13 @@
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_PictureShowing.h"
 #include "core/ovCore_ViewshotCache.h"
 #include "image/ovImage.h"
 #include "image/ovMemoryManager.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
+#include "views/ovSceneProcessingBase.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -105,6 +107,80 @@ private slots:
         inspected(img);
         QCOMPARE(cache()->count(), 1);
         QVERIFY(cache()->shotTime(img->id()) > first);
+    }
+
+    // A picture larger than one turn's share is drawn a few rows a turn of the event loop, the
+    // window answering in between: the cache holds it once every row is drawn, and it is the
+    // picture drawn at once. Written to the cache folder, it is written beside the window and
+    // handed out from memory until its file is in place.
+    void largePictureIsDrawnAFewRowsATurn()
+    {
+        const int width = 2000;
+        const int height = ovCore_ViewshotManager::kPixelsPerTurn / width * 2 + 7;
+        cv::Mat pixels = ovTest::makeRamp(height, width, CV_8UC1, 0, 255);
+        pixels(cv::Rect(0, 0, 10, 10)).setTo(33);
+        pixels(cv::Rect(width - 10, height - 10, 10, 10)).setTo(77);
+        ovImage* img = manager()->newImageFromMat(pixels, QStringLiteral("tall"), QString());
+        manager()->setProcessingImage(img, true);
+        QTRY_VERIFY(!ovCore_PictureShowing::instance()->isShowing());
+        auto* scene = qobject_cast<ovSceneProcessingBase*>(fw()->activeView()->viewScene());
+        QVERIFY(scene && scene->image() == img);
+        const QImage whole = scene->renderToPixmap(1).toImage();
+        QCOMPARE(whole.size(), QSize(width, height));
+
+        manager()->emitImageInspected(img);
+        QVERIFY(cache()->isBusy());
+        QVERIFY(!cache()->contains(img->id()));
+        int turns = 0;
+        while (cache()->isBusy() && turns < 100000)
+        {
+            QCoreApplication::processEvents();
+            ++turns;
+        }
+        QVERIFY(turns >= 2);
+        QVERIFY(cache()->contains(img->id()));
+        QCOMPARE(cache()->viewshot(img->id()).toImage().convertToFormat(whole.format()), whole);
+
+        // Past the second threshold: the large picture's file is written beside the window.
+        m_memoryMB = 1300.0;
+        ovImage* small = shown(70);
+        inspected(small);
+        QVERIFY(cache()->isOnDisk(small->id()));
+        QVERIFY(!cache()->viewshot(img->id()).isNull());
+        QTRY_VERIFY(!cache()->isBusy());
+        QVERIFY(cache()->isOnDisk(img->id()));
+        const QImage back = cache()->viewshot(img->id()).toImage();
+        QCOMPARE(back.size(), QSize(width, height));
+        QCOMPARE(qGray(back.pixel(1, 1)), 33);
+        QCOMPARE(qGray(back.pixel(width - 2, height - 2)), 77);
+    }
+
+    // A large picture still being drawn when its image goes is dropped, and one whose image is
+    // shown no more in that view is not finished.
+    void largePictureOfAnImageGoneIsDropped()
+    {
+        const int width = 2000;
+        const int height = ovCore_ViewshotManager::kPixelsPerTurn / width + 7;
+        ovImage* img = manager()->newImageFromMat(ovTest::makeRamp(height, width, CV_8UC1, 0, 255),
+                                                  QStringLiteral("going"), QString());
+        manager()->setProcessingImage(img, true);
+        QTRY_VERIFY(!ovCore_PictureShowing::instance()->isShowing());
+        manager()->emitImageInspected(img);
+        QVERIFY(cache()->isBusy());
+        const QString key = img->id();
+        manager()->slotRemoveVImage(img);
+        QTRY_VERIFY(!cache()->isBusy());
+        QVERIFY(!cache()->contains(key));
+
+        ovImage* again = manager()->newImageFromMat(ovTest::makeRamp(height, width, CV_8UC1, 0, 255),
+                                                    QStringLiteral("left"), QString());
+        manager()->setProcessingImage(again, true);
+        QTRY_VERIFY(!ovCore_PictureShowing::instance()->isShowing());
+        manager()->emitImageInspected(again);
+        QVERIFY(cache()->isBusy());
+        shown(10);
+        QTRY_VERIFY(!cache()->isBusy());
+        QVERIFY(!cache()->contains(again->id()));
     }
 
     void noPictureWhenSwitchedOffOrNotShown()

@@ -3,6 +3,7 @@
 #include <QDateTimeEdit>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QProcess>
 #include <QPushButton>
 #include <QSemaphore>
@@ -828,6 +829,24 @@ private slots:
         QCOMPARE(viewer.tabOfGroup(QStringLiteral("A"))->shownTrays().size(), 1 + yesterdayTrays);
         QVERIFY(viewer.summary()->toPlainText().startsWith(
             viewer.tabWidget()->tabText(viewer.tabWidget()->currentIndex())));
+        // Every column, on the tab in front and on those behind it, holds its caption and its
+        // widest cell whole.
+        for (int i = 0; i < viewer.tabWidget()->count(); ++i)
+        {
+            auto* tab = qobject_cast<ovAnalystViewTab*>(viewer.tabWidget()->widget(i));
+            QVERIFY(tab);
+            QHeaderView* header = tab->horizontalHeader();
+            for (int c = 0; c < tab->model()->columnCount(); ++c)
+            {
+                const int needed =
+                    qMax(header->sectionSizeHint(c), static_cast<QAbstractItemView*>(tab)->sizeHintForColumn(c));
+                QTRY_VERIFY2(tab->columnWidth(c) >= needed, qPrintable(QStringLiteral("tab %1 column %2: %3 < %4")
+                                                                           .arg(i)
+                                                                           .arg(c)
+                                                                           .arg(tab->columnWidth(c))
+                                                                           .arg(needed)));
+            }
+        }
     }
 
     // "Auto Inspection Stopped" records the loaded boards again after one was inspected anew:

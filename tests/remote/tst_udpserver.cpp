@@ -311,6 +311,7 @@ void tst_udpserver::cleanup()
 {
     ovCore_ImageManager::HandOffs& hooks = ovCore_ImageManager::handOffs();
     hooks.exportPdf = nullptr;
+    hooks.exportPdfAside = nullptr;
     hooks.exportCsv = nullptr;
     hooks.exportExcel = nullptr;
     hooks.integrateReports = nullptr;
@@ -1203,7 +1204,8 @@ void tst_udpserver::reportRewrittenAtOnceIsWritten()
     // A writer that cannot put its file in place is still a failure, and the report stays.
     const QString pdf = out + QStringLiteral("/r.pdf");
     QVERIFY(writeText(pdf, "%PDF earlier"));
-    ovCore_ImageManager::handOffs().exportPdf = [](const QList<ovImage*>&, const QString&) { return false; };
+    ovCore_ImageManager::handOffs().exportPdfAside = [](const QList<ovImage*>&, const QString&,
+                                                        std::function<void(bool)> done) { done(false); };
     QCOMPARE(request(ovRemote::GenerateReport, QStringLiteral("all;") + pdf).result, quint16(ovRemote::Failure));
     QCOMPARE(contents(pdf), QByteArray("%PDF earlier"));
 }

@@ -16,6 +16,9 @@
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
 #include "platform/ovRemoteProtocol.h"
+#include "reports/ovPdfCheck.h"
+#include "reports/ovReportWidgetManager.h"
+#include "reports/ovWidget_ImageReport.h"
 #include "ribbons/ovRibbon_VoidInspection.h"
 
 #include <QDir>
@@ -47,6 +50,8 @@ private slots:
     void boardWaitsForTheWindowsInspection();
     void voidsAreMeasuredBesideTheWindow();
     void manyFilesAreListedWhileTheWindowAnswers();
+    void reportIsWrittenBesideTheWindow_data();
+    void reportIsWrittenBesideTheWindow();
 
 private:
     // A copy of the tutorial's good or bad board under a name of its own.
@@ -587,6 +592,64 @@ void tst_linejudging::manyFilesAreListedWhileTheWindowAnswers()
     disconnect(listing);
     for (const QString& path : qAsConst(paths))
         QVERIFY2(road::imageOfFile(path), qPrintable(path));
+    manager->slotRemoveAllVImages();
+}
+
+void tst_linejudging::reportIsWrittenBesideTheWindow_data()
+{
+    QTest::addColumn<bool>("removedMeanwhile");
+    QTest::newRow("boards kept") << false;
+    QTest::newRow("boards removed while it is written") << true;
+}
+
+// A 109 of a PDF: the boards' pictures are taken a board a turn of the event loop and the pages
+// painted and written beside the window. While the writer is held the window turns, the reply
+// waits and no file is there; boards removed meanwhile are no matter, the writer holds their
+// pages; once it goes on, one reply tells success and the file is whole.
+void tst_linejudging::reportIsWrittenBesideTheWindow()
+{
+    QFETCH(bool, removedMeanwhile);
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    manager->slotRemoveAllVImages();
+    QStringList paths;
+    for (int i = 0; i < 3; ++i)
+    {
+        paths << board(i % 2 == 0);
+        QVERIFY(!paths.last().isEmpty());
+    }
+    m_line.dropReplies();
+    m_line.send(ovRemote::AddImage, paths.join(QLatin1Char(';')));
+    QList<ovRemote::Reply> replies;
+    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 1, kJudgeMs);
+    QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
+    QCOMPARE(manager->allImages().size(), paths.size());
+
+    const QString pdf = QDir(m_folder).filePath(QStringLiteral("report%1.pdf").arg(++m_serial));
+    ovWidget_ImageReport* panel = ovReportWidgetManager::instance()->imageReportWidget();
+    ovTest::QueueGate writer;
+    writer.holdOn(panel->pdfPool());
+    m_line.send(ovRemote::GenerateReport, QStringLiteral("all;") + pdf);
+    const quint16 reportId = m_line.lastId();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->pdfsBeingWritten() == 1, kJudgeMs);
+    ovTest::windowKeepsTurning();
+    QVERIFY(takeReplies(m_line).isEmpty());
+    QVERIFY(!QFileInfo::exists(pdf));
+    if (removedMeanwhile)
+        manager->slotRemoveAllVImages();
+    writer.release();
+    replies.clear();
+    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 1, kJudgeMs);
+    QCOMPARE(replies.size(), 1);
+    QCOMPARE(replies.at(0).id, reportId);
+    QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
+    QVERIFY(!panel->isExportingPdf());
+    QVERIFY(ovPdfIsWhole(pdf));
+    QFile written(pdf);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    // A page at least for each board.
+    const QByteArray bytes = written.readAll();
+    QVERIFY(bytes.startsWith("%PDF"));
+    QVERIFY(bytes.count("/Type /Page") - bytes.count("/Type /Pages") >= paths.size());
     manager->slotRemoveAllVImages();
 }
 
