@@ -316,11 +316,13 @@ ovAnalyst::WriteOutcome ovAnalyst::writeJudgement(const Write& w)
         return WriteOutcome::Busy;
     ImageInfo row;
     // An image that was never recorded takes no judgement; one not recorded yet is recorded
-    // with its verdict of that time.
-    if (!m_store->imageTableInfo(row, w.imageID))
+    // with its verdict of that time. A row that could not be read is not a row that is missing:
+    // the judgement is kept and written once it can be read.
+    bool readFailed = false;
+    if (!m_store->imageTableInfo(row, w.imageID, &readFailed))
     {
         m_store->endRecording(false);
-        return WriteOutcome::Written;
+        return readFailed ? WriteOutcome::Busy : WriteOutcome::Written;
     }
     const bool verdict = w.judgement == 0;
     const int result = verdict ? resultAfterVerdictChange(w.flags, w.isNG, row.inspectionResult)

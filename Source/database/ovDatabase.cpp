@@ -56,25 +56,24 @@ const char* const kColumnTypes[] = {"varchar(256)", "varchar(256)",  "varchar(51
                                     "varchar(512)", "varchar(512)"};
 constexpr int kColumnCount = 17;
 
-// Every table and index the library writes.
-const char* const kSchema[] = {
-    "create table if not exists _ORVIMAIN(uuid varchar(256), displayname varchar(256), fullname varchar(512) "
-    "primary key,grouping varchar(256),resolution varchar(128),filesize integer,createdtime integer,addedtime "
-    "integer,inspected integer,isdefect integer,defectratio integer,comments varchar(2048),type integer,reserved1 "
-    "integer,reserved2 integer,reserved3 varchar(512),reserved4 varchar(512))",
-    "create table if not exists _LASTIMPORT(fullname varchar(512) primary key)",
-    "create table if not exists _FAVORITE(fullname varchar(512) primary key)",
-    "create table if not exists _TEMPLATES(fullname varchar(512) primary key)",
-    "create table if not exists _GROUPS(groupname varchar(256) primary key)",
-    "create index if not exists _ORVIMAIN_ADDED on _ORVIMAIN(addedtime)",
-    "create index if not exists _ORVIMAIN_UUID on _ORVIMAIN(uuid)"};
-
-QStringList schema()
+// Every table and index the library writes, and what makes a row a result: an image's row, a
+// favourite and a last import by the image's path. Nothing writes the template and group tables:
+// their rows are never carried into a new file.
+const ovStoreFile::Schema& schema()
 {
-    QStringList out;
-    for (const char* sql : kSchema)
-        out << QString::fromLatin1(sql);
-    return out;
+    static const ovStoreFile::Schema s = ovStoreFile::makeSchema(
+        {"create table if not exists _ORVIMAIN(uuid varchar(256), displayname varchar(256), fullname varchar(512) "
+         "primary key,grouping varchar(256),resolution varchar(128),filesize integer,createdtime integer,addedtime "
+         "integer,inspected integer,isdefect integer,defectratio integer,comments varchar(2048),type integer,reserved1 "
+         "integer,reserved2 integer,reserved3 varchar(512),reserved4 varchar(512))",
+         "create table if not exists _LASTIMPORT(fullname varchar(512) primary key)",
+         "create table if not exists _FAVORITE(fullname varchar(512) primary key)",
+         "create table if not exists _TEMPLATES(fullname varchar(512) primary key)",
+         "create table if not exists _GROUPS(groupname varchar(256) primary key)",
+         "create index if not exists _ORVIMAIN_ADDED on _ORVIMAIN(addedtime)",
+         "create index if not exists _ORVIMAIN_UUID on _ORVIMAIN(uuid)"},
+        {{"_ORVIMAIN", "fullname"}, {"_FAVORITE", "fullname"}, {"_LASTIMPORT", "fullname"}});
+    return s;
 }
 
 // The last statement that failed, so that a write taken back can tell whether a later try may
@@ -240,6 +239,17 @@ bool ovDatabase::open()
                            .arg(m_filePath, place, aside),
                        2);
     }
+    // Another database's journal beside the file would write that database's pages into it at the
+    // first read: kept beside, never played back.
+    if (why.isEmpty())
+    {
+        const QString journal = ovStoreFile::setAsideForeignJournal(m_filePath, schema());
+        if (!journal.isEmpty())
+            ovLog::log(tr("The image library %1 had the journal of another database beside it; the journal was kept "
+                          "as %2 and not played back.")
+                           .arg(m_filePath, journal),
+                       2);
+    }
     if (!why.isEmpty())
         close();
     else if (m_db.open())
@@ -263,7 +273,7 @@ bool ovDatabase::open()
                     return false;
                 // A file of another shape may still hold our own tables: what they say is kept.
                 createTables();
-                const int carried = ovStoreFile::carryOver(m_db, aside);
+                const int carried = ovStoreFile::carryOver(m_db, aside, schema());
                 createTables();
                 if (carried > 0)
                     ovLog::log(tr("The image library %1 is not of the shape ORVI writes (%2). It was kept as %3 and "
@@ -408,7 +418,7 @@ int ovDatabase::createTables()
     if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
     {
         bool ok = true;
-        for (const QString& sql : schema())
+        for (const QString& sql : schema().statements)
         {
             ok = q.exec(sql);
             if (!ok)
@@ -757,7 +767,7 @@ void ovDatabase::noteFailure(const QSqlError& error)
     if (open())
     {
         createTables();
-        if (!aside.isEmpty() && ovStoreFile::carryOver(m_db, aside) >= 0)
+        if (!aside.isEmpty() && ovStoreFile::carryOver(m_db, aside, schema()) >= 0)
             createTables();
         // Before whatever is still held: this run's changes came first.
         m_held = m_written + m_held;
@@ -891,14 +901,47 @@ bool ovDatabase::writeEdits(const QList<ovLibraryEdit>& edits, Applied* done)
     return true;
 }
 
+namespace {
+// The count a statement gives, -1 when it fails.
+qint64 countOf(const QSqlDatabase& db, const char* who, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!run(q, who) || !q.next())
+        return -1;
+    return q.value(0).toLongLong();
+}
+
+// What an edit left, read back inside its own transaction: a write that reported success and left
+// another count (a trigger that ignores it, a rule of another program) is a failed write, kept and
+// never acknowledged.
+bool readsBack(const QSqlDatabase& db, const char* who, const QString& sql, const QVariantList& values, qint64 expected)
+{
+    const qint64 found = countOf(db, who, sql, values);
+    if (found < 0)
+        return false;
+    if (found == expected)
+        return true;
+    qCDebug(lcLibrary) << who << "not read back:" << found << "rows instead of" << expected;
+    g_failedStatement = ovStoreFile::notReadBack();
+    return false;
+}
+} // namespace
+
 bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
 {
+    // Rows are inserted plainly: a path already there is known before the insert, and a conflict
+    // with any rule of the file is an error that keeps the edit (never a row replaced or dropped).
     QSqlQuery q(m_db);
-    const auto each = [&](const char* who, const std::function<void(const QString&)>& bind) {
+    const auto each = [&](const char* who, const std::function<void(const QString&)>& bind,
+                          const std::function<bool(const QString&)>& check) {
         for (const QString& p : edit.paths)
         {
             bind(p);
-            if (!run(q, who))
+            if (!run(q, who) || !check(p))
                 return false;
         }
         return true;
@@ -907,7 +950,12 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
     {
     case ovLibraryEdit::AddRow: {
         const ovLibraryRow& row = edit.row;
-        q.prepare(QStringLiteral("INSERT OR IGNORE INTO _ORVIMAIN (uuid, displayname, fullname, grouping, resolution, "
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname = ?");
+        // An image that has a row already keeps it as it is.
+        const qint64 present = countOf(m_db, "addImages", count, {row.fullname});
+        if (present != 0)
+            return present > 0;
+        q.prepare(QStringLiteral("INSERT INTO _ORVIMAIN (uuid, displayname, fullname, grouping, resolution, "
                                  "filesize, createdtime, addedtime, inspected, isdefect, defectratio, comments, type, "
                                  "reserved1, reserved2, reserved3, reserved4) VALUES(?, ?, ?, '', ?, ?, ?, ?, ?, ?, 0, "
                                  "'0', ?, 0, 0, '', '')"));
@@ -916,48 +964,102 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
               QVariant(row.filesize), QVariant(row.createdtime), QVariant(row.addedtime), QVariant(row.inspected),
               QVariant(row.isdefect), QVariant(row.type)})
             q.addBindValue(v);
-        if (!run(q, "addImages"))
+        if (!run(q, "addImages") ||
+            !readsBack(m_db, "addImages",
+                       QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname = ? AND uuid IS ? AND "
+                                      "displayname IS ?"),
+                       {row.fullname, row.uuid, row.displayname}, 1))
             return false;
-        done->added += q.numRowsAffected() > 0 ? 1 : 0;
+        done->added += 1;
         return true;
     }
-    case ovLibraryEdit::Favorite:
-        q.prepare(edit.on ? QStringLiteral("INSERT OR IGNORE INTO _FAVORITE (fullname) VALUES(?)")
-                          : QStringLiteral("DELETE FROM _FAVORITE WHERE fullname = ?"));
-        q.addBindValue(edit.paths.value(0));
-        return run(q, "setFavorite");
-    case ovLibraryEdit::LastImport:
+    case ovLibraryEdit::Favorite: {
+        const QString path = edit.paths.value(0);
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM _FAVORITE WHERE fullname = ?");
+        if (edit.on)
+        {
+            // Marked twice is marked once.
+            const qint64 present = countOf(m_db, "setFavorite", count, {path});
+            if (present != 0)
+                return present > 0;
+            q.prepare(QStringLiteral("INSERT INTO _FAVORITE (fullname) VALUES(?)"));
+        }
+        else
+            q.prepare(QStringLiteral("DELETE FROM _FAVORITE WHERE fullname = ?"));
+        q.addBindValue(path);
+        return run(q, "setFavorite") && readsBack(m_db, "setFavorite", count, {path}, edit.on ? 1 : 0);
+    }
+    case ovLibraryEdit::LastImport: {
         q.prepare(QStringLiteral("DELETE FROM _LASTIMPORT"));
         if (!run(q, "setLastImport"))
             return false;
-        q.prepare(QStringLiteral("INSERT OR IGNORE INTO _LASTIMPORT (fullname) VALUES(?)"));
-        return each("setLastImport", [&](const QString& p) { q.addBindValue(p); });
-    case ovLibraryEdit::Comments:
-        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET comments = ? WHERE fullname = ?"));
-        return each("setComments", [&](const QString& p) {
-            q.addBindValue(edit.text.isEmpty() ? QStringLiteral("0") : edit.text);
+        // A path named twice in one import is one row.
+        QStringList paths;
+        for (const QString& p : edit.paths)
+            if (!paths.contains(p))
+                paths << p;
+        q.prepare(QStringLiteral("INSERT INTO _LASTIMPORT (fullname) VALUES(?)"));
+        for (const QString& p : qAsConst(paths))
+        {
             q.addBindValue(p);
-        });
+            if (!run(q, "setLastImport"))
+                return false;
+        }
+        return readsBack(m_db, "setLastImport", QStringLiteral("SELECT COUNT(*) FROM _LASTIMPORT"), {}, paths.size());
+    }
+    case ovLibraryEdit::Comments: {
+        const QString text = edit.text.isEmpty() ? QStringLiteral("0") : edit.text;
+        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET comments = ? WHERE fullname = ?"));
+        return each(
+            "setComments",
+            [&](const QString& p) {
+                q.addBindValue(text);
+                q.addBindValue(p);
+            },
+            [&](const QString& p) {
+                return readsBack(m_db, "setComments",
+                                 QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname = ? AND comments IS "
+                                                "NOT ?"),
+                                 {p, text}, 0);
+            });
+    }
     case ovLibraryEdit::Grouping:
         q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET grouping = ? WHERE fullname = ?"));
-        return each("setGrouping", [&](const QString& p) {
-            q.addBindValue(edit.text);
-            q.addBindValue(p);
-        });
+        return each(
+            "setGrouping",
+            [&](const QString& p) {
+                q.addBindValue(edit.text);
+                q.addBindValue(p);
+            },
+            [&](const QString& p) {
+                return readsBack(m_db, "setGrouping",
+                                 QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname = ? AND grouping IS "
+                                                "NOT ?"),
+                                 {p, edit.text}, 0);
+            });
     case ovLibraryEdit::RenameGroup:
         q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET grouping = ? WHERE grouping = ?"));
         q.addBindValue(edit.other);
         q.addBindValue(edit.text);
-        return run(q, "renameGroup");
+        return run(q, "renameGroup") &&
+               (edit.text == edit.other ||
+                readsBack(m_db, "renameGroup", QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE grouping = ?"),
+                          {edit.text}, 0));
     case ovLibraryEdit::RemoveGroup:
         q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET grouping = '' WHERE grouping = ?"));
         q.addBindValue(edit.text);
-        return run(q, "removeGroup");
+        return run(q, "removeGroup") &&
+               (edit.text.isEmpty() ||
+                readsBack(m_db, "removeGroup", QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE grouping = ?"),
+                          {edit.text}, 0));
     case ovLibraryEdit::RenameImage:
         q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET displayname = ? WHERE uuid = ?"));
         q.addBindValue(edit.other);
         q.addBindValue(edit.text);
-        return run(q, "renameImage");
+        return run(q, "renameImage") &&
+               readsBack(m_db, "renameImage",
+                         QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE uuid = ? AND displayname IS NOT ?"),
+                         {edit.text, edit.other}, 0);
     case ovLibraryEdit::RemoveImages: {
         QSqlQuery uuid(m_db), favorite(m_db);
         uuid.prepare(QStringLiteral("SELECT uuid FROM _ORVIMAIN WHERE fullname = ?"));
@@ -975,7 +1077,11 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
                 return false;
             // SQLite counts changes per connection: read the row's count before the next statement.
             done->removed += q.numRowsAffected() > 0 ? 1 : 0;
-            if (!run(favorite, "removeImages"))
+            if (!run(favorite, "removeImages") ||
+                !readsBack(m_db, "removeImages",
+                           QStringLiteral("SELECT (SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname = ?) + (SELECT "
+                                          "COUNT(*) FROM _FAVORITE WHERE fullname = ?)"),
+                           {p, p}, 0))
                 return false;
         }
         return true;
@@ -986,13 +1092,24 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
         q.addBindValue(edit.other);
         q.addBindValue(edit.paths.value(0));
         q.addBindValue(edit.text);
-        return run(q, "thumbnailMade");
-    case ovLibraryEdit::Verdict:
+        return run(q, "thumbnailMade") &&
+               readsBack(m_db, "thumbnailMade",
+                         QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname = ? AND uuid = ? AND "
+                                        "(resolution = '' OR resolution = '0 x 0')"),
+                         {edit.paths.value(0), edit.text}, 0);
+    case ovLibraryEdit::Verdict: {
+        const int inspected = edit.text == QLatin1String("1") ? 1 : 0;
+        const int defect = edit.on ? 1 : 0;
         q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET inspected = ?, isdefect = ? WHERE fullname = ?"));
-        q.addBindValue(edit.text == QLatin1String("1") ? 1 : 0);
-        q.addBindValue(edit.on ? 1 : 0);
+        q.addBindValue(inspected);
+        q.addBindValue(defect);
         q.addBindValue(edit.paths.value(0));
-        return run(q, "updateVerdict");
+        return run(q, "updateVerdict") &&
+               readsBack(m_db, "updateVerdict",
+                         QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname = ? AND (inspected IS NOT ? "
+                                        "OR isdefect IS NOT ?)"),
+                         {edit.paths.value(0), inspected, defect}, 0);
+    }
     }
     return false;
 }

@@ -90,7 +90,16 @@ public:
         const bool written =
             file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && ovCommitSaveFile(file);
         lastError = written ? QString() : file.errorString();
-        return written;
+        if (!written)
+            return false;
+        // Saved only once the file reads back as written: the records are kept until then.
+        QFile back(target);
+        if (!back.open(QIODevice::ReadOnly) || back.size() != text.size() || back.readAll() != text)
+        {
+            lastError = QStringLiteral("%1 does not read back as written").arg(target);
+            return false;
+        }
+        return true;
     }
     // The file system's words for the last write that failed.
     mutable QString lastError;
