@@ -4,7 +4,11 @@
 
 #include "base/ovLog.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -563,11 +567,31 @@ int carryOver(const QSqlDatabase& into, const QString& from, const Schema& schem
     return copied;
 }
 
+namespace {
+// Another connection is writing the database (SQLite holds its reserved or pending byte): its
+// journal is in use, not left behind.
+bool beingWritten(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock;
+    std::memset(&lock, 0, sizeof lock);
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000000; // SQLite's pending byte, followed by its reserved byte
+    lock.l_len = 2;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+} // namespace
+
 QString setAsideForeignJournal(const QString& path, const Schema& schema)
 {
     const QString journal = path + QStringLiteral("-journal");
     const QFileInfo info(journal);
-    if (!info.isFile() || info.isSymLink() || info.size() == 0 || !QFileInfo(path).isFile())
+    if (!info.isFile() || info.isSymLink() || info.size() == 0 || !QFileInfo(path).isFile() || beingWritten(path))
         return QString();
     QTemporaryDir trial;
     if (!trial.isValid())
