@@ -521,14 +521,13 @@ int carryOver(const QSqlDatabase& into, const QString& from, const Schema& schem
                     required << ourColumns.indexOf(c);
                 if (ourColumns.isEmpty() || required.contains(-1))
                     continue;
+                // A table (or a view) that cannot be read, or stops being readable halfway, keeps
+                // what it still holds in the file set aside; the other tables are carried all the same.
                 QSqlQuery read(source);
                 read.setForwardOnly(true);
                 if (!read.exec(QStringLiteral("SELECT %1 FROM %2")
                                    .arg(theirColumns.join(QStringLiteral(", ")), quotedName(it.key()))))
-                {
-                    ok = false;
-                    break;
-                }
+                    continue;
                 // Our own table and column names only: nothing of the other file's text becomes SQL
                 // but quoted names. Plainly inserted: a row whose key is taken is refused, never
                 // put over another.
@@ -551,8 +550,6 @@ int carryOver(const QSqlDatabase& into, const QString& from, const Schema& schem
                     else if (sqliteCode(write.lastError()) != kConstraint)
                         ok = false;
                 }
-                if (read.lastError().isValid())
-                    ok = false;
             }
             QSqlQuery end(into);
             if (!ok || !end.exec(QStringLiteral("COMMIT")))
