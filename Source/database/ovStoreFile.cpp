@@ -1,5 +1,7 @@
 #include "database/ovStoreFile.h"
 
+#include "database/ovKeptIdentities.h"
+
 #include "platform/ovDamagedFile.h"
 
 #include "base/ovLog.h"
@@ -153,8 +155,11 @@ QMap<QString, QStringList> shapeOf(const QSqlDatabase& db, QSqlError* failure)
     QMap<QString, QStringList> shape;
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    // The identities of kept writes are the stores' own table, made only when one was written. The
+    // statement runs at once: on a file that is no database it fails as the first read does.
     if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
-                               "ESCAPE '\\'")))
+                               "ESCAPE '\\' AND name <> '%1'")
+                    .arg(QLatin1String(ovKeptIdentities::kTable))))
     {
         *failure = q.lastError();
         return shape;
