@@ -118,6 +118,10 @@
             <source>[UDP] Request %1 (command %2) added no image: %3</source>
             <translation>[UDP] 要求 %1（コマンド %2）で画像は追加されませんでした: %3</translation>
         </message>
+        <message>
+            <source>[UDP] Results could be neither written nor kept for the next start: the request is answered as failed.</source>
+            <translation>[UDP] 結果を書き込むことも、次回の起動のために保持することもできません: 要求には失敗として応答します。</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -617,7 +621,7 @@
             <translation>表示フレームワーク</translation>
         </message>
         <message>
-            <source>Draw a %1 for %2. [Press &apos;ESC&apos; to cancel it.]</source>
+            <source>Draw a %1 for %2. [Press 'ESC' to cancel it.]</source>
             <translation>%2 用の %1 を描画してください。[「ESC」キーで取り消します。]</translation>
         </message>
         <message>
@@ -629,7 +633,7 @@
             <translation>シーンファイルを読み込めませんでした [%1]</translation>
         </message>
         <message>
-            <source>Draw a %1. [Press &apos;ESC&apos; to cancel it.]</source>
+            <source>Draw a %1. [Press 'ESC' to cancel it.]</source>
             <translation>%1 を描画してください。[「ESC」キーで取り消します。]</translation>
         </message>
         <message>
@@ -656,7 +660,7 @@
             <translation>画像読み込みエラー</translation>
         </message>
         <message>
-            <source>Image resolution and File size doesn&apos;t Match</source>
+            <source>Image resolution and File size doesn't Match</source>
             <translation>画像の解像度とファイルサイズが一致しません</translation>
         </message>
         <message>
@@ -894,10 +898,6 @@
         <message>
             <source>Template %1 cannot be read; it is not used: %2</source>
             <translation>テンプレート %1 を読み取れないため使用しません: %2</translation>
-        </message>
-        <message>
-            <source>Image %1 was not loaded: its reading was given up</source>
-            <translation>画像 %1 は読み込まれませんでした: 読み込みが中止されました</translation>
         </message>
         <message>
             <source>Image %1 is not judged: its pixels cannot be read</source>
@@ -1709,7 +1709,7 @@
             <translation>ORVI が再び応答しています。</translation>
         </message>
         <message>
-            <source>The reply port is in use by another program: ORVI&apos;s answers cannot be received.</source>
+            <source>The reply port is in use by another program: ORVI's answers cannot be received.</source>
             <translation>応答ポートが他のプログラムで使用中です: ORVI の応答を受信できません。</translation>
         </message>
         <message>
@@ -1765,7 +1765,7 @@
             <translation>同じモデル名が既に存在します。別の名前を選択してください。</translation>
         </message>
         <message>
-            <source>A name may not contain &quot;;&quot; or control characters.</source>
+            <source>A name may not contain ";" or control characters.</source>
             <translation>名前に「;」や制御文字は使用できません。</translation>
         </message>
         <message>
@@ -2127,7 +2127,7 @@
             <translation>グループ1 ( ボイド結果のグループ化 )</translation>
         </message>
         <message>
-            <source>Voids results will be recalculate and base area is grouping tool&apos;s area</source>
+            <source>Voids results will be recalculate and base area is grouping tool's area</source>
             <translation>ボイド結果を再計算し、基準面積はグループツールの面積になります</translation>
         </message>
         <message>
@@ -2198,11 +2198,11 @@
             <translation>テンプレートフォルダーの変更</translation>
         </message>
         <message>
-            <source>Can&apos;t copy a file.</source>
+            <source>Can't copy a file.</source>
             <translation>ファイルをコピーできません。</translation>
         </message>
         <message>
-            <source>Can&apos;t write a file.</source>
+            <source>Can't write a file.</source>
             <translation>ファイルを書き込めません。</translation>
         </message>
         <message>
@@ -2218,7 +2218,7 @@
             <translation>ファイルを保存するディレクトリを選択</translation>
         </message>
         <message>
-            <source>Replacing a template&apos;s image</source>
+            <source>Replacing a template's image</source>
             <translation>テンプレート画像の置き換え</translation>
         </message>
         <message>
@@ -2614,7 +2614,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>初期化エラーコード %1</translation>
         </message>
         <message>
-            <source>X-ray detector library&apos;s load error: %1</source>
+            <source>X-ray detector library's load error: %1</source>
             <translation>X 線検出器ライブラリの読み込みエラー: %1</translation>
         </message>
         <message>
@@ -3358,16 +3358,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>%1 ピクセルは保持されますが表示されません</translation>
         </message>
         <message>
-            <source>Image file [%1]: %2</source>
-            <translation>画像ファイル [%1]：%2</translation>
-        </message>
-        <message>
             <source>the file is empty</source>
             <translation>ファイルが空です</translation>
-        </message>
-        <message>
-            <source>the file is damaged: its picture data cannot be decoded</source>
-            <translation>ファイルが破損しています：画像データをデコードできません</translation>
         </message>
         <message>
             <source>it is a link that leads back to itself</source>
@@ -3403,10 +3395,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>シンボリックリンクです</translation>
         </message>
         <message>
-            <source>it is no file</source>
-            <translation>ファイルではありません</translation>
-        </message>
-        <message>
             <source>%1 of its entries cannot be written</source>
             <translation>そのうち %1 件の項目は書き込めません</translation>
         </message>
@@ -3421,6 +3409,41 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>%1 part(s) of it are cut short or no kept entries</source>
             <translation>そのうち %1 か所が途中で切れているか、保管された項目ではありません</translation>
+        </message>
+        <message>
+            <source>it is a folder</source>
+            <translation>フォルダーです</translation>
+        </message>
+        <message>
+            <source>it is no file (a device, a pipe or a socket)</source>
+            <translation>ファイルではありません (デバイス、パイプまたはソケット)</translation>
+        </message>
+        <message>
+            <source>it belongs to another user</source>
+            <translation>別のユーザーのものです</translation>
+        </message>
+        <message>
+            <source>The file %1, which kept results that could not be written, cannot be removed now that they are written; they are not taken up again from it, and it can be removed by hand.</source>
+            <translation>書き込めなかった結果を保持していたファイル %1 は、結果が書き込まれた後も削除できません。このファイルから結果を再び取り込むことはなく、手動で削除できます。</translation>
+        </message>
+        <message>
+            <source>Kept results written, but their file cannot be removed: %1</source>
+            <translation>保持した結果は書き込まれましたが、そのファイルを削除できません: %1</translation>
+        </message>
+        <message>
+            <source>The file or its folder cannot be changed.</source>
+            <translation>ファイルまたはそのフォルダーを変更できません。</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovLibraryImport</name>
+        <message>
+            <source>Import cancelled: %1 of the %2 files chosen were imported into the library.</source>
+            <translation>インポートを取り消しました: 選択した %2 個のファイルのうち %1 個をライブラリにインポートしました。</translation>
+        </message>
+        <message>
+            <source>%1 of the %2 files chosen were imported into the library.</source>
+            <translation>選択した %2 個のファイルのうち %1 個をライブラリにインポートしました。</translation>
         </message>
     </context>
     <context>
@@ -3474,7 +3497,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>[MT] %1 の選択を解除</translation>
         </message>
         <message>
-            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
+            <source>MT is not movable. Right click on it to see the "Movable" option</source>
             <translation>MT は移動できません。右クリックして「移動可能」オプションを確認してください</translation>
         </message>
         <message>
@@ -4074,7 +4097,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>[円] 3 点が一直線上にあるため、それらを通る円はありません。</translation>
         </message>
         <message>
-            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
+            <source>MT is not movable. Right click on it to see the "Movable" option</source>
             <translation>MT は移動できません。右クリックして「移動可能」オプションを確認してください</translation>
         </message>
         <message>
@@ -4104,7 +4127,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>基準線の長さ</translation>
         </message>
         <message>
-            <source>This tool doesn&apos;t support moving, you can only move hover points.</source>
+            <source>This tool doesn't support moving, you can only move hover points.</source>
             <translation>このツールは移動できません。移動できるのは制御点のみです。</translation>
         </message>
     </context>
@@ -4253,8 +4276,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>無効な名前</translation>
         </message>
         <message>
-            <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, &quot;..&quot; or any of : * ? &quot; &lt; &gt; |</source>
-            <translation>%1 は名前に使用できません: 空にはできず、パス区切り文字、「..」、および : * ? &quot; &lt; &gt; | のいずれも含められません</translation>
+            <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, ".." or any of : * ? " &lt; &gt; |</source>
+            <translation>%1 は名前に使用できません: 空にはできず、パス区切り文字、「..」、および : * ? " &lt; &gt; | のいずれも含められません</translation>
         </message>
         <message>
             <source>File Exists</source>
@@ -4895,7 +4918,7 @@ Are you sure to restore image?</source>
             <translation>比較ビュー</translation>
         </message>
         <message>
-            <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+            <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
             <translation>フィルター「%1」は 8 ビット・16 ビットグレーと 8 ビットカラーのピクセルに適用されます：%2 は変更されません（%3）。</translation>
         </message>
         <message>
@@ -5018,7 +5041,7 @@ Are you sure to restore image?</source>
             <translation>フォントサイズエラー</translation>
         </message>
         <message>
-            <source>Font size can&apos;t be larger than 128 pt</source>
+            <source>Font size can't be larger than 128 pt</source>
             <translation>フォントサイズは 128 pt より大きくできません</translation>
         </message>
         <message>
@@ -5293,7 +5316,7 @@ Are you sure to restore image?</source>
             <translation>画像数エラー</translation>
         </message>
         <message>
-            <source>Images Number is NOT EQUAL to &quot;%1&quot;, Please check the setting again.</source>
+            <source>Images Number is NOT EQUAL to "%1", Please check the setting again.</source>
             <translation>画像数が「%1」と一致しません。設定を再確認してください。</translation>
         </message>
         <message>
@@ -5558,7 +5581,7 @@ Are you sure to restore image?</source>
             <translation>エクスポート設定</translation>
         </message>
         <message>
-            <source>Doesn&apos;t inspect this area</source>
+            <source>Doesn't inspect this area</source>
             <translation>この領域は検査しない</translation>
         </message>
         <message>
@@ -5874,7 +5897,7 @@ Are you sure to restore image?</source>
             <translation>輝度値エラー</translation>
         </message>
         <message>
-            <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
+            <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
             <translation>入力値を確認してください。最小値は最大値より大きくできません。</translation>
         </message>
         <message>
@@ -5998,7 +6021,7 @@ Are you sure to restore image?</source>
             <translation>直径 = </translation>
         </message>
         <message>
-            <source>The void filter bound %1 of %2 is not a number: &quot;%3&quot;.</source>
+            <source>The void filter bound %1 of %2 is not a number: "%3".</source>
             <translation>%2 のボイドフィルターの境界 %1 が数値ではありません: 「%3」。</translation>
         </message>
         <message>
@@ -6273,6 +6296,10 @@ ORVI は 1 枚の画像につき最大 2560 個の計測ツールに対応して
             <source>The settings file %1 cannot be written.</source>
             <translation>設定ファイル %1 に書き込めません。</translation>
         </message>
+        <message>
+            <source>The settings kept by the last run in %1 were taken up, but %2; it was kept as %3.</source>
+            <translation>前回の実行が %1 に保持した設定を取り込みましたが、%2。これは %3 として保持されました。</translation>
+        </message>
     </context>
     <context>
         <name>ovSettingsDialog</name>
@@ -6413,15 +6440,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>影響を受けるユーザーインターフェース</translation>
         </message>
         <message>
-            <source>Enable &quot;Height &amp;&amp; Volume Inspection&quot;</source>
+            <source>Enable "Height &amp;&amp; Volume Inspection"</source>
             <translation>「高さ &amp;&amp; 体積検査」を有効化</translation>
         </message>
         <message>
-            <source>Enable &quot;Check Solder Ball&quot;</source>
+            <source>Enable "Check Solder Ball"</source>
             <translation>「はんだボール検査」を有効化</translation>
         </message>
         <message>
-            <source>Enable &quot;ASTM Evaluation Approach&quot;</source>
+            <source>Enable "ASTM Evaluation Approach"</source>
             <translation>「ASTM 評価方式」を有効化</translation>
         </message>
         <message>
@@ -6488,7 +6515,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>(コピーできませんでした)</translation>
         </message>
         <message>
-            <source>ORVI&apos;s setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
+            <source>ORVI's setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
             <translation>%2 の ORVI 設定 %1 を読み取れません (%3)。代わりに %4 を使用します。</translation>
         </message>
         <message>
@@ -7109,7 +7136,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>更新サーバーが接続を拒否しました。</translation>
         </message>
         <message>
-            <source>The update server&apos;s name could not be found.</source>
+            <source>The update server's name could not be found.</source>
             <translation>更新サーバーの名前が見つかりませんでした。</translation>
         </message>
         <message>
@@ -7121,7 +7148,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>更新サーバーが応答を終える前に接続を閉じました。</translation>
         </message>
         <message>
-            <source>The update server&apos;s certificate could not be trusted.</source>
+            <source>The update server's certificate could not be trusted.</source>
             <translation>更新サーバーの証明書を信頼できませんでした。</translation>
         </message>
         <message>
@@ -7435,7 +7462,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <context>
         <name>ovWatcherRun</name>
         <message>
-            <source>The file name contains &quot;;&quot; or a control character.</source>
+            <source>The file name contains ";" or a control character.</source>
             <translation>ファイル名に「;」または制御文字が含まれています。</translation>
         </message>
         <message>
@@ -7564,11 +7591,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>[フィルターパネル] 処理画像を設定 %1</translation>
         </message>
         <message>
-            <source>The filter &quot;%1&quot; could not be applied to this image.</source>
+            <source>The filter "%1" could not be applied to this image.</source>
             <translation>フィルター「%1」はこの画像に適用できませんでした。</translation>
         </message>
         <message>
-            <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+            <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
             <translation>フィルター「%1」は 8 ビット・16 ビットグレーと 8 ビットカラーのピクセルに適用されます：%2 は変更されません（%3）。</translation>
         </message>
     </context>
@@ -9123,7 +9150,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>形状を自動検出</translation>
         </message>
         <message>
-            <source>Automatically detect shape according to &quot;Auto Thresholding&quot; values</source>
+            <source>Automatically detect shape according to "Auto Thresholding" values</source>
             <translation>「自動しきい値処理」の値に従って形状を自動検出します</translation>
         </message>
         <message>
@@ -10140,8 +10167,8 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>トレイ記録 %1 を書き込めませんでした。ファイルは以前の内容を保ち、新しい記録は保持され、可能になりしだい書き込まれます。</translation>
         </message>
         <message>
-            <source>The tray %1 keeps its name: &quot;%2&quot; cannot name a tray here.</source>
-            <translation>トレイ %1 は名前を保ちます: &quot;%2&quot; はここでトレイの名前にできません。</translation>
+            <source>The tray %1 keeps its name: "%2" cannot name a tray here.</source>
+            <translation>トレイ %1 は名前を保ちます: "%2" はここでトレイの名前にできません。</translation>
         </message>
         <message>
             <source>The tray %1 could not be renamed to %2%3; it keeps its name and its records.</source>
@@ -10295,7 +10322,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <context>
         <name>ovb_QFP</name>
         <message>
-            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
+            <source>MT is not movable. Right click on it to see the "Movable" option</source>
             <translation>MT は移動できません。右クリックして「移動可能」オプションを確認してください</translation>
         </message>
     </context>
@@ -10629,7 +10656,7 @@ Edge-based alignment is suitable for quite different images but lose stablility.
             <translation>無効な入力値</translation>
         </message>
         <message>
-            <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
+            <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
             <translation>入力値を確認してください。最小値は最大値より大きくできません。</translation>
         </message>
         <message>
@@ -10687,17 +10714,6 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <message>
             <source>Dia. ratio = void dia. / ROI dia.</source>
             <translation>直径比 = ボイド直径 / ROI 直径</translation>
-        </message>
-    </context>
-    <context>
-        <name>ovLibraryImport</name>
-        <message>
-            <source>Import cancelled: %1 of the %2 files chosen were imported into the library.</source>
-            <translation>インポートを取り消しました: 選択した %2 個のファイルのうち %1 個をライブラリにインポートしました。</translation>
-        </message>
-        <message>
-            <source>%1 of the %2 files chosen were imported into the library.</source>
-            <translation>選択した %2 個のファイルのうち %1 個をライブラリにインポートしました。</translation>
         </message>
     </context>
 </TS>

@@ -118,6 +118,10 @@
             <source>[UDP] Request %1 (command %2) added no image: %3</source>
             <translation>[UDP] 요청 %1(명령 %2)에서 이미지를 추가하지 못했습니다: %3</translation>
         </message>
+        <message>
+            <source>[UDP] Results could be neither written nor kept for the next start: the request is answered as failed.</source>
+            <translation>[UDP] 결과를 기록할 수도, 다음 시작을 위해 보관할 수도 없습니다: 요청은 실패로 응답됩니다.</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -617,8 +621,8 @@
             <translation>디스플레이 프레임워크</translation>
         </message>
         <message>
-            <source>Draw a %1 for %2. [Press &apos;ESC&apos; to cancel it.]</source>
-            <translation>%2용 %1을(를) 그리십시오. [&apos;ESC&apos; 키를 누르면 취소됩니다.]</translation>
+            <source>Draw a %1 for %2. [Press 'ESC' to cancel it.]</source>
+            <translation>%2용 %1을(를) 그리십시오. ['ESC' 키를 누르면 취소됩니다.]</translation>
         </message>
         <message>
             <source>unknown file format</source>
@@ -629,8 +633,8 @@
             <translation>장면 파일을 불러오지 못했습니다 [%1]</translation>
         </message>
         <message>
-            <source>Draw a %1. [Press &apos;ESC&apos; to cancel it.]</source>
-            <translation>%1을(를) 그리십시오. [&apos;ESC&apos; 키를 누르면 취소됩니다.]</translation>
+            <source>Draw a %1. [Press 'ESC' to cancel it.]</source>
+            <translation>%1을(를) 그리십시오. ['ESC' 키를 누르면 취소됩니다.]</translation>
         </message>
         <message>
             <source> [... %1 more characters]</source>
@@ -656,7 +660,7 @@
             <translation>이미지 불러오기 오류</translation>
         </message>
         <message>
-            <source>Image resolution and File size doesn&apos;t Match</source>
+            <source>Image resolution and File size doesn't Match</source>
             <translation>이미지 해상도와 파일 크기가 맞지 않습니다</translation>
         </message>
         <message>
@@ -894,10 +898,6 @@
         <message>
             <source>Template %1 cannot be read; it is not used: %2</source>
             <translation>템플릿 %1을(를) 읽을 수 없어 사용하지 않습니다: %2</translation>
-        </message>
-        <message>
-            <source>Image %1 was not loaded: its reading was given up</source>
-            <translation>이미지 %1을(를) 불러오지 않았습니다: 읽기가 취소되었습니다</translation>
         </message>
         <message>
             <source>Image %1 is not judged: its pixels cannot be read</source>
@@ -1709,7 +1709,7 @@
             <translation>ORVI가 다시 응답합니다.</translation>
         </message>
         <message>
-            <source>The reply port is in use by another program: ORVI&apos;s answers cannot be received.</source>
+            <source>The reply port is in use by another program: ORVI's answers cannot be received.</source>
             <translation>응답 포트를 다른 프로그램이 사용 중입니다: ORVI의 응답을 받을 수 없습니다.</translation>
         </message>
         <message>
@@ -1765,8 +1765,8 @@
             <translation>같은 모델 이름이 이미 있습니다. 다른 이름을 선택하십시오.</translation>
         </message>
         <message>
-            <source>A name may not contain &quot;;&quot; or control characters.</source>
-            <translation>이름에 &quot;;&quot; 또는 제어 문자를 쓸 수 없습니다.</translation>
+            <source>A name may not contain ";" or control characters.</source>
+            <translation>이름에 ";" 또는 제어 문자를 쓸 수 없습니다.</translation>
         </message>
         <message>
             <source>Template name already exist, please choose another one.</source>
@@ -2127,7 +2127,7 @@
             <translation>그룹1 ( 보이드 결과 그룹화 )</translation>
         </message>
         <message>
-            <source>Voids results will be recalculate and base area is grouping tool&apos;s area</source>
+            <source>Voids results will be recalculate and base area is grouping tool's area</source>
             <translation>보이드 결과를 다시 계산하며 기준 면적은 그룹 도구의 면적입니다</translation>
         </message>
         <message>
@@ -2198,11 +2198,11 @@
             <translation>템플릿 폴더 변경</translation>
         </message>
         <message>
-            <source>Can&apos;t copy a file.</source>
+            <source>Can't copy a file.</source>
             <translation>파일을 복사할 수 없습니다.</translation>
         </message>
         <message>
-            <source>Can&apos;t write a file.</source>
+            <source>Can't write a file.</source>
             <translation>파일을 쓸 수 없습니다.</translation>
         </message>
         <message>
@@ -2218,7 +2218,7 @@
             <translation>파일을 저장할 디렉터리 선택</translation>
         </message>
         <message>
-            <source>Replacing a template&apos;s image</source>
+            <source>Replacing a template's image</source>
             <translation>템플릿 이미지 교체</translation>
         </message>
         <message>
@@ -2614,7 +2614,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>초기화 오류 코드 %1</translation>
         </message>
         <message>
-            <source>X-ray detector library&apos;s load error: %1</source>
+            <source>X-ray detector library's load error: %1</source>
             <translation>X선 검출기 라이브러리 로드 오류: %1</translation>
         </message>
         <message>
@@ -3358,16 +3358,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>%1 픽셀은 보관되지만 표시되지 않습니다</translation>
         </message>
         <message>
-            <source>Image file [%1]: %2</source>
-            <translation>영상 파일 [%1]: %2</translation>
-        </message>
-        <message>
             <source>the file is empty</source>
             <translation>파일이 비어 있습니다</translation>
-        </message>
-        <message>
-            <source>the file is damaged: its picture data cannot be decoded</source>
-            <translation>파일이 손상되었습니다: 영상 데이터를 디코딩할 수 없습니다</translation>
         </message>
         <message>
             <source>it is a link that leads back to itself</source>
@@ -3403,10 +3395,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>심볼릭 링크입니다</translation>
         </message>
         <message>
-            <source>it is no file</source>
-            <translation>파일이 아닙니다</translation>
-        </message>
-        <message>
             <source>%1 of its entries cannot be written</source>
             <translation>항목 %1개를 기록할 수 없습니다</translation>
         </message>
@@ -3421,6 +3409,41 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>%1 part(s) of it are cut short or no kept entries</source>
             <translation>그중 %1개 부분이 잘렸거나 보관된 항목이 아닙니다</translation>
+        </message>
+        <message>
+            <source>it is a folder</source>
+            <translation>폴더입니다</translation>
+        </message>
+        <message>
+            <source>it is no file (a device, a pipe or a socket)</source>
+            <translation>파일이 아닙니다 (장치, 파이프 또는 소켓)</translation>
+        </message>
+        <message>
+            <source>it belongs to another user</source>
+            <translation>다른 사용자의 것입니다</translation>
+        </message>
+        <message>
+            <source>The file %1, which kept results that could not be written, cannot be removed now that they are written; they are not taken up again from it, and it can be removed by hand.</source>
+            <translation>기록하지 못한 결과를 보관하던 파일 %1을(를) 결과가 기록된 후에도 제거할 수 없습니다. 이 파일에서 결과를 다시 가져오지 않으며, 직접 제거할 수 있습니다.</translation>
+        </message>
+        <message>
+            <source>Kept results written, but their file cannot be removed: %1</source>
+            <translation>보관된 결과는 기록되었으나 해당 파일을 제거할 수 없습니다: %1</translation>
+        </message>
+        <message>
+            <source>The file or its folder cannot be changed.</source>
+            <translation>파일 또는 해당 폴더를 변경할 수 없습니다.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovLibraryImport</name>
+        <message>
+            <source>Import cancelled: %1 of the %2 files chosen were imported into the library.</source>
+            <translation>가져오기 취소됨: 선택한 파일 %2개 중 %1개를 라이브러리로 가져왔습니다.</translation>
+        </message>
+        <message>
+            <source>%1 of the %2 files chosen were imported into the library.</source>
+            <translation>선택한 파일 %2개 중 %1개를 라이브러리로 가져왔습니다.</translation>
         </message>
     </context>
     <context>
@@ -3474,8 +3497,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>[MT] %1 선택 해제됨</translation>
         </message>
         <message>
-            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
-            <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 &quot;이동 가능&quot; 옵션을 확인하십시오</translation>
+            <source>MT is not movable. Right click on it to see the "Movable" option</source>
+            <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 "이동 가능" 옵션을 확인하십시오</translation>
         </message>
         <message>
             <source>Template is Locked.</source>
@@ -4074,8 +4097,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>[원] 세 점이 한 직선 위에 있어 이를 지나는 원이 없습니다.</translation>
         </message>
         <message>
-            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
-            <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 &quot;이동 가능&quot; 옵션을 확인하십시오</translation>
+            <source>MT is not movable. Right click on it to see the "Movable" option</source>
+            <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 "이동 가능" 옵션을 확인하십시오</translation>
         </message>
         <message>
             <source>Template is Locked.</source>
@@ -4104,7 +4127,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>기준선의 길이</translation>
         </message>
         <message>
-            <source>This tool doesn&apos;t support moving, you can only move hover points.</source>
+            <source>This tool doesn't support moving, you can only move hover points.</source>
             <translation>이 도구는 이동을 지원하지 않습니다. 조절점만 이동할 수 있습니다.</translation>
         </message>
     </context>
@@ -4253,8 +4276,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>잘못된 이름</translation>
         </message>
         <message>
-            <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, &quot;..&quot; or any of : * ? &quot; &lt; &gt; |</source>
-            <translation>%1은(는) 이름으로 쓸 수 없습니다: 비어 있으면 안 되며 경로 구분자, &quot;..&quot; 또는 : * ? &quot; &lt; &gt; | 문자를 포함할 수 없습니다</translation>
+            <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, ".." or any of : * ? " &lt; &gt; |</source>
+            <translation>%1은(는) 이름으로 쓸 수 없습니다: 비어 있으면 안 되며 경로 구분자, ".." 또는 : * ? " &lt; &gt; | 문자를 포함할 수 없습니다</translation>
         </message>
         <message>
             <source>File Exists</source>
@@ -4895,8 +4918,8 @@ Are you sure to restore image?</source>
             <translation>비교 보기</translation>
         </message>
         <message>
-            <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
-            <translation>필터 &quot;%1&quot;은(는) 8비트·16비트 그레이와 8비트 컬러 픽셀에만 적용됩니다: %2은(는) 변경되지 않습니다 (%3).</translation>
+            <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+            <translation>필터 "%1"은(는) 8비트·16비트 그레이와 8비트 컬러 픽셀에만 적용됩니다: %2은(는) 변경되지 않습니다 (%3).</translation>
         </message>
         <message>
             <source>%1 cannot be reverted: it has no picture file to read again and no pixels kept from when it was made. Its pixels and the undo history stay as they are.</source>
@@ -5018,7 +5041,7 @@ Are you sure to restore image?</source>
             <translation>글꼴 크기 오류</translation>
         </message>
         <message>
-            <source>Font size can&apos;t be larger than 128 pt</source>
+            <source>Font size can't be larger than 128 pt</source>
             <translation>글꼴 크기는 128pt보다 클 수 없습니다</translation>
         </message>
         <message>
@@ -5293,8 +5316,8 @@ Are you sure to restore image?</source>
             <translation>이미지 수 오류</translation>
         </message>
         <message>
-            <source>Images Number is NOT EQUAL to &quot;%1&quot;, Please check the setting again.</source>
-            <translation>이미지 수가 &quot;%1&quot;과(와) 같지 않습니다. 설정을 다시 확인하십시오.</translation>
+            <source>Images Number is NOT EQUAL to "%1", Please check the setting again.</source>
+            <translation>이미지 수가 "%1"과(와) 같지 않습니다. 설정을 다시 확인하십시오.</translation>
         </message>
         <message>
             <source>Image not loaded [%1]: its pixels cannot be read</source>
@@ -5558,7 +5581,7 @@ Are you sure to restore image?</source>
             <translation>내보내기 설정</translation>
         </message>
         <message>
-            <source>Doesn&apos;t inspect this area</source>
+            <source>Doesn't inspect this area</source>
             <translation>이 영역은 검사하지 않음</translation>
         </message>
         <message>
@@ -5874,7 +5897,7 @@ Are you sure to restore image?</source>
             <translation>강도 값 오류</translation>
         </message>
         <message>
-            <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
+            <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
             <translation>입력 값을 확인하십시오. 최소값은 최대값보다 클 수 없습니다.</translation>
         </message>
         <message>
@@ -5998,8 +6021,8 @@ Are you sure to restore image?</source>
             <translation>직경 = </translation>
         </message>
         <message>
-            <source>The void filter bound %1 of %2 is not a number: &quot;%3&quot;.</source>
-            <translation>%2의 보이드 필터 경계 %1이(가) 숫자가 아닙니다: &quot;%3&quot;.</translation>
+            <source>The void filter bound %1 of %2 is not a number: "%3".</source>
+            <translation>%2의 보이드 필터 경계 %1이(가) 숫자가 아닙니다: "%3".</translation>
         </message>
         <message>
             <source>XLS (*.xls)</source>
@@ -6273,6 +6296,10 @@ ORVI는 이미지당 최대 2560개의 측정 도구를 지원합니다</transla
             <source>The settings file %1 cannot be written.</source>
             <translation>설정 파일 %1에 기록할 수 없습니다.</translation>
         </message>
+        <message>
+            <source>The settings kept by the last run in %1 were taken up, but %2; it was kept as %3.</source>
+            <translation>지난 실행이 %1에 보관한 설정을 가져왔지만, %2. 이 항목은 %3(으)로 보관되었습니다.</translation>
+        </message>
     </context>
     <context>
         <name>ovSettingsDialog</name>
@@ -6413,16 +6440,16 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>영향받는 사용자 인터페이스</translation>
         </message>
         <message>
-            <source>Enable &quot;Height &amp;&amp; Volume Inspection&quot;</source>
-            <translation>&quot;높이 &amp;&amp; 체적 검사&quot; 사용</translation>
+            <source>Enable "Height &amp;&amp; Volume Inspection"</source>
+            <translation>"높이 &amp;&amp; 체적 검사" 사용</translation>
         </message>
         <message>
-            <source>Enable &quot;Check Solder Ball&quot;</source>
-            <translation>&quot;솔더 볼 검사&quot; 사용</translation>
+            <source>Enable "Check Solder Ball"</source>
+            <translation>"솔더 볼 검사" 사용</translation>
         </message>
         <message>
-            <source>Enable &quot;ASTM Evaluation Approach&quot;</source>
-            <translation>&quot;ASTM 평가 방식&quot; 사용</translation>
+            <source>Enable "ASTM Evaluation Approach"</source>
+            <translation>"ASTM 평가 방식" 사용</translation>
         </message>
         <message>
             <source>ORVI - Kardo (BGA Tool)</source>
@@ -6488,7 +6515,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>(복사할 수 없음)</translation>
         </message>
         <message>
-            <source>ORVI&apos;s setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
+            <source>ORVI's setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
             <translation>%2의 ORVI 설정 %1을(를) 읽을 수 없습니다 (%3). 대신 %4을(를) 사용합니다.</translation>
         </message>
         <message>
@@ -7109,7 +7136,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>업데이트 서버가 연결을 거부했습니다.</translation>
         </message>
         <message>
-            <source>The update server&apos;s name could not be found.</source>
+            <source>The update server's name could not be found.</source>
             <translation>업데이트 서버의 이름을 찾을 수 없습니다.</translation>
         </message>
         <message>
@@ -7121,7 +7148,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>업데이트 서버가 응답을 마치기 전에 연결을 닫았습니다.</translation>
         </message>
         <message>
-            <source>The update server&apos;s certificate could not be trusted.</source>
+            <source>The update server's certificate could not be trusted.</source>
             <translation>업데이트 서버의 인증서를 신뢰할 수 없습니다.</translation>
         </message>
         <message>
@@ -7435,8 +7462,8 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <context>
         <name>ovWatcherRun</name>
         <message>
-            <source>The file name contains &quot;;&quot; or a control character.</source>
-            <translation>파일 이름에 &quot;;&quot; 또는 제어 문자가 있습니다.</translation>
+            <source>The file name contains ";" or a control character.</source>
+            <translation>파일 이름에 ";" 또는 제어 문자가 있습니다.</translation>
         </message>
         <message>
             <source>No template of the model lists this image.</source>
@@ -7564,12 +7591,12 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>[필터 패널] 처리할 이미지 설정 %1</translation>
         </message>
         <message>
-            <source>The filter &quot;%1&quot; could not be applied to this image.</source>
-            <translation>필터 &quot;%1&quot;을(를) 이 이미지에 적용할 수 없습니다.</translation>
+            <source>The filter "%1" could not be applied to this image.</source>
+            <translation>필터 "%1"을(를) 이 이미지에 적용할 수 없습니다.</translation>
         </message>
         <message>
-            <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
-            <translation>필터 &quot;%1&quot;은(는) 8비트·16비트 그레이와 8비트 컬러 픽셀에만 적용됩니다: %2은(는) 변경되지 않습니다 (%3).</translation>
+            <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+            <translation>필터 "%1"은(는) 8비트·16비트 그레이와 8비트 컬러 픽셀에만 적용됩니다: %2은(는) 변경되지 않습니다 (%3).</translation>
         </message>
     </context>
     <context>
@@ -9123,8 +9150,8 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>형상 자동 검출</translation>
         </message>
         <message>
-            <source>Automatically detect shape according to &quot;Auto Thresholding&quot; values</source>
-            <translation>&quot;자동 이진화&quot; 값에 따라 형상을 자동으로 검출합니다</translation>
+            <source>Automatically detect shape according to "Auto Thresholding" values</source>
+            <translation>"자동 이진화" 값에 따라 형상을 자동으로 검출합니다</translation>
         </message>
         <message>
             <source>Convex Estimation</source>
@@ -10140,8 +10167,8 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>트레이 기록 %1을(를) 기록하지 못했습니다. 파일은 이전 내용을 유지하며, 새 기록은 보관되었다가 가능해지는 즉시 기록됩니다.</translation>
         </message>
         <message>
-            <source>The tray %1 keeps its name: &quot;%2&quot; cannot name a tray here.</source>
-            <translation>트레이 %1은(는) 이름을 유지합니다: &quot;%2&quot;은(는) 여기서 트레이 이름이 될 수 없습니다.</translation>
+            <source>The tray %1 keeps its name: "%2" cannot name a tray here.</source>
+            <translation>트레이 %1은(는) 이름을 유지합니다: "%2"은(는) 여기서 트레이 이름이 될 수 없습니다.</translation>
         </message>
         <message>
             <source>The tray %1 could not be renamed to %2%3; it keeps its name and its records.</source>
@@ -10295,8 +10322,8 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <context>
         <name>ovb_QFP</name>
         <message>
-            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
-            <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 &quot;이동 가능&quot; 옵션을 확인하십시오</translation>
+            <source>MT is not movable. Right click on it to see the "Movable" option</source>
+            <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 "이동 가능" 옵션을 확인하십시오</translation>
         </message>
     </context>
     <context>
@@ -10629,7 +10656,7 @@ Edge-based alignment is suitable for quite different images but lose stablility.
             <translation>잘못된 입력 값</translation>
         </message>
         <message>
-            <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
+            <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
             <translation>입력 값을 확인하십시오. 최소값은 최대값보다 클 수 없습니다.</translation>
         </message>
         <message>
@@ -10687,17 +10714,6 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <message>
             <source>Dia. ratio = void dia. / ROI dia.</source>
             <translation>직경 비율 = 보이드 직경 / ROI 직경</translation>
-        </message>
-    </context>
-    <context>
-        <name>ovLibraryImport</name>
-        <message>
-            <source>Import cancelled: %1 of the %2 files chosen were imported into the library.</source>
-            <translation>가져오기 취소됨: 선택한 파일 %2개 중 %1개를 라이브러리로 가져왔습니다.</translation>
-        </message>
-        <message>
-            <source>%1 of the %2 files chosen were imported into the library.</source>
-            <translation>선택한 파일 %2개 중 %1개를 라이브러리로 가져왔습니다.</translation>
         </message>
     </context>
 </TS>

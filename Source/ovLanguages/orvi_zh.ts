@@ -118,6 +118,10 @@
             <source>[UDP] Request %1 (command %2) added no image: %3</source>
             <translation>[UDP] 请求 %1（命令 %2）未添加任何图像：%3</translation>
         </message>
+        <message>
+            <source>[UDP] Results could be neither written nor kept for the next start: the request is answered as failed.</source>
+            <translation>[UDP] 结果既无法写入，也无法为下次启动保留：该请求以失败答复。</translation>
+        </message>
     </context>
     <context>
         <name>VTreeRootItem</name>
@@ -617,7 +621,7 @@
             <translation>显示框架</translation>
         </message>
         <message>
-            <source>Draw a %1 for %2. [Press &apos;ESC&apos; to cancel it.]</source>
+            <source>Draw a %1 for %2. [Press 'ESC' to cancel it.]</source>
             <translation>为 %2 绘制 %1。[按“ESC”键取消。]</translation>
         </message>
         <message>
@@ -629,7 +633,7 @@
             <translation>场景文件未加载 [%1]</translation>
         </message>
         <message>
-            <source>Draw a %1. [Press &apos;ESC&apos; to cancel it.]</source>
+            <source>Draw a %1. [Press 'ESC' to cancel it.]</source>
             <translation>绘制 %1。[按“ESC”键取消。]</translation>
         </message>
         <message>
@@ -656,7 +660,7 @@
             <translation>图像加载错误</translation>
         </message>
         <message>
-            <source>Image resolution and File size doesn&apos;t Match</source>
+            <source>Image resolution and File size doesn't Match</source>
             <translation>图像分辨率与文件大小不匹配</translation>
         </message>
         <message>
@@ -894,10 +898,6 @@
         <message>
             <source>Template %1 cannot be read; it is not used: %2</source>
             <translation>无法读取模板 %1，不使用该模板：%2</translation>
-        </message>
-        <message>
-            <source>Image %1 was not loaded: its reading was given up</source>
-            <translation>未加载图像 %1：其读取已被放弃</translation>
         </message>
         <message>
             <source>Image %1 is not judged: its pixels cannot be read</source>
@@ -1709,7 +1709,7 @@
             <translation>ORVI 已恢复响应。</translation>
         </message>
         <message>
-            <source>The reply port is in use by another program: ORVI&apos;s answers cannot be received.</source>
+            <source>The reply port is in use by another program: ORVI's answers cannot be received.</source>
             <translation>应答端口已被其他程序占用：无法接收 ORVI 的应答。</translation>
         </message>
         <message>
@@ -1765,7 +1765,7 @@
             <translation>型号名称已存在，请选择其他名称。</translation>
         </message>
         <message>
-            <source>A name may not contain &quot;;&quot; or control characters.</source>
+            <source>A name may not contain ";" or control characters.</source>
             <translation>名称中不能包含“;”或控制字符。</translation>
         </message>
         <message>
@@ -2127,7 +2127,7 @@
             <translation>分组1（空洞结果分组）</translation>
         </message>
         <message>
-            <source>Voids results will be recalculate and base area is grouping tool&apos;s area</source>
+            <source>Voids results will be recalculate and base area is grouping tool's area</source>
             <translation>空洞结果将重新计算，基准面积为分组工具的面积</translation>
         </message>
         <message>
@@ -2198,11 +2198,11 @@
             <translation>更改模板文件夹</translation>
         </message>
         <message>
-            <source>Can&apos;t copy a file.</source>
+            <source>Can't copy a file.</source>
             <translation>无法复制文件。</translation>
         </message>
         <message>
-            <source>Can&apos;t write a file.</source>
+            <source>Can't write a file.</source>
             <translation>无法写入文件。</translation>
         </message>
         <message>
@@ -2218,7 +2218,7 @@
             <translation>选择保存文件的目录</translation>
         </message>
         <message>
-            <source>Replacing a template&apos;s image</source>
+            <source>Replacing a template's image</source>
             <translation>替换模板图像</translation>
         </message>
         <message>
@@ -2614,7 +2614,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>初始化错误代码 %1</translation>
         </message>
         <message>
-            <source>X-ray detector library&apos;s load error: %1</source>
+            <source>X-ray detector library's load error: %1</source>
             <translation>X 射线探测器库加载错误：%1</translation>
         </message>
         <message>
@@ -3358,16 +3358,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>%1 像素已保留但不显示</translation>
         </message>
         <message>
-            <source>Image file [%1]: %2</source>
-            <translation>图像文件 [%1]：%2</translation>
-        </message>
-        <message>
             <source>the file is empty</source>
             <translation>文件为空</translation>
-        </message>
-        <message>
-            <source>the file is damaged: its picture data cannot be decoded</source>
-            <translation>文件已损坏：无法解码其图像数据</translation>
         </message>
         <message>
             <source>it is a link that leads back to itself</source>
@@ -3403,10 +3395,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>它是符号链接</translation>
         </message>
         <message>
-            <source>it is no file</source>
-            <translation>它不是文件</translation>
-        </message>
-        <message>
             <source>%1 of its entries cannot be written</source>
             <translation>其中 %1 个条目无法写入</translation>
         </message>
@@ -3421,6 +3409,41 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>%1 part(s) of it are cut short or no kept entries</source>
             <translation>其中 %1 部分被截断或不是已保存的条目</translation>
+        </message>
+        <message>
+            <source>it is a folder</source>
+            <translation>它是一个文件夹</translation>
+        </message>
+        <message>
+            <source>it is no file (a device, a pipe or a socket)</source>
+            <translation>它不是文件（设备、管道或套接字）</translation>
+        </message>
+        <message>
+            <source>it belongs to another user</source>
+            <translation>它属于另一个用户</translation>
+        </message>
+        <message>
+            <source>The file %1, which kept results that could not be written, cannot be removed now that they are written; they are not taken up again from it, and it can be removed by hand.</source>
+            <translation>保存了未能写入的结果的文件 %1 在结果写入后无法删除；不会再从中读取这些结果，可以手动删除该文件。</translation>
+        </message>
+        <message>
+            <source>Kept results written, but their file cannot be removed: %1</source>
+            <translation>保留的结果已写入，但其文件无法删除：%1</translation>
+        </message>
+        <message>
+            <source>The file or its folder cannot be changed.</source>
+            <translation>无法更改该文件或其文件夹。</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovLibraryImport</name>
+        <message>
+            <source>Import cancelled: %1 of the %2 files chosen were imported into the library.</source>
+            <translation>导入已取消：所选的 %2 个文件中有 %1 个已导入图像库。</translation>
+        </message>
+        <message>
+            <source>%1 of the %2 files chosen were imported into the library.</source>
+            <translation>所选的 %2 个文件中有 %1 个已导入图像库。</translation>
         </message>
     </context>
     <context>
@@ -3474,7 +3497,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>[MT] 已取消选中 %1</translation>
         </message>
         <message>
-            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
+            <source>MT is not movable. Right click on it to see the "Movable" option</source>
             <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
         </message>
         <message>
@@ -4074,7 +4097,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>[圆] 三点共线：不存在经过它们的圆。</translation>
         </message>
         <message>
-            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
+            <source>MT is not movable. Right click on it to see the "Movable" option</source>
             <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
         </message>
         <message>
@@ -4104,7 +4127,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>基准线的长度</translation>
         </message>
         <message>
-            <source>This tool doesn&apos;t support moving, you can only move hover points.</source>
+            <source>This tool doesn't support moving, you can only move hover points.</source>
             <translation>此工具不支持移动，只能移动控制点。</translation>
         </message>
     </context>
@@ -4253,8 +4276,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>名称无效</translation>
         </message>
         <message>
-            <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, &quot;..&quot; or any of : * ? &quot; &lt; &gt; |</source>
-            <translation>%1 不能用作名称：名称不能为空，且不能包含路径分隔符、“..”或以下任一字符 : * ? &quot; &lt; &gt; |</translation>
+            <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, ".." or any of : * ? " &lt; &gt; |</source>
+            <translation>%1 不能用作名称：名称不能为空，且不能包含路径分隔符、“..”或以下任一字符 : * ? " &lt; &gt; |</translation>
         </message>
         <message>
             <source>File Exists</source>
@@ -4895,7 +4918,7 @@ Are you sure to restore image?</source>
             <translation>对比视图</translation>
         </message>
         <message>
-            <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+            <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
             <translation>滤波器“%1”仅适用于 8 位和 16 位灰度及 8 位彩色像素：%2 保持不变（%3）。</translation>
         </message>
         <message>
@@ -5018,7 +5041,7 @@ Are you sure to restore image?</source>
             <translation>字体大小错误</translation>
         </message>
         <message>
-            <source>Font size can&apos;t be larger than 128 pt</source>
+            <source>Font size can't be larger than 128 pt</source>
             <translation>字体大小不能大于 128 pt</translation>
         </message>
         <message>
@@ -5293,7 +5316,7 @@ Are you sure to restore image?</source>
             <translation>图像数量错误</translation>
         </message>
         <message>
-            <source>Images Number is NOT EQUAL to &quot;%1&quot;, Please check the setting again.</source>
+            <source>Images Number is NOT EQUAL to "%1", Please check the setting again.</source>
             <translation>图像数量不等于“%1”，请再次检查设置。</translation>
         </message>
         <message>
@@ -5558,7 +5581,7 @@ Are you sure to restore image?</source>
             <translation>导出设置</translation>
         </message>
         <message>
-            <source>Doesn&apos;t inspect this area</source>
+            <source>Doesn't inspect this area</source>
             <translation>不检测此区域</translation>
         </message>
         <message>
@@ -5874,7 +5897,7 @@ Are you sure to restore image?</source>
             <translation>强度值错误</translation>
         </message>
         <message>
-            <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
+            <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
             <translation>请检查输入值。最小值不能大于最大值。</translation>
         </message>
         <message>
@@ -5998,7 +6021,7 @@ Are you sure to restore image?</source>
             <translation>直径 = </translation>
         </message>
         <message>
-            <source>The void filter bound %1 of %2 is not a number: &quot;%3&quot;.</source>
+            <source>The void filter bound %1 of %2 is not a number: "%3".</source>
             <translation>%2 的空洞过滤界限 %1 不是数字：“%3”。</translation>
         </message>
         <message>
@@ -6273,6 +6296,10 @@ ORVI 每幅图像最多支持 2560 个测量工具</translation>
             <source>The settings file %1 cannot be written.</source>
             <translation>无法写入设置文件 %1。</translation>
         </message>
+        <message>
+            <source>The settings kept by the last run in %1 were taken up, but %2; it was kept as %3.</source>
+            <translation>已读取上次运行保存在 %1 中的设置，但%2；它已保留为 %3。</translation>
+        </message>
     </context>
     <context>
         <name>ovSettingsDialog</name>
@@ -6413,15 +6440,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>受影响的用户界面</translation>
         </message>
         <message>
-            <source>Enable &quot;Height &amp;&amp; Volume Inspection&quot;</source>
+            <source>Enable "Height &amp;&amp; Volume Inspection"</source>
             <translation>启用“高度 &amp;&amp; 体积检测”</translation>
         </message>
         <message>
-            <source>Enable &quot;Check Solder Ball&quot;</source>
+            <source>Enable "Check Solder Ball"</source>
             <translation>启用“锡球检查”</translation>
         </message>
         <message>
-            <source>Enable &quot;ASTM Evaluation Approach&quot;</source>
+            <source>Enable "ASTM Evaluation Approach"</source>
             <translation>启用“ASTM 评估方法”</translation>
         </message>
         <message>
@@ -6488,7 +6515,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>（无法复制）</translation>
         </message>
         <message>
-            <source>ORVI&apos;s setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
+            <source>ORVI's setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
             <translation>无法读取 %2 中的 ORVI 设置 %1（%3）；改用 %4。</translation>
         </message>
         <message>
@@ -7109,7 +7136,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>更新服务器拒绝了连接。</translation>
         </message>
         <message>
-            <source>The update server&apos;s name could not be found.</source>
+            <source>The update server's name could not be found.</source>
             <translation>找不到更新服务器的名称。</translation>
         </message>
         <message>
@@ -7121,7 +7148,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>更新服务器在完整应答之前关闭了连接。</translation>
         </message>
         <message>
-            <source>The update server&apos;s certificate could not be trusted.</source>
+            <source>The update server's certificate could not be trusted.</source>
             <translation>无法信任更新服务器的证书。</translation>
         </message>
         <message>
@@ -7435,7 +7462,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <context>
         <name>ovWatcherRun</name>
         <message>
-            <source>The file name contains &quot;;&quot; or a control character.</source>
+            <source>The file name contains ";" or a control character.</source>
             <translation>文件名包含“;”或控制字符。</translation>
         </message>
         <message>
@@ -7564,11 +7591,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>[滤镜面板] 设置处理图像 %1</translation>
         </message>
         <message>
-            <source>The filter &quot;%1&quot; could not be applied to this image.</source>
+            <source>The filter "%1" could not be applied to this image.</source>
             <translation>无法将滤镜“%1”应用于此图像。</translation>
         </message>
         <message>
-            <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+            <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
             <translation>滤波器“%1”仅适用于 8 位和 16 位灰度及 8 位彩色像素：%2 保持不变（%3）。</translation>
         </message>
     </context>
@@ -9123,7 +9150,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>自动检测形状</translation>
         </message>
         <message>
-            <source>Automatically detect shape according to &quot;Auto Thresholding&quot; values</source>
+            <source>Automatically detect shape according to "Auto Thresholding" values</source>
             <translation>根据“自动阈值化”的值自动检测形状</translation>
         </message>
         <message>
@@ -10140,8 +10167,8 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <translation>无法写入托盘记录 %1；文件保留其原有内容，新的记录被保留并将在可能时立即写入。</translation>
         </message>
         <message>
-            <source>The tray %1 keeps its name: &quot;%2&quot; cannot name a tray here.</source>
-            <translation>托盘 %1 保留其名称：&quot;%2&quot; 不能在此作为托盘名称。</translation>
+            <source>The tray %1 keeps its name: "%2" cannot name a tray here.</source>
+            <translation>托盘 %1 保留其名称："%2" 不能在此作为托盘名称。</translation>
         </message>
         <message>
             <source>The tray %1 could not be renamed to %2%3; it keeps its name and its records.</source>
@@ -10295,7 +10322,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <context>
         <name>ovb_QFP</name>
         <message>
-            <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
+            <source>MT is not movable. Right click on it to see the "Movable" option</source>
             <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
         </message>
     </context>
@@ -10629,7 +10656,7 @@ Edge-based alignment is suitable for quite different images but lose stablility.
             <translation>无效的输入值</translation>
         </message>
         <message>
-            <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
+            <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
             <translation>请检查输入值。最小值不能大于最大值。</translation>
         </message>
         <message>
@@ -10687,17 +10714,6 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <message>
             <source>Dia. ratio = void dia. / ROI dia.</source>
             <translation>直径比 = 空洞直径 / ROI 直径</translation>
-        </message>
-    </context>
-    <context>
-        <name>ovLibraryImport</name>
-        <message>
-            <source>Import cancelled: %1 of the %2 files chosen were imported into the library.</source>
-            <translation>导入已取消：所选的 %2 个文件中有 %1 个已导入图像库。</translation>
-        </message>
-        <message>
-            <source>%1 of the %2 files chosen were imported into the library.</source>
-            <translation>所选的 %2 个文件中有 %1 个已导入图像库。</translation>
         </message>
     </context>
 </TS>
