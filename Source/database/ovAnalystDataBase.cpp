@@ -1,5 +1,7 @@
 #include "database/ovAnalystDataBase.h"
 
+#include "database/ovKeptIdentities.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -1203,4 +1205,31 @@ void ovAnalystDataBase::logDriverFeatures()
     qCDebug(lcStatistics) << "Does sqlite have feature of PreparedQueries:"
                           << d->hasFeature(QSqlDriver::PreparedQueries);
     qCDebug(lcStatistics) << "Does sqlite have feature of QuerySize:" << d->hasFeature(QSqlDriver::QuerySize);
+}
+
+bool ovAnalystDataBase::holdsKeptWrite(const QByteArray& id) const
+{
+    return !id.isEmpty() && isOpen() && ovKeptIdentities::holds(m_db, id);
+}
+
+bool ovAnalystDataBase::noteKeptWrite(const QByteArray& id)
+{
+    if (id.isEmpty())
+        return true;
+    if (!m_inRecording)
+        return false;
+    QSqlError error;
+    if (ovKeptIdentities::note(m_db, id, &error))
+        return true;
+    m_failedInRecording = error;
+    return false;
+}
+
+void ovAnalystDataBase::forgetKeptWrites()
+{
+    if (!isOpen() || !m_db.transaction())
+        return;
+    if (ovKeptIdentities::forget(m_db) && m_db.commit())
+        return;
+    m_db.rollback();
 }

@@ -55,6 +55,11 @@ public:
     bool mayRetry() const { return m_mayRetry; }
     QString lastFailure() const { return m_lastFailure; }
     static constexpr int kBusyTimeoutMs = 0;
+    // The identities of kept writes (see ovKeptIdentities): whether one was taken in already,
+    // noting one inside the recording (true for an empty identity), and forgetting them all.
+    bool holdsKeptWrite(const QByteArray& id) const;
+    bool noteKeptWrite(const QByteArray& id);
+    void forgetKeptWrites();
 
     // A tray of the period: reuses the one stored tray that lies within it (widened to the
     // period), else adds one. An invalid period is refused.

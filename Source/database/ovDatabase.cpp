@@ -34,11 +34,13 @@
 #include "database/ovDatabase_MainUI.h"
 #include "database/ovDatabase_ThumbnailItem.h"
 #include "database/ovDatabase_View.h"
+#include "database/ovKeptIdentities.h"
 #include "database/ovStoreFile.h"
 #include "image/ovImage.h"
 #include "image/ovImageRendering.h"
 #include "image/ovMemoryManager.h"
 #include "image/ovPictureReader.h"
+#include "platform/ovKeeper.h"
 #include "platform/ovKeptJournal.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
@@ -201,7 +203,7 @@ ovDatabase::ovDatabase(const QString& filePath, const QString& thumbnailPrefix, 
     m_journal = std::make_unique<ovKeptJournal>(
         QStringList{ovStoreFile::pendingFile(m_filePath), ovStoreFile::fallbackPendingFile(m_filePath)});
     ovKeeper::instance()->add(
-        this, [this] { return !m_held.isEmpty(); }, [this] { writeHeldRows(); });
+        this, [this] { return !m_held.isEmpty(); }, [this] { writeHeldRows(); }, [this] { return holdsUnkept(); });
     takeUpHeldRowsOfLastRun();
 }
 
@@ -845,7 +847,7 @@ void ovDatabase::tellHeld()
     // In sight until it is written, whatever the status line shows meanwhile; the count stands
     // apart from the words, which then read right for one change as for many.
     const int count = m_held.size();
-    const bool unkept = m_journal->file().isEmpty();
+    const bool unkept = !m_journal->isKept();
     const QString path = m_filePath;
     ovStoreFaults::set(QStringLiteral("library:") + m_filePath,
                        ovStoreFault{[count, unkept, images] {
@@ -877,8 +879,18 @@ bool ovDatabase::writeEdits(const QList<ovLibraryEdit>& edits, Applied* done)
     const bool ok = inTransaction([&] {
         for (const ovLibraryEdit& edit : edits)
         {
+            // A kept change taken in by an earlier start (its journal could not be removed) is
+            // not applied again: what the user changed since stays.
+            if (ovKeptIdentities::holds(m_db, edit.keptId))
+                continue;
+            QSqlError error;
             if (!apply(edit, &applied))
                 return false;
+            if (!ovKeptIdentities::note(m_db, edit.keptId, &error))
+            {
+                g_failedStatement = error;
+                return false;
+            }
         }
         return true;
     });
@@ -1210,16 +1222,23 @@ bool ovDatabase::hold(const ovLibraryEdit& edit)
         }
     }
     m_held << edit;
-    m_journal->keep(editEntry(edit));
+    if (m_held.last().keptId.isEmpty())
+        m_held.last().keptId = ovKeptJournal::newId();
+    m_journal->keep(m_held.last().keptId, editEntry(edit));
     return true;
 }
 
 void ovDatabase::rewriteJournal()
 {
-    QList<QByteArray> entries;
-    for (const ovLibraryEdit& e : qAsConst(m_held))
+    QList<QByteArray> ids, entries;
+    for (ovLibraryEdit& e : m_held)
+    {
+        if (e.keptId.isEmpty())
+            e.keptId = ovKeptJournal::newId();
+        ids << e.keptId;
         entries << editEntry(e);
-    m_journal->replace(entries);
+    }
+    m_journal->replace(ids, entries);
 }
 
 QString ovDatabase::heldFile() const
@@ -1251,33 +1270,42 @@ void ovDatabase::writeHeldRows()
         else
             tellHeld();
     }
+    else if (!m_journal->isKept())
+    {
+        // What waits and was in no file is kept once a place can take it.
+        m_journal->keepAgain();
+        tellHeld();
+    }
     m_writingHeld = false;
 }
 
 void ovDatabase::takeUpHeldRowsOfLastRun()
 {
-    const ovKeptJournal::TakenUp taken = m_journal->takeUp([](const QByteArray& entry) {
-        ovLibraryEdit edit;
-        return editOfEntry(entry, &edit);
-    });
+    ovKeptJournal::Words words;
+    words.damaged = tr("The images and changes of the image library kept by the last run were damaged (%1); the file "
+                       "was kept as %2 and the %3 that could be read are written.");
+    words.cannotSetAside = tr("The images and changes of the image library kept by the last run in %1 are damaged "
+                              "and it cannot be set aside.");
     // One held edit per entry, in order, as the journal holds them.
-    for (const QByteArray& entry : taken.entries)
+    const ovKeptJournal::TakenUp taken = m_journal->takeUpInto(
+        [](const QByteArray& entry) {
+            ovLibraryEdit edit;
+            return editOfEntry(entry, &edit);
+        },
+        [this](const QByteArray& id) { return isOpen() && ovKeptIdentities::holds(m_db, id); },
+        [this](const QByteArray& id, const QByteArray& entry) {
+            ovLibraryEdit edit;
+            editOfEntry(entry, &edit);
+            edit.keptId = id;
+            m_held << edit;
+        },
+        words);
+    // No journal is left that could bring a kept change back: their identities are not needed.
+    if (taken.noneLeft && isOpen() && m_db.transaction())
     {
-        ovLibraryEdit edit;
-        editOfEntry(entry, &edit);
-        m_held << edit;
+        if (!ovKeptIdentities::forget(m_db) || !m_db.commit())
+            m_db.rollback();
     }
-    for (int i = 0; i < taken.setAside.size(); ++i)
-        ovLog::log(tr("The images and changes of the image library kept by the last run were damaged (%1); the file "
-                      "was kept as %2 and the %3 that could be read are written.")
-                       .arg(taken.why.at(i), taken.setAside.at(i))
-                       .arg(taken.entries.size()),
-                   2);
-    for (const QString& stuck : taken.stuck)
-        ovLog::log(tr("The images and changes of the image library kept by the last run in %1 are damaged and it "
-                      "cannot be set aside.")
-                       .arg(stuck),
-                   2);
     if (m_held.isEmpty())
         return;
     const bool imagesOnly = heldAreImagesOnly();
@@ -1298,6 +1326,11 @@ void ovDatabase::takeUpHeldRowsOfLastRun()
         tellHeld();
         ovKeeper::instance()->wake();
     }
+}
+
+bool ovDatabase::holdsUnkept() const
+{
+    return !m_held.isEmpty() && !m_journal->isKept();
 }
 
 QString ovDatabase::unwrittenText() const

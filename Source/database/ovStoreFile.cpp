@@ -1,5 +1,7 @@
 #include "database/ovStoreFile.h"
 
+#include "database/ovKeptIdentities.h"
+
 #include "platform/ovDamagedFile.h"
 
 #include "base/ovLog.h"
@@ -403,13 +405,18 @@ QString shapeDiffers(const QSqlDatabase& db, const Schema& schema, QSqlError* fa
     const Shape found = shapeOf(db, failure);
     if (failure->isValid() || found.isEmpty())
         return QString();
-    const Shape ours = shapeOfStatements(schema.statements);
+    // The identities of kept writes are the stores' own table too, of its one shape, made only
+    // when a kept write was taken in.
+    const QString kept = QString::fromLatin1(ovKeptIdentities::kTable).toLower();
+    const Shape ours =
+        shapeOfStatements(schema.statements + QStringList{QString::fromLatin1(ovKeptIdentities::kCreate)});
     QStringList differences;
     for (auto it = ours.tables.cbegin(); it != ours.tables.cend(); ++it)
     {
         if (!found.tables.contains(it.key()))
         {
-            differences << QCoreApplication::translate("ovStoreFile", "no table %1").arg(it.key());
+            if (it.key() != kept)
+                differences << QCoreApplication::translate("ovStoreFile", "no table %1").arg(it.key());
             continue;
         }
         const TableShape& theirs = found.tables[it.key()];
@@ -550,6 +557,21 @@ int carryOver(const QSqlDatabase& into, const QString& from, const Schema& schem
                     else if (sqliteCode(write.lastError()) != kConstraint)
                         ok = false;
                 }
+            }
+            // The identities of the kept writes the file set aside took in come along: a journal
+            // that could not be removed is then not applied again to the results carried here.
+            const QString kept = QString::fromLatin1(ovKeptIdentities::kTable).toLower();
+            if (ok && theirs.tables.contains(kept) && theirs.tables.value(kept).names.contains(QStringLiteral("id")))
+            {
+                QSqlQuery read(source);
+                read.setForwardOnly(true);
+                if (read.exec(QStringLiteral("SELECT id FROM %1").arg(quotedName(kept))))
+                    while (ok && read.next())
+                    {
+                        const QVariant id = read.value(0);
+                        if (holdsValue(id, QStringLiteral("text")) && !ovKeptIdentities::holds(into, id.toByteArray()))
+                            ok = ovKeptIdentities::note(into, id.toByteArray());
+                    }
             }
             QSqlQuery end(into);
             if (!ok || !end.exec(QStringLiteral("COMMIT")))

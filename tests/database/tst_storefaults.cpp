@@ -17,6 +17,7 @@
 #include "database/ovAnalyst.h"
 #include "database/ovAnalystDataBase.h"
 #include "database/ovDatabase.h"
+#include "database/ovKeptIdentities.h"
 #include "database/ovStoreFile.h"
 #include "image/ovImage.h"
 #include "ovLogCatcher.h"
@@ -330,7 +331,8 @@ enum class Rule
     Check,
     ViewInPlace,
     RenamedKey,
-    ForeignHotJournal
+    ForeignHotJournal,
+    KeptWritesOfAnotherShape
 };
 
 // The journal another database leaves when its program ends in the middle of a write: its cache
@@ -666,7 +668,8 @@ private slots:
                      {"a CHECK added", Rule::Check},
                      {"a view in place of the table", Rule::ViewInPlace},
                      {"the key column renamed", Rule::RenamedKey},
-                     {"another database's hot journal", Rule::ForeignHotJournal}};
+                     {"another database's hot journal", Rule::ForeignHotJournal},
+                     {"the kept writes' table of another shape", Rule::KeptWritesOfAnotherShape}};
         for (const char* store : {"statistics", "library", "library edits"})
             for (const auto& r : rules)
                 for (bool atStart : {true, false})
@@ -756,6 +759,10 @@ private slots:
                 rig->alter(
                     {QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %2_renamed").arg(table, rig->keyColumn())});
                 break;
+            case Rule::KeptWritesOfAnotherShape:
+                rig->alter({QStringLiteral("CREATE TABLE IF NOT EXISTS %1(id TEXT, other TEXT)")
+                                .arg(QLatin1String(ovKeptIdentities::kTable))});
+                break;
             case Rule::ForeignHotJournal: {
                 const QByteArray journal = foreignHotJournal(root);
                 QVERIFY(!journal.isEmpty());
@@ -804,6 +811,49 @@ private slots:
         QVERIFY(namesIn(aside.first(), QStringLiteral("SELECT %1 FROM %2").arg(nameColumn, table)).contains(before));
         QVERIFY(countIn(aside.first(), rig->countNonResults()) != 0);
         QCOMPARE(countIn(path, rig->countNonResults()), 0);
+    }
+
+    // The table in which a store notes the kept writes it took in is its own, as the store makes
+    // it: a file holding it is not set aside as a file of another program's shape.
+    void keptWritesTableIsTheStoresOwn_data()
+    {
+        QTest::addColumn<QString>("store");
+        for (const char* store : {"statistics", "library"})
+            QTest::newRow(store) << QString::fromLatin1(store);
+    }
+
+    void keptWritesTableIsTheStoresOwn()
+    {
+        QFETCH(QString, store);
+        const QString root = ovTest::makeTempFolder(QStringLiteral("keptwrites"));
+        const QString folder = root + QStringLiteral("/Database");
+        const QString pictures = root + QStringLiteral("/pictures");
+        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(pictures));
+        for (const char* name : {"before.png", "during.png"})
+            QVERIFY(QImage(40, 30, QImage::Format_Grayscale8).save(pictures + QLatin1Char('/') + name));
+        const bool library = store == QLatin1String("library");
+        const QString path =
+            folder + (library ? QStringLiteral("/orvi.db.sqlite") : QStringLiteral("/orvi.statistics.sqlite"));
+        std::unique_ptr<Store> rig;
+        if (library)
+            rig = std::make_unique<LibraryStore>(path, pictures);
+        else
+            rig = std::make_unique<StatisticsStore>(path);
+        rig->start();
+        rig->record(QStringLiteral("before.png"));
+        rig->stop();
+        rig->alter({QString::fromLatin1(ovKeptIdentities::kCreate),
+                    QStringLiteral("INSERT INTO %1(id) VALUES('noted')").arg(QLatin1String(ovKeptIdentities::kTable))});
+
+        ovLogCatcher log;
+        rig->start();
+        rig->record(QStringLiteral("during.png"));
+        QCOMPARE(rig->kept(), 0);
+        rig->stop();
+        QCOMPARE(setAsideBeside(path), QStringList());
+        const QStringList names = rig->namesInFile(path);
+        QCOMPARE(names.count(QStringLiteral("before.png")), 1);
+        QCOMPARE(names.count(QStringLiteral("during.png")), 1);
     }
 
     // A judgement whose image row cannot be read (its key column renamed by another program) is
