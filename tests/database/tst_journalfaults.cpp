@@ -368,6 +368,20 @@ private slots:
             // Said, and in sight, that the journal stays.
             QVERIFY(ovStoreFaults::current().join(QLatin1Char(' ')).contains(journal));
         }
+        else
+        {
+            // The node found at the journal's name was set aside itself, as it was.
+            const QStringList aside =
+                QDir(folder).entryList({QFileInfo(journal).fileName() + QStringLiteral(".damaged-*")},
+                                       QDir::AllEntries | QDir::System | QDir::Hidden);
+            if (journalKind != 0)
+            {
+                QCOMPARE(aside.size(), 1);
+                QCOMPARE(nodeKind(folder + QLatin1Char('/') + aside.first()), journalKind);
+            }
+            QVERIFY(!QFileInfo::exists(journal) && !QFileInfo(journal).isSymLink());
+        }
+
         if (fault == Fault::CannotBeRemovedThenCarriedOver)
         {
             // Another program's trigger: the file is set aside and its results carried into a new
@@ -390,19 +404,6 @@ private slots:
             names = rig->names();
             for (const QString& result : results)
                 QCOMPARE(names.count(result), 1);
-        }
-        else
-        {
-            // The node found at the journal's name was set aside itself, as it was.
-            const QStringList aside =
-                QDir(folder).entryList({QFileInfo(journal).fileName() + QStringLiteral(".damaged-*")},
-                                       QDir::AllEntries | QDir::System | QDir::Hidden);
-            if (journalKind != 0)
-            {
-                QCOMPARE(aside.size(), 1);
-                QCOMPARE(nodeKind(folder + QLatin1Char('/') + aside.first()), journalKind);
-            }
-            QVERIFY(!QFileInfo::exists(journal) && !QFileInfo(journal).isSymLink());
         }
 
         // The user removes a result; it does not come back at the next start.
