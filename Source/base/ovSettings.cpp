@@ -5,7 +5,9 @@
 #include "base/ovSettingsReader.h"
 #include "base/ovStoreFaults.h"
 #include "platform/ovIniFile.h"
+#include "platform/ovKeeper.h"
 #include "platform/ovKeptJournal.h"
+#include "platform/ovRegularFile.h"
 #include "platform/ovSharedFolderFiles.h"
 
 #include <QCoreApplication>
@@ -217,23 +219,23 @@ void ovSettings::keepUnsaved()
         QFile::remove(path);
         return;
     }
-    const QByteArray bytes = ovIniFile::iniText(kept);
-    QSaveFile file(path);
-    if (QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly) &&
-        file.write(bytes) == bytes.size() && ovCommitSaveFile(file))
+    // Never through a link or into anything but a file of ours, and on the disk before it counts.
+    if (ovKeptJournal::writeOwnFile(path, ovIniFile::iniText(kept)))
         m_keptFile = path;
 }
 
 void ovSettings::takeUpUnsaved()
 {
     const QString path = unsavedFile();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read only when it is (or leads to) a regular file: a pipe or a device there is never opened
+    // for reading, and a link is read, never written through.
+    QByteArray bytes;
+    ovRegularFile::Error error = ovRegularFile::Error::None;
+    const bool read = ovRegularFile::read(path, &bytes, ovIniFile::kMaxBytes + 1, &error);
+    if (!read && error == ovRegularFile::Error::Missing && !QFileInfo(path).isSymLink())
         return;
-    const QByteArray bytes = file.read(ovIniFile::kMaxBytes + 1);
-    file.close();
-    QString reason;
-    if (bytes.size() > ovIniFile::kMaxBytes || !ovIniFile::isSafeText(bytes, &reason))
+    QString reason = read ? QString() : ovRegularFile::message(path, error);
+    if (!read || bytes.size() > ovIniFile::kMaxBytes || !ovIniFile::isSafeText(bytes, &reason))
     {
         // Nothing is taken from a file that is no list of settings; it is kept for a look by hand.
         const QString aside = ovDamagedFile::setAside(path);
@@ -244,6 +246,17 @@ void ovSettings::takeUpUnsaved()
         return;
     }
     const QSettings::SettingsMap kept = ovIniFile::parseText(bytes);
+    // Something else than a file of ours at the name (a link to the kept values): what it holds
+    // is taken up, and the name itself set aside, so the values are kept again in a file of ours.
+    const QString refused = ovKeptJournal::refusedPlace(path);
+    if (!refused.isEmpty())
+    {
+        const QString aside = ovDamagedFile::setAside(path);
+        const QString text = tr("The settings kept by the last run in %1 were taken up, but %2; it was kept as %3.")
+                                 .arg(path, refused, aside);
+        ovLog::log(text, 2);
+        m_startNotices << [text] { return text; };
+    }
     for (auto it = kept.constBegin(); it != kept.constEnd(); ++it)
     {
         if (it.key().startsWith(kSetGroup))

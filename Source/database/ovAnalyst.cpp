@@ -17,6 +17,7 @@
 #include "database/ovStoreFile.h"
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
+#include "platform/ovKeeper.h"
 #include "platform/ovKeptJournal.h"
 
 ovAnalyst* ovAnalyst::instance()
@@ -71,7 +72,7 @@ ovAnalyst::ovAnalyst(ovAnalystDataBase* store, QObject* parent) : QObject(parent
     m_journal = std::make_unique<ovKeptJournal>(
         QStringList{ovStoreFile::pendingFile(path), ovStoreFile::fallbackPendingFile(path)});
     ovKeeper::instance()->add(
-        this, [this] { return !m_kept.isEmpty(); }, [this] { writeKept(); });
+        this, [this] { return !m_kept.isEmpty(); }, [this] { writeKept(); }, [this] { return holdsUnkept(); });
     takeUpKeptOfLastRun();
 }
 
@@ -211,6 +212,9 @@ ovAnalyst::WriteOutcome ovAnalyst::perform(const Write& w)
     if (!w.isTray)
         return writeJudgement(w);
     const int trayID = writeTray(w);
+    // Written by an earlier start already (kept in a journal that could not be removed).
+    if (trayID == kAlreadyWritten)
+        return WriteOutcome::Written;
     // Whatever stopped it, the tray is kept: the store sets aside a file that can no longer take
     // it, and the kept write goes to the new one.
     if (trayID < 0)
@@ -229,6 +233,11 @@ int ovAnalyst::writeTray(const Write& w)
 {
     if (!m_store->beginRecording())
         return -1;
+    if (m_store->holdsKeptWrite(w.keptId))
+    {
+        m_store->endRecording(false);
+        return kAlreadyWritten;
+    }
     QList<TemplateInfo> templates = w.templates;
     QList<ImageInfo> rows = w.rows;
     int trayID = -1;
@@ -259,6 +268,8 @@ int ovAnalyst::writeTray(const Write& w)
         }
         ok = m_store->updateImageInfoTable(rows);
     }
+    // In the same transaction: the tray and the note that its kept write is taken in.
+    ok = ok && m_store->noteKeptWrite(w.keptId);
     return m_store->endRecording(ok) ? trayID : -1;
 }
 
@@ -314,13 +325,20 @@ ovAnalyst::WriteOutcome ovAnalyst::writeJudgement(const Write& w)
 {
     if (!m_store->beginRecording())
         return WriteOutcome::Busy;
-    ImageInfo row;
-    // An image that was never recorded takes no judgement; one not recorded yet is recorded
-    // with its verdict of that time.
-    if (!m_store->imageTableInfo(row, w.imageID))
+    if (m_store->holdsKeptWrite(w.keptId))
     {
         m_store->endRecording(false);
         return WriteOutcome::Written;
+    }
+    ImageInfo row;
+    // An image that was never recorded takes no judgement; one not recorded yet is recorded
+    // with its verdict of that time. A row that could not be read is not a row that is missing:
+    // the judgement is kept and written once it can be read.
+    bool readFailed = false;
+    if (!m_store->imageTableInfo(row, w.imageID, &readFailed))
+    {
+        m_store->endRecording(false);
+        return readFailed ? WriteOutcome::Busy : WriteOutcome::Written;
     }
     const bool verdict = w.judgement == 0;
     const int result = verdict ? resultAfterVerdictChange(w.flags, w.isNG, row.inspectionResult)
@@ -330,7 +348,7 @@ ovAnalyst::WriteOutcome ovAnalyst::writeJudgement(const Write& w)
         m_store->endRecording(false);
         return WriteOutcome::Written;
     }
-    const bool updated = m_store->updateInspectionResult(w.imageID, result);
+    const bool updated = m_store->updateInspectionResult(w.imageID, result) && m_store->noteKeptWrite(w.keptId);
     if (!m_store->endRecording(updated))
         return WriteOutcome::Busy;
     if (verdict)
@@ -374,8 +392,11 @@ ovAnalyst::WriteOutcome ovAnalyst::runOrKeep(const Write& write)
 
 void ovAnalyst::keep(const Write& write)
 {
-    m_kept.append(write);
-    m_journal->keep(QJsonDocument(toJson(write)).toJson(QJsonDocument::Compact));
+    Write kept = write;
+    if (kept.keptId.isEmpty())
+        kept.keptId = ovKeptJournal::newId();
+    m_kept.append(kept);
+    m_journal->keep(kept.keptId, QJsonDocument(toJson(kept)).toJson(QJsonDocument::Compact));
     tellKept();
     ovKeeper::instance()->wake();
 }
@@ -391,7 +412,7 @@ void ovAnalyst::tellKept()
     // In sight until the results are written, whatever the status line shows meanwhile; the count
     // stands apart from the words, which then read right for one result as for many.
     const int count = m_kept.size();
-    const bool unkept = m_journal->file().isEmpty();
+    const bool unkept = !m_journal->isKept();
     const bool busy = m_store->wasBusy();
     const QString path = m_store->filePath();
     ovStoreFaults::set(QStringLiteral("statistics:") + m_store->filePath(),
@@ -452,8 +473,12 @@ void ovAnalyst::writeKept()
             ovLog::log(tr("The kept statistics results were written to the database."), 1);
         m_toldKept = false;
     }
-    else if (written > 0)
+    else if (written > 0 || !m_journal->isKept())
+    {
+        // What waits and was in no file is kept once a place can take it.
+        m_journal->keepAgain();
         tellKept();
+    }
 }
 
 void ovAnalyst::writeAgainIntoNewFile()
@@ -467,10 +492,15 @@ void ovAnalyst::writeAgainIntoNewFile()
     if (m_kept.isEmpty())
         return;
     // Only here is the journal written whole: what waits now starts with writes it never held.
-    QList<QByteArray> entries;
-    for (const Write& w : qAsConst(m_kept))
+    QList<QByteArray> ids, entries;
+    for (Write& w : m_kept)
+    {
+        if (w.keptId.isEmpty())
+            w.keptId = ovKeptJournal::newId();
+        ids << w.keptId;
         entries << QJsonDocument(toJson(w)).toJson(QJsonDocument::Compact);
-    m_journal->replace(entries);
+    }
+    m_journal->replace(ids, entries);
     m_writtenNotInJournal = 0;
     tellKept();
     ovKeeper::instance()->wake();
@@ -545,26 +575,27 @@ bool ovAnalyst::fromJson(const QJsonObject& o, Write* w)
 
 void ovAnalyst::takeUpKeptOfLastRun()
 {
-    const ovKeptJournal::TakenUp taken = m_journal->takeUp([](const QByteArray& entry) {
-        Write w;
-        return fromJson(QJsonDocument::fromJson(entry).object(), &w);
-    });
-    for (const QByteArray& entry : taken.entries)
-    {
-        Write w;
-        fromJson(QJsonDocument::fromJson(entry).object(), &w);
-        m_kept.append(w);
-    }
-    for (int i = 0; i < taken.setAside.size(); ++i)
-        ovLog::log(tr("The statistics results kept by the last run were damaged (%1); the file was kept as %2 and "
-                      "the %3 results that could be read are written.")
-                       .arg(taken.why.at(i), taken.setAside.at(i))
-                       .arg(taken.entries.size()),
-                   2);
-    for (const QString& stuck : taken.stuck)
-        ovLog::log(
-            tr("The statistics results kept by the last run in %1 are damaged and it cannot be set aside.").arg(stuck),
-            2);
+    ovKeptJournal::Words words;
+    words.damaged = tr("The statistics results kept by the last run were damaged (%1); the file was kept as %2 and "
+                       "the %3 results that could be read are written.");
+    words.cannotSetAside =
+        tr("The statistics results kept by the last run in %1 are damaged and it cannot be set aside.");
+    const ovKeptJournal::TakenUp taken = m_journal->takeUpInto(
+        [](const QByteArray& entry) {
+            Write w;
+            return fromJson(QJsonDocument::fromJson(entry).object(), &w);
+        },
+        [this](const QByteArray& id) { return m_store->holdsKeptWrite(id); },
+        [this](const QByteArray& id, const QByteArray& entry) {
+            Write w;
+            fromJson(QJsonDocument::fromJson(entry).object(), &w);
+            w.keptId = id;
+            m_kept.append(w);
+        },
+        words);
+    // No journal is left that could bring a kept write back: their identities are not needed.
+    if (taken.noneLeft)
+        m_store->forgetKeptWrites();
     if (m_kept.isEmpty())
         return;
     ovLog::log(tr("%1 statistics results kept by the last run are written to the database now.").arg(m_kept.size()), 1);
@@ -581,12 +612,17 @@ void ovAnalyst::takeUpKeptOfLastRun()
     }
 }
 
+bool ovAnalyst::holdsUnkept() const
+{
+    return !m_kept.isEmpty() && !m_journal->isKept();
+}
+
 QString ovAnalyst::unwrittenText() const
 {
     if (m_kept.isEmpty())
         return QString();
     const QString keptFile = m_journal->file();
-    return keptFile.isEmpty()
+    return !m_journal->isKept()
                ? tr("%1 statistics results could not be written to the database %2 and are lost at quit: neither "
                     "the database nor a file to keep them can be written.")
                      .arg(m_kept.size())

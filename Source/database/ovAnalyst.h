@@ -133,10 +133,15 @@ private:
         bool isNG = false;
         int judgement = 0;
         QPointer<ovImage> target;
+        // The identity the write was kept under (empty when it was never kept): the database
+        // notes it with the write, so that the write is never applied twice.
+        QByteArray keptId;
     };
     static QJsonObject toJson(const Write& w);
     static bool fromJson(const QJsonObject& o, Write* w);
     WriteOutcome perform(const Write& w);
+    // writeTray's answer for a kept tray the database took in already.
+    static constexpr int kAlreadyWritten = -2;
     int writeTray(const Write& w);
     WriteOutcome writeJudgement(const Write& w);
     // Runs a write now, or keeps it (and runs it later) while the database cannot take it.
@@ -149,6 +154,8 @@ private:
     void rememberWritten(const Write& write);
     void writeKept();
     void takeUpKeptOfLastRun();
+    // Whether results wait that are neither written nor kept in a synced journal.
+    bool holdsUnkept() const;
     void writeAgainIntoNewFile();
     void tellUnwrittenAtQuit();
     QString unwrittenText() const;

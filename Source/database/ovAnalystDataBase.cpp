@@ -1,5 +1,7 @@
 #include "database/ovAnalystDataBase.h"
 
+#include "database/ovKeptIdentities.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -88,28 +90,31 @@ ovAnalystDataBase::~ovAnalystDataBase()
 }
 
 namespace {
-// Every table and index the store writes, in the order they are made.
-const char* const kSchema[] = {
-    "CREATE TABLE IF NOT EXISTS _ANALYST_GROUP_INFO(ID INTEGER PRIMARY KEY,groupName VARCHAR(128))",
-    "CREATE TABLE IF NOT EXISTS _ANALYST_TEMPLATE_INFO(ID INTEGER PRIMARY KEY,templateName VARCHAR(128),groupID "
-    "INTEGER)",
-    "CREATE TABLE IF NOT EXISTS _ANALYST_TRAY_INFO(ID INTEGER PRIMARY KEY,startTime INTEGER,endTime INTEGER)",
-    "CREATE TABLE IF NOT EXISTS _ANALYST_IMAGE_INFO(imageID VARCHAR(128) PRIMARY KEY,imageName "
-    "VARCHAR(128),templateID INTEGER,templateGroupID INTEGER,trayID INTEGER,inspectionResult INTEGER,moduleNumber "
-    "INTEGER)",
-    "CREATE TABLE IF NOT EXISTS _ANALYST_INSPECTION_RESULT_TYPE(ID INTEGER,inspectionResultType VARCHAR(30))",
-    "CREATE INDEX IF NOT EXISTS _ANALYST_IMAGE_INFO_TRAY ON _ANALYST_IMAGE_INFO(trayID)",
-    "CREATE INDEX IF NOT EXISTS _ANALYST_TRAY_INFO_START ON _ANALYST_TRAY_INFO(startTime)",
-    "CREATE INDEX IF NOT EXISTS _ANALYST_TRAY_INFO_END ON _ANALYST_TRAY_INFO(endTime)",
-    "CREATE INDEX IF NOT EXISTS _ANALYST_GROUP_INFO_NAME ON _ANALYST_GROUP_INFO(groupName)",
-    "CREATE INDEX IF NOT EXISTS _ANALYST_TEMPLATE_INFO_NAME ON _ANALYST_TEMPLATE_INFO(templateName)"};
-
-QStringList schema()
+// Every table and index the store writes, in the order they are made, and what makes a row of
+// each table a result: a group and a template by their ID and name (a template with its group),
+// a tray by its ID and period, an image by its key, name, template, group, tray and result type.
+// The result type table is the store's own lookup, written by createTables, never carried.
+const ovStoreFile::Schema& schema()
 {
-    QStringList out;
-    for (const char* sql : kSchema)
-        out << QString::fromLatin1(sql);
-    return out;
+    static const ovStoreFile::Schema s = ovStoreFile::makeSchema(
+        {"CREATE TABLE IF NOT EXISTS _ANALYST_GROUP_INFO(ID INTEGER PRIMARY KEY,groupName VARCHAR(128))",
+         "CREATE TABLE IF NOT EXISTS _ANALYST_TEMPLATE_INFO(ID INTEGER PRIMARY KEY,templateName VARCHAR(128),groupID "
+         "INTEGER)",
+         "CREATE TABLE IF NOT EXISTS _ANALYST_TRAY_INFO(ID INTEGER PRIMARY KEY,startTime INTEGER,endTime INTEGER)",
+         "CREATE TABLE IF NOT EXISTS _ANALYST_IMAGE_INFO(imageID VARCHAR(128) PRIMARY KEY,imageName "
+         "VARCHAR(128),templateID INTEGER,templateGroupID INTEGER,trayID INTEGER,inspectionResult INTEGER,moduleNumber "
+         "INTEGER)",
+         "CREATE TABLE IF NOT EXISTS _ANALYST_INSPECTION_RESULT_TYPE(ID INTEGER,inspectionResultType VARCHAR(30))",
+         "CREATE INDEX IF NOT EXISTS _ANALYST_IMAGE_INFO_TRAY ON _ANALYST_IMAGE_INFO(trayID)",
+         "CREATE INDEX IF NOT EXISTS _ANALYST_TRAY_INFO_START ON _ANALYST_TRAY_INFO(startTime)",
+         "CREATE INDEX IF NOT EXISTS _ANALYST_TRAY_INFO_END ON _ANALYST_TRAY_INFO(endTime)",
+         "CREATE INDEX IF NOT EXISTS _ANALYST_GROUP_INFO_NAME ON _ANALYST_GROUP_INFO(groupName)",
+         "CREATE INDEX IF NOT EXISTS _ANALYST_TEMPLATE_INFO_NAME ON _ANALYST_TEMPLATE_INFO(templateName)"},
+        {{"_ANALYST_GROUP_INFO", "ID,groupName"},
+         {"_ANALYST_TEMPLATE_INFO", "ID,templateName,groupID"},
+         {"_ANALYST_TRAY_INFO", "ID,startTime,endTime"},
+         {"_ANALYST_IMAGE_INFO", "imageID,imageName,templateID,templateGroupID,trayID,inspectionResult"}});
+    return s;
 }
 } // namespace
 
@@ -164,6 +169,16 @@ bool ovAnalystDataBase::openDatabase()
                          .arg(m_filePath, place, aside));
         }
     }
+    // Another database's journal beside the file would write that database's pages into it at the
+    // first read: kept beside, never played back.
+    if (why.isEmpty())
+    {
+        const QString journal = ovStoreFile::setAsideForeignJournal(m_filePath, schema());
+        if (!journal.isEmpty())
+            tellUser(tr("The statistics database %1 had the journal of another database beside it; the journal was "
+                        "kept as %2 and not played back.")
+                         .arg(m_filePath, journal));
+    }
     if (!why.isEmpty())
         closeDatabase();
     else if (m_db.open())
@@ -198,7 +213,7 @@ bool ovAnalystDataBase::openDatabase()
             if (state == FileState::OtherShape)
             {
                 createTables();
-                carried = ovStoreFile::carryOver(m_db, aside);
+                carried = ovStoreFile::carryOver(m_db, aside, schema());
             }
             if (carried > 0)
                 tellUser(tr("The statistics database %1 is not of the shape ORVI writes (%2). It was kept as %3 and "
@@ -310,7 +325,7 @@ void ovAnalystDataBase::noteFailure(const QSqlError& error)
     {
         createTables();
         if (!aside.isEmpty())
-            ovStoreFile::carryOver(m_db, aside);
+            ovStoreFile::carryOver(m_db, aside, schema());
         emit sigStartedAnew();
     }
 }
@@ -334,7 +349,7 @@ void ovAnalystDataBase::createTables()
         return;
     }
     bool ok = true;
-    for (const QString& sql : schema())
+    for (const QString& sql : schema().statements)
     {
         ok = q.exec(sql);
         if (!ok)
@@ -410,6 +425,8 @@ bool ovAnalystDataBase::beginRecording()
         QSqlQuery begin(m_db);
         if (begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
         {
+            // Only what fails inside this recording tells how it ended.
+            m_failedInRecording = QSqlError();
             m_inRecording = true;
             return true;
         }
@@ -486,6 +503,41 @@ bool ovAnalystDataBase::endWrite(const char* who, bool ok)
     return false;
 }
 
+qint64 ovAnalystDataBase::countOf(const char* who, QSqlQuery& q, const QVariantList& values)
+{
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    const qint64 found = run(q, who) && q.next() ? q.value(0).toLongLong() : -1;
+    q.finish();
+    return found;
+}
+
+qint64 ovAnalystDataBase::countOf(const char* who, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    return countOf(who, q, values);
+}
+
+bool ovAnalystDataBase::readsBack(const char* who, qint64 found, qint64 expected)
+{
+    if (found < 0)
+        return false;
+    if (found == expected)
+        return true;
+    // Reported as written, yet not there as written (a trigger that ignores it, or a rule of
+    // another program): a failed write, never acknowledged.
+    qCDebug(lcStatistics) << who << "not read back:" << found << "rows instead of" << expected;
+    m_failedInRecording = ovStoreFile::notReadBack();
+    return false;
+}
+
+bool ovAnalystDataBase::readsBack(const char* who, const QString& sql, const QVariantList& values, qint64 expected)
+{
+    return readsBack(who, countOf(who, sql, values), expected);
+}
+
 bool ovAnalystDataBase::updateTrayInfoTable(const TrayPeriod& period, int& trayID)
 {
     if (!isOpen())
@@ -512,6 +564,9 @@ bool ovAnalystDataBase::updateTrayInfoTable(const TrayPeriod& period, int& trayI
     QList<int> found;
     while (q.next())
         found << q.value(0).toInt();
+    q.finish();
+    const QString readBack =
+        QStringLiteral("SELECT COUNT(*) FROM _ANALYST_TRAY_INFO WHERE ID = ? AND startTime = ? AND endTime = ?");
     if (found.size() == 1)
     {
         // The reused tray takes the whole new period, so its images stay inside it.
@@ -520,7 +575,8 @@ bool ovAnalystDataBase::updateTrayInfoTable(const TrayPeriod& period, int& trayI
         widen.addBindValue(start);
         widen.addBindValue(end);
         widen.addBindValue(found.first());
-        if (!run(widen, "updateTrayInfoTable"))
+        if (!run(widen, "updateTrayInfoTable") ||
+            !readsBack("updateTrayInfoTable", readBack, {found.first(), start, end}, 1))
             return false;
         trayID = found.first();
         return true;
@@ -534,12 +590,22 @@ bool ovAnalystDataBase::updateTrayInfoTable(const TrayPeriod& period, int& trayI
         qCDebug(lcStatistics) << "Failed to updateTrayInfoTable" << insert.lastError().text();
         return false;
     }
-    trayID = insert.lastInsertId().toInt();
+    // An insert that stored nothing has no ID of its own: the last one is another row's.
+    const int id = insert.lastInsertId().toInt();
+    if (insert.numRowsAffected() != 1)
+    {
+        m_failedInRecording = ovStoreFile::notReadBack();
+        qCDebug(lcStatistics) << "Failed to updateTrayInfoTable: no row stored";
+        return false;
+    }
+    if (!readsBack("updateTrayInfoTable", readBack, {id, start, end}, 1))
+        return false;
+    trayID = id;
     return true;
 }
 
-template <typename Item, typename Bind>
-bool ovAnalystDataBase::writeRows(const char* who, const QString& sql, const QList<Item>& items, Bind bind)
+template <typename Item, typename Write>
+bool ovAnalystDataBase::writeRows(const char* who, const QList<Item>& items, Write write)
 {
     if (!isOpen())
     {
@@ -548,13 +614,10 @@ bool ovAnalystDataBase::writeRows(const char* who, const QString& sql, const QLi
     }
     if (!beginWrite(who))
         return false;
-    QSqlQuery q(m_db);
-    q.prepare(sql);
     bool ok = true;
     for (const Item& item : items)
     {
-        bind(q, item);
-        if (!run(q, who))
+        if (!write(item))
         {
             ok = false;
             break;
@@ -563,45 +626,86 @@ bool ovAnalystDataBase::writeRows(const char* who, const QString& sql, const QLi
     return endWrite(who, ok);
 }
 
+// Each row is written plainly: a name or key already present is changed where it is, a new one is
+// inserted, and a conflict with any rule of the file is an error that takes the write back (never
+// a row replaced or dropped in silence). Every row is then read back as written.
+
 bool ovAnalystDataBase::updateGroupInfoTable(const QList<GroupInfo>& groups)
 {
-    // A name already present keeps its ID; a new one gets the next ID.
-    return writeRows("updateGroupInfoTable",
-                     QStringLiteral("INSERT OR REPLACE INTO _ANALYST_GROUP_INFO (ID, groupName) VALUES((SELECT ID "
-                                    "FROM _ANALYST_GROUP_INFO WHERE groupName = ?), ?)"),
-                     groups, [](QSqlQuery& q, const GroupInfo& g) {
-                         q.addBindValue(g.groupName);
-                         q.addBindValue(g.groupName);
-                     });
+    const char* who = "updateGroupInfoTable";
+    // A name already present keeps its ID (its row stays as it is); a new one gets the next ID.
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM _ANALYST_GROUP_INFO WHERE groupName = ?");
+    return writeRows(who, groups, [&](const GroupInfo& g) {
+        const qint64 present = countOf(who, count, {g.groupName});
+        if (present < 0)
+            return false;
+        if (present > 0)
+            return true;
+        QSqlQuery insert(m_db);
+        insert.prepare(QStringLiteral("INSERT INTO _ANALYST_GROUP_INFO (groupName) VALUES(?)"));
+        insert.addBindValue(g.groupName);
+        return run(insert, who) && readsBack(who, count, {g.groupName}, 1);
+    });
 }
 
 bool ovAnalystDataBase::updateTemplateInfoTable(const QList<TemplateInfo>& templates)
 {
-    return writeRows("updateTemplateInfoTable",
-                     QStringLiteral("INSERT OR REPLACE INTO _ANALYST_TEMPLATE_INFO (ID, templateName, groupID) "
-                                    "VALUES((SELECT ID FROM _ANALYST_TEMPLATE_INFO WHERE templateName = ?), ?, ?)"),
-                     templates, [](QSqlQuery& q, const TemplateInfo& t) {
-                         q.addBindValue(t.templateName);
-                         q.addBindValue(t.templateName);
-                         q.addBindValue(t.groupID);
-                     });
+    const char* who = "updateTemplateInfoTable";
+    // A template keeps its ID and takes the group it is given now.
+    return writeRows(who, templates, [&](const TemplateInfo& t) {
+        const qint64 present =
+            countOf(who, QStringLiteral("SELECT COUNT(*) FROM _ANALYST_TEMPLATE_INFO WHERE templateName = ?"),
+                    {t.templateName});
+        if (present < 0)
+            return false;
+        QSqlQuery write(m_db);
+        if (present > 0)
+        {
+            write.prepare(QStringLiteral("UPDATE _ANALYST_TEMPLATE_INFO SET groupID = ? WHERE templateName = ?"));
+            write.addBindValue(t.groupID);
+            write.addBindValue(t.templateName);
+        }
+        else
+        {
+            write.prepare(QStringLiteral("INSERT INTO _ANALYST_TEMPLATE_INFO (templateName, groupID) VALUES(?, ?)"));
+            write.addBindValue(t.templateName);
+            write.addBindValue(t.groupID);
+        }
+        return run(write, who) &&
+               readsBack(who,
+                         QStringLiteral(
+                             "SELECT COUNT(*) FROM _ANALYST_TEMPLATE_INFO WHERE templateName = ? AND groupID IS ?"),
+                         {t.templateName, t.groupID}, qMax<qint64>(present, 1));
+    });
 }
 
 bool ovAnalystDataBase::updateImageInfoTable(const QList<ImageInfo>& images)
 {
-    return writeRows("updateImageInfoTable",
-                     QStringLiteral("INSERT OR REPLACE INTO _ANALYST_IMAGE_INFO (imageID, imageName, templateID, "
-                                    "templateGroupID, trayID, inspectionResult, moduleNumber) VALUES(?, ?, ?, ?, ?, "
-                                    "?, ?)"),
-                     images, [](QSqlQuery& q, const ImageInfo& i) {
-                         q.addBindValue(i.imageID);
-                         q.addBindValue(i.imageName);
-                         q.addBindValue(i.templateID);
-                         q.addBindValue(i.templateGroupID);
-                         q.addBindValue(i.trayID);
-                         q.addBindValue(i.inspectionResult);
-                         q.addBindValue(i.moduleNumber);
-                     });
+    const char* who = "updateImageInfoTable";
+    // Prepared once for the whole batch.
+    QSqlQuery present(m_db), update(m_db), insert(m_db), readBack(m_db);
+    present.setForwardOnly(true);
+    readBack.setForwardOnly(true);
+    present.prepare(QStringLiteral("SELECT COUNT(*) FROM _ANALYST_IMAGE_INFO WHERE imageID = ?"));
+    update.prepare(QStringLiteral("UPDATE _ANALYST_IMAGE_INFO SET imageName = ?, templateID = ?, templateGroupID = ?, "
+                                  "trayID = ?, inspectionResult = ?, moduleNumber = ? WHERE imageID = ?"));
+    insert.prepare(QStringLiteral("INSERT INTO _ANALYST_IMAGE_INFO (imageName, templateID, templateGroupID, trayID, "
+                                  "inspectionResult, moduleNumber, imageID) VALUES(?, ?, ?, ?, ?, ?, ?)"));
+    readBack.prepare(QStringLiteral("SELECT COUNT(*) FROM _ANALYST_IMAGE_INFO WHERE imageName IS ? AND templateID IS ? "
+                                    "AND templateGroupID IS ? AND trayID IS ? AND inspectionResult IS ? AND "
+                                    "moduleNumber IS ? AND imageID = ?"));
+    // An image recorded again keeps its one row: it moves to the new tray and takes the new result.
+    return writeRows(who, images, [&](const ImageInfo& i) {
+        const qint64 rows = countOf(who, present, {i.imageID});
+        if (rows < 0)
+            return false;
+        QSqlQuery& write = rows > 0 ? update : insert;
+        const QVariantList values{i.imageName,        i.templateID,   i.templateGroupID, i.trayID,
+                                  i.inspectionResult, i.moduleNumber, i.imageID};
+        for (const QVariant& v : values)
+            write.addBindValue(v);
+        return run(write, who) && readsBack(who, countOf(who, readBack, values), 1);
+    });
 }
 
 bool ovAnalystDataBase::updateInspectionResult(const QString& imageID, int result)
@@ -612,7 +716,12 @@ bool ovAnalystDataBase::updateInspectionResult(const QString& imageID, int resul
     q.prepare(QStringLiteral("UPDATE _ANALYST_IMAGE_INFO SET inspectionResult = ? WHERE imageID = ?"));
     q.addBindValue(result);
     q.addBindValue(imageID);
-    return run(q, "updateInspectionResult");
+    // True also when no row has that key; a row there holds the new result once read back.
+    return run(q, "updateInspectionResult") &&
+           readsBack("updateInspectionResult",
+                     QStringLiteral("SELECT COUNT(*) FROM _ANALYST_IMAGE_INFO WHERE imageID = ? AND inspectionResult "
+                                    "IS NOT ?"),
+                     {imageID, result}, 0);
 }
 
 void ovAnalystDataBase::clearAllTables()
@@ -773,21 +882,36 @@ void ovAnalystDataBase::templateNameIDInfo(QMultiMap<QString, int>& out, const Q
     }
 }
 
-bool ovAnalystDataBase::imageTableInfo(ImageInfo& out, const QString& imageID)
+bool ovAnalystDataBase::imageTableInfo(ImageInfo& out, const QString& imageID, bool* readFailed)
 {
+    if (readFailed)
+        *readFailed = false;
     if (imageID.isNull())
         return false;
     if (!isOpen())
     {
         qCDebug(lcStatistics) << "imageTableInfo Failed to open DB";
+        if (readFailed)
+            *readFailed = true;
         return false;
     }
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT * FROM _ANALYST_IMAGE_INFO WHERE imageID = ?"));
     q.addBindValue(imageID);
-    if (!exec(q, "imageTableInfo") || !q.next())
+    // A read that failed is not a row that is missing: the caller must not take it for one.
+    if (!run(q, "imageTableInfo"))
+    {
+        if (readFailed)
+            *readFailed = true;
         return false;
+    }
+    if (!q.next())
+    {
+        if (readFailed)
+            *readFailed = q.lastError().isValid();
+        return false;
+    }
     out.imageID = q.value(0).toString();
     out.imageName = q.value(1).toString();
     out.templateID = q.value(2).toInt();
@@ -1081,4 +1205,31 @@ void ovAnalystDataBase::logDriverFeatures()
     qCDebug(lcStatistics) << "Does sqlite have feature of PreparedQueries:"
                           << d->hasFeature(QSqlDriver::PreparedQueries);
     qCDebug(lcStatistics) << "Does sqlite have feature of QuerySize:" << d->hasFeature(QSqlDriver::QuerySize);
+}
+
+bool ovAnalystDataBase::holdsKeptWrite(const QByteArray& id) const
+{
+    return !id.isEmpty() && isOpen() && ovKeptIdentities::holds(m_db, id);
+}
+
+bool ovAnalystDataBase::noteKeptWrite(const QByteArray& id)
+{
+    if (id.isEmpty())
+        return true;
+    if (!m_inRecording)
+        return false;
+    QSqlError error;
+    if (ovKeptIdentities::note(m_db, id, &error))
+        return true;
+    m_failedInRecording = error;
+    return false;
+}
+
+void ovAnalystDataBase::forgetKeptWrites()
+{
+    if (!isOpen() || !m_db.transaction())
+        return;
+    if (ovKeptIdentities::forget(m_db) && m_db.commit())
+        return;
+    m_db.rollback();
 }

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QVariantList>
 
 #include "database/ovAnalystTypes.h"
 #include "database/ovStoreFile.h"
@@ -54,11 +55,18 @@ public:
     bool mayRetry() const { return m_mayRetry; }
     QString lastFailure() const { return m_lastFailure; }
     static constexpr int kBusyTimeoutMs = 0;
+    // The identities of kept writes (see ovKeptIdentities): whether one was taken in already,
+    // noting one inside the recording (true for an empty identity), and forgetting them all.
+    bool holdsKeptWrite(const QByteArray& id) const;
+    bool noteKeptWrite(const QByteArray& id);
+    void forgetKeptWrites();
 
     // A tray of the period: reuses the one stored tray that lies within it (widened to the
     // period), else adds one. An invalid period is refused.
     bool updateTrayInfoTable(const TrayPeriod& period, int& trayID);
-    // Each writer stores its whole list or, when any row fails, nothing (rolled back).
+    // Each writer stores its whole list or, when any row fails or is not read back as written,
+    // nothing (rolled back). Rows are inserted plainly: a conflict is a failure, never a row
+    // replaced or dropped.
     bool updateGroupInfoTable(const QList<GroupInfo>& groups);
     bool updateTemplateInfoTable(const QList<TemplateInfo>& templates);
     bool updateImageInfoTable(const QList<ImageInfo>& images);
@@ -76,7 +84,8 @@ public:
     void templateNameIDInfo(QList<TemplateInfo>& out, const QString& name);
     // Per template name two values, newest first: its group ID, then its ID.
     void templateNameIDInfo(QMultiMap<QString, int>& out, const QString& name);
-    bool imageTableInfo(ImageInfo& out, const QString& imageID);
+    // False when the image has no row or the row could not be read; `readFailed` tells which.
+    bool imageTableInfo(ImageInfo& out, const QString& imageID, bool* readFailed = nullptr);
     void imageTableInfo(QList<ImageInfo>& out, const QString& imageName);
     void trayTableInfo(QList<TrayPeriod>& out, int firstTrayID);
     // The trays overlapping [from, to].
@@ -115,10 +124,15 @@ private:
     void tellUser(const QString& text);
     bool beginWrite(const char* who);
     bool endWrite(const char* who, bool ok);
-    // Writes one row per item with the prepared statement `sql` in one transaction (or in the
-    // recording's), `bind` adding the item's values; the first failing row takes all back.
-    template <typename Item, typename Bind>
-    bool writeRows(const char* who, const QString& sql, const QList<Item>& items, Bind bind);
+    // Writes one row per item with `write` in one transaction (or in the recording's); the first
+    // row that fails or is not read back takes all back.
+    template <typename Item, typename Write> bool writeRows(const char* who, const QList<Item>& items, Write write);
+    // The count a statement gives, -1 when it fails.
+    qint64 countOf(const char* who, const QString& sql, const QVariantList& values);
+    qint64 countOf(const char* who, QSqlQuery& prepared, const QVariantList& values);
+    // The count the rows just written must show: anything else is a failed write.
+    bool readsBack(const char* who, const QString& sql, const QVariantList& values, qint64 expected);
+    bool readsBack(const char* who, qint64 found, qint64 expected);
     void aggregate(QSqlQuery& query, const QMap<int, TrayPeriod>& trays, QList<GroupStatistics>& out);
     static void aggregate(QSqlQuery& query, const QMap<int, TrayPeriod>& trays, const QMap<int, QString>& groups,
                           QList<GroupStatistics>& out);

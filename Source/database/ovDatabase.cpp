@@ -34,11 +34,13 @@
 #include "database/ovDatabase_MainUI.h"
 #include "database/ovDatabase_ThumbnailItem.h"
 #include "database/ovDatabase_View.h"
+#include "database/ovKeptIdentities.h"
 #include "database/ovStoreFile.h"
 #include "image/ovImage.h"
 #include "image/ovImageRendering.h"
 #include "image/ovMemoryManager.h"
 #include "image/ovPictureReader.h"
+#include "platform/ovKeeper.h"
 #include "platform/ovKeptJournal.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
@@ -56,25 +58,24 @@ const char* const kColumnTypes[] = {"varchar(256)", "varchar(256)",  "varchar(51
                                     "varchar(512)", "varchar(512)"};
 constexpr int kColumnCount = 17;
 
-// Every table and index the library writes.
-const char* const kSchema[] = {
-    "create table if not exists _ORVIMAIN(uuid varchar(256), displayname varchar(256), fullname varchar(512) "
-    "primary key,grouping varchar(256),resolution varchar(128),filesize integer,createdtime integer,addedtime "
-    "integer,inspected integer,isdefect integer,defectratio integer,comments varchar(2048),type integer,reserved1 "
-    "integer,reserved2 integer,reserved3 varchar(512),reserved4 varchar(512))",
-    "create table if not exists _LASTIMPORT(fullname varchar(512) primary key)",
-    "create table if not exists _FAVORITE(fullname varchar(512) primary key)",
-    "create table if not exists _TEMPLATES(fullname varchar(512) primary key)",
-    "create table if not exists _GROUPS(groupname varchar(256) primary key)",
-    "create index if not exists _ORVIMAIN_ADDED on _ORVIMAIN(addedtime)",
-    "create index if not exists _ORVIMAIN_UUID on _ORVIMAIN(uuid)"};
-
-QStringList schema()
+// Every table and index the library writes, and what makes a row a result: an image's row, a
+// favourite and a last import by the image's path. Nothing writes the template and group tables:
+// their rows are never carried into a new file.
+const ovStoreFile::Schema& schema()
 {
-    QStringList out;
-    for (const char* sql : kSchema)
-        out << QString::fromLatin1(sql);
-    return out;
+    static const ovStoreFile::Schema s = ovStoreFile::makeSchema(
+        {"create table if not exists _ORVIMAIN(uuid varchar(256), displayname varchar(256), fullname varchar(512) "
+         "primary key,grouping varchar(256),resolution varchar(128),filesize integer,createdtime integer,addedtime "
+         "integer,inspected integer,isdefect integer,defectratio integer,comments varchar(2048),type integer,reserved1 "
+         "integer,reserved2 integer,reserved3 varchar(512),reserved4 varchar(512))",
+         "create table if not exists _LASTIMPORT(fullname varchar(512) primary key)",
+         "create table if not exists _FAVORITE(fullname varchar(512) primary key)",
+         "create table if not exists _TEMPLATES(fullname varchar(512) primary key)",
+         "create table if not exists _GROUPS(groupname varchar(256) primary key)",
+         "create index if not exists _ORVIMAIN_ADDED on _ORVIMAIN(addedtime)",
+         "create index if not exists _ORVIMAIN_UUID on _ORVIMAIN(uuid)"},
+        {{"_ORVIMAIN", "fullname"}, {"_FAVORITE", "fullname"}, {"_LASTIMPORT", "fullname"}});
+    return s;
 }
 
 // The last statement that failed, so that a write taken back can tell whether a later try may
@@ -190,7 +191,7 @@ ovDatabase::ovDatabase(const QString& filePath, const QString& thumbnailPrefix, 
     m_journal = std::make_unique<ovKeptJournal>(
         QStringList{ovStoreFile::pendingFile(m_filePath), ovStoreFile::fallbackPendingFile(m_filePath)});
     ovKeeper::instance()->add(
-        this, [this] { return !m_held.isEmpty(); }, [this] { writeHeldRows(); });
+        this, [this] { return !m_held.isEmpty(); }, [this] { writeHeldRows(); }, [this] { return holdsUnkept(); });
     takeUpHeldRowsOfLastRun();
 }
 
@@ -228,6 +229,17 @@ bool ovDatabase::open()
                            .arg(m_filePath, place, aside),
                        2);
     }
+    // Another database's journal beside the file would write that database's pages into it at the
+    // first read: kept beside, never played back.
+    if (why.isEmpty())
+    {
+        const QString journal = ovStoreFile::setAsideForeignJournal(m_filePath, schema());
+        if (!journal.isEmpty())
+            ovLog::log(tr("The image library %1 had the journal of another database beside it; the journal was kept "
+                          "as %2 and not played back.")
+                           .arg(m_filePath, journal),
+                       2);
+    }
     if (!why.isEmpty())
         close();
     else if (m_db.open())
@@ -251,7 +263,7 @@ bool ovDatabase::open()
                     return false;
                 // A file of another shape may still hold our own tables: what they say is kept.
                 createTables();
-                const int carried = ovStoreFile::carryOver(m_db, aside);
+                const int carried = ovStoreFile::carryOver(m_db, aside, schema());
                 createTables();
                 if (carried > 0)
                     ovLog::log(tr("The image library %1 is not of the shape ORVI writes (%2). It was kept as %3 and "
@@ -396,7 +408,7 @@ int ovDatabase::createTables()
     if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
     {
         bool ok = true;
-        for (const QString& sql : schema())
+        for (const QString& sql : schema().statements)
         {
             ok = q.exec(sql);
             if (!ok)
@@ -745,7 +757,7 @@ void ovDatabase::noteFailure(const QSqlError& error)
     if (open())
     {
         createTables();
-        if (!aside.isEmpty() && ovStoreFile::carryOver(m_db, aside) >= 0)
+        if (!aside.isEmpty() && ovStoreFile::carryOver(m_db, aside, schema()) >= 0)
             createTables();
         // Before whatever is still held: this run's changes came first.
         m_held = m_written + m_held;
@@ -823,7 +835,7 @@ void ovDatabase::tellHeld()
     // In sight until it is written, whatever the status line shows meanwhile; the count stands
     // apart from the words, which then read right for one change as for many.
     const int count = m_held.size();
-    const bool unkept = m_journal->file().isEmpty();
+    const bool unkept = !m_journal->isKept();
     const QString path = m_filePath;
     ovStoreFaults::set(QStringLiteral("library:") + m_filePath,
                        ovStoreFault{[count, unkept, images] {
@@ -855,8 +867,18 @@ bool ovDatabase::writeEdits(const QList<ovLibraryEdit>& edits, Applied* done)
     const bool ok = inTransaction([&] {
         for (const ovLibraryEdit& edit : edits)
         {
+            // A kept change taken in by an earlier start (its journal could not be removed) is
+            // not applied again: what the user changed since stays.
+            if (ovKeptIdentities::holds(m_db, edit.keptId))
+                continue;
+            QSqlError error;
             if (!apply(edit, &applied))
                 return false;
+            if (!ovKeptIdentities::note(m_db, edit.keptId, &error))
+            {
+                g_failedStatement = error;
+                return false;
+            }
         }
         return true;
     });
@@ -879,14 +901,47 @@ bool ovDatabase::writeEdits(const QList<ovLibraryEdit>& edits, Applied* done)
     return true;
 }
 
+namespace {
+// The count a statement gives, -1 when it fails.
+qint64 countOf(const QSqlDatabase& db, const char* who, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!run(q, who) || !q.next())
+        return -1;
+    return q.value(0).toLongLong();
+}
+
+// What an edit left, read back inside its own transaction: a write that reported success and left
+// another count (a trigger that ignores it, a rule of another program) is a failed write, kept and
+// never acknowledged.
+bool readsBack(const QSqlDatabase& db, const char* who, const QString& sql, const QVariantList& values, qint64 expected)
+{
+    const qint64 found = countOf(db, who, sql, values);
+    if (found < 0)
+        return false;
+    if (found == expected)
+        return true;
+    qCDebug(lcLibrary) << who << "not read back:" << found << "rows instead of" << expected;
+    g_failedStatement = ovStoreFile::notReadBack();
+    return false;
+}
+} // namespace
+
 bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
 {
+    // Rows are inserted plainly: a path already there is known before the insert, and a conflict
+    // with any rule of the file is an error that keeps the edit (never a row replaced or dropped).
     QSqlQuery q(m_db);
-    const auto each = [&](const char* who, const std::function<void(const QString&)>& bind) {
+    const auto each = [&](const char* who, const std::function<void(const QString&)>& bind,
+                          const std::function<bool(const QString&)>& check) {
         for (const QString& p : edit.paths)
         {
             bind(p);
-            if (!run(q, who))
+            if (!run(q, who) || !check(p))
                 return false;
         }
         return true;
@@ -895,7 +950,12 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
     {
     case ovLibraryEdit::AddRow: {
         const ovLibraryRow& row = edit.row;
-        q.prepare(QStringLiteral("INSERT OR IGNORE INTO _ORVIMAIN (uuid, displayname, fullname, grouping, resolution, "
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname = ?");
+        // An image that has a row already keeps it as it is.
+        const qint64 present = countOf(m_db, "addImages", count, {row.fullname});
+        if (present != 0)
+            return present > 0;
+        q.prepare(QStringLiteral("INSERT INTO _ORVIMAIN (uuid, displayname, fullname, grouping, resolution, "
                                  "filesize, createdtime, addedtime, inspected, isdefect, defectratio, comments, type, "
                                  "reserved1, reserved2, reserved3, reserved4) VALUES(?, ?, ?, '', ?, ?, ?, ?, ?, ?, 0, "
                                  "'0', ?, 0, 0, '', '')"));
@@ -904,48 +964,102 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
               QVariant(row.filesize), QVariant(row.createdtime), QVariant(row.addedtime), QVariant(row.inspected),
               QVariant(row.isdefect), QVariant(row.type)})
             q.addBindValue(v);
-        if (!run(q, "addImages"))
+        if (!run(q, "addImages") ||
+            !readsBack(m_db, "addImages",
+                       QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname = ? AND uuid IS ? AND "
+                                      "displayname IS ?"),
+                       {row.fullname, row.uuid, row.displayname}, 1))
             return false;
-        done->added += q.numRowsAffected() > 0 ? 1 : 0;
+        done->added += 1;
         return true;
     }
-    case ovLibraryEdit::Favorite:
-        q.prepare(edit.on ? QStringLiteral("INSERT OR IGNORE INTO _FAVORITE (fullname) VALUES(?)")
-                          : QStringLiteral("DELETE FROM _FAVORITE WHERE fullname = ?"));
-        q.addBindValue(edit.paths.value(0));
-        return run(q, "setFavorite");
-    case ovLibraryEdit::LastImport:
+    case ovLibraryEdit::Favorite: {
+        const QString path = edit.paths.value(0);
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM _FAVORITE WHERE fullname = ?");
+        if (edit.on)
+        {
+            // Marked twice is marked once.
+            const qint64 present = countOf(m_db, "setFavorite", count, {path});
+            if (present != 0)
+                return present > 0;
+            q.prepare(QStringLiteral("INSERT INTO _FAVORITE (fullname) VALUES(?)"));
+        }
+        else
+            q.prepare(QStringLiteral("DELETE FROM _FAVORITE WHERE fullname = ?"));
+        q.addBindValue(path);
+        return run(q, "setFavorite") && readsBack(m_db, "setFavorite", count, {path}, edit.on ? 1 : 0);
+    }
+    case ovLibraryEdit::LastImport: {
         q.prepare(QStringLiteral("DELETE FROM _LASTIMPORT"));
         if (!run(q, "setLastImport"))
             return false;
-        q.prepare(QStringLiteral("INSERT OR IGNORE INTO _LASTIMPORT (fullname) VALUES(?)"));
-        return each("setLastImport", [&](const QString& p) { q.addBindValue(p); });
-    case ovLibraryEdit::Comments:
-        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET comments = ? WHERE fullname = ?"));
-        return each("setComments", [&](const QString& p) {
-            q.addBindValue(edit.text.isEmpty() ? QStringLiteral("0") : edit.text);
+        // A path named twice in one import is one row.
+        QStringList paths;
+        for (const QString& p : edit.paths)
+            if (!paths.contains(p))
+                paths << p;
+        q.prepare(QStringLiteral("INSERT INTO _LASTIMPORT (fullname) VALUES(?)"));
+        for (const QString& p : qAsConst(paths))
+        {
             q.addBindValue(p);
-        });
+            if (!run(q, "setLastImport"))
+                return false;
+        }
+        return readsBack(m_db, "setLastImport", QStringLiteral("SELECT COUNT(*) FROM _LASTIMPORT"), {}, paths.size());
+    }
+    case ovLibraryEdit::Comments: {
+        const QString text = edit.text.isEmpty() ? QStringLiteral("0") : edit.text;
+        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET comments = ? WHERE fullname = ?"));
+        return each(
+            "setComments",
+            [&](const QString& p) {
+                q.addBindValue(text);
+                q.addBindValue(p);
+            },
+            [&](const QString& p) {
+                return readsBack(m_db, "setComments",
+                                 QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname = ? AND comments IS "
+                                                "NOT ?"),
+                                 {p, text}, 0);
+            });
+    }
     case ovLibraryEdit::Grouping:
         q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET grouping = ? WHERE fullname = ?"));
-        return each("setGrouping", [&](const QString& p) {
-            q.addBindValue(edit.text);
-            q.addBindValue(p);
-        });
+        return each(
+            "setGrouping",
+            [&](const QString& p) {
+                q.addBindValue(edit.text);
+                q.addBindValue(p);
+            },
+            [&](const QString& p) {
+                return readsBack(m_db, "setGrouping",
+                                 QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname = ? AND grouping IS "
+                                                "NOT ?"),
+                                 {p, edit.text}, 0);
+            });
     case ovLibraryEdit::RenameGroup:
         q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET grouping = ? WHERE grouping = ?"));
         q.addBindValue(edit.other);
         q.addBindValue(edit.text);
-        return run(q, "renameGroup");
+        return run(q, "renameGroup") &&
+               (edit.text == edit.other ||
+                readsBack(m_db, "renameGroup", QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE grouping = ?"),
+                          {edit.text}, 0));
     case ovLibraryEdit::RemoveGroup:
         q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET grouping = '' WHERE grouping = ?"));
         q.addBindValue(edit.text);
-        return run(q, "removeGroup");
+        return run(q, "removeGroup") &&
+               (edit.text.isEmpty() ||
+                readsBack(m_db, "removeGroup", QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE grouping = ?"),
+                          {edit.text}, 0));
     case ovLibraryEdit::RenameImage:
         q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET displayname = ? WHERE uuid = ?"));
         q.addBindValue(edit.other);
         q.addBindValue(edit.text);
-        return run(q, "renameImage");
+        return run(q, "renameImage") &&
+               readsBack(m_db, "renameImage",
+                         QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE uuid = ? AND displayname IS NOT ?"),
+                         {edit.text, edit.other}, 0);
     case ovLibraryEdit::RemoveImages: {
         QSqlQuery uuid(m_db), favorite(m_db);
         uuid.prepare(QStringLiteral("SELECT uuid FROM _ORVIMAIN WHERE fullname = ?"));
@@ -963,7 +1077,11 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
                 return false;
             // SQLite counts changes per connection: read the row's count before the next statement.
             done->removed += q.numRowsAffected() > 0 ? 1 : 0;
-            if (!run(favorite, "removeImages"))
+            if (!run(favorite, "removeImages") ||
+                !readsBack(m_db, "removeImages",
+                           QStringLiteral("SELECT (SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname = ?) + (SELECT "
+                                          "COUNT(*) FROM _FAVORITE WHERE fullname = ?)"),
+                           {p, p}, 0))
                 return false;
         }
         return true;
@@ -974,13 +1092,24 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
         q.addBindValue(edit.other);
         q.addBindValue(edit.paths.value(0));
         q.addBindValue(edit.text);
-        return run(q, "thumbnailMade");
-    case ovLibraryEdit::Verdict:
+        return run(q, "thumbnailMade") &&
+               readsBack(m_db, "thumbnailMade",
+                         QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname = ? AND uuid = ? AND "
+                                        "(resolution = '' OR resolution = '0 x 0')"),
+                         {edit.paths.value(0), edit.text}, 0);
+    case ovLibraryEdit::Verdict: {
+        const int inspected = edit.text == QLatin1String("1") ? 1 : 0;
+        const int defect = edit.on ? 1 : 0;
         q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET inspected = ?, isdefect = ? WHERE fullname = ?"));
-        q.addBindValue(edit.text == QLatin1String("1") ? 1 : 0);
-        q.addBindValue(edit.on ? 1 : 0);
+        q.addBindValue(inspected);
+        q.addBindValue(defect);
         q.addBindValue(edit.paths.value(0));
-        return run(q, "updateVerdict");
+        return run(q, "updateVerdict") &&
+               readsBack(m_db, "updateVerdict",
+                         QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname = ? AND (inspected IS NOT ? "
+                                        "OR isdefect IS NOT ?)"),
+                         {edit.paths.value(0), inspected, defect}, 0);
+    }
     }
     return false;
 }
@@ -1081,16 +1210,23 @@ bool ovDatabase::hold(const ovLibraryEdit& edit)
         }
     }
     m_held << edit;
-    m_journal->keep(editEntry(edit));
+    if (m_held.last().keptId.isEmpty())
+        m_held.last().keptId = ovKeptJournal::newId();
+    m_journal->keep(m_held.last().keptId, editEntry(edit));
     return true;
 }
 
 void ovDatabase::rewriteJournal()
 {
-    QList<QByteArray> entries;
-    for (const ovLibraryEdit& e : qAsConst(m_held))
+    QList<QByteArray> ids, entries;
+    for (ovLibraryEdit& e : m_held)
+    {
+        if (e.keptId.isEmpty())
+            e.keptId = ovKeptJournal::newId();
+        ids << e.keptId;
         entries << editEntry(e);
-    m_journal->replace(entries);
+    }
+    m_journal->replace(ids, entries);
 }
 
 QString ovDatabase::heldFile() const
@@ -1122,33 +1258,42 @@ void ovDatabase::writeHeldRows()
         else
             tellHeld();
     }
+    else if (!m_journal->isKept())
+    {
+        // What waits and was in no file is kept once a place can take it.
+        m_journal->keepAgain();
+        tellHeld();
+    }
     m_writingHeld = false;
 }
 
 void ovDatabase::takeUpHeldRowsOfLastRun()
 {
-    const ovKeptJournal::TakenUp taken = m_journal->takeUp([](const QByteArray& entry) {
-        ovLibraryEdit edit;
-        return editOfEntry(entry, &edit);
-    });
+    ovKeptJournal::Words words;
+    words.damaged = tr("The images and changes of the image library kept by the last run were damaged (%1); the file "
+                       "was kept as %2 and the %3 that could be read are written.");
+    words.cannotSetAside = tr("The images and changes of the image library kept by the last run in %1 are damaged "
+                              "and it cannot be set aside.");
     // One held edit per entry, in order, as the journal holds them.
-    for (const QByteArray& entry : taken.entries)
+    const ovKeptJournal::TakenUp taken = m_journal->takeUpInto(
+        [](const QByteArray& entry) {
+            ovLibraryEdit edit;
+            return editOfEntry(entry, &edit);
+        },
+        [this](const QByteArray& id) { return isOpen() && ovKeptIdentities::holds(m_db, id); },
+        [this](const QByteArray& id, const QByteArray& entry) {
+            ovLibraryEdit edit;
+            editOfEntry(entry, &edit);
+            edit.keptId = id;
+            m_held << edit;
+        },
+        words);
+    // No journal is left that could bring a kept change back: their identities are not needed.
+    if (taken.noneLeft && isOpen() && m_db.transaction())
     {
-        ovLibraryEdit edit;
-        editOfEntry(entry, &edit);
-        m_held << edit;
+        if (!ovKeptIdentities::forget(m_db) || !m_db.commit())
+            m_db.rollback();
     }
-    for (int i = 0; i < taken.setAside.size(); ++i)
-        ovLog::log(tr("The images and changes of the image library kept by the last run were damaged (%1); the file "
-                      "was kept as %2 and the %3 that could be read are written.")
-                       .arg(taken.why.at(i), taken.setAside.at(i))
-                       .arg(taken.entries.size()),
-                   2);
-    for (const QString& stuck : taken.stuck)
-        ovLog::log(tr("The images and changes of the image library kept by the last run in %1 are damaged and it "
-                      "cannot be set aside.")
-                       .arg(stuck),
-                   2);
     if (m_held.isEmpty())
         return;
     const bool imagesOnly = heldAreImagesOnly();
@@ -1169,6 +1314,11 @@ void ovDatabase::takeUpHeldRowsOfLastRun()
         tellHeld();
         ovKeeper::instance()->wake();
     }
+}
+
+bool ovDatabase::holdsUnkept() const
+{
+    return !m_held.isEmpty() && !m_journal->isKept();
 }
 
 QString ovDatabase::unwrittenText() const

@@ -116,6 +116,9 @@ struct ovLibraryEdit
     QString text;
     QString other;
     bool on = false;
+    // The identity the change was kept under (empty when it was never kept): the library notes
+    // it with the change, so that the change is never applied twice.
+    QByteArray keptId;
 };
 
 // The image library's store: one SQLite file of the images the operator worked with (names,
@@ -263,6 +266,8 @@ private:
     bool heldAreImagesOnly() const;
     void rewriteJournal();
     void takeUpHeldRowsOfLastRun();
+    // Whether changes wait that are neither written nor kept in a synced journal.
+    bool holdsUnkept() const;
     void tellUnwrittenAtQuit();
     QString unwrittenText() const;
     // Runs the filter's statement; false when it failed. `pathColumn` is 2 for main-table rows.

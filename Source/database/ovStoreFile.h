@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 
 class QObject;
 class QSqlDatabase;
@@ -47,16 +49,45 @@ bool isCutShort(const QString& path);
 // link: SQLite would write where the link points, outside the store's folder.
 QString unusablePlace(const QString& path);
 
-// How the database's tables differ from those `createStatements` make (a table or a column more
-// or less, a column of another type or key): empty when they are the same, or when the database
-// holds no table at all (a new file). `failure` receives the error of a read that failed (the
-// file held, damaged), and the text is then empty too.
-QString shapeDiffers(const QSqlDatabase& db, const QStringList& createStatements, QSqlError* failure);
+// What a store writes: the statements that make its tables and indexes, and for each table whose
+// rows are results, the columns a row must hold (neither NULL nor empty, a number where the store
+// writes one) to be one. Only those tables are ever carried into a new file.
+struct Schema
+{
+    QStringList statements;
+    QMap<QString, QStringList> results;
+};
+struct ResultTable
+{
+    const char* table;
+    const char* columns; // separated by ","
+};
+Schema makeSchema(std::initializer_list<const char*> statements, std::initializer_list<ResultTable> results);
 
-// Copies into `into` the rows of the tables both files have, for the columns both have, from the
-// database set aside at `from` (read only, never changed): what a file of another shape still
-// says is not lost with it. The rows copied, or -1 when nothing could be read.
-int carryOver(const QSqlDatabase& into, const QString& from);
+// How the database differs from the shape `schema` makes: a table or a column more or less, a
+// column of another type or key, a constraint (CHECK, UNIQUE, a foreign key, a collation) or an
+// index that is not the store's own, any trigger, any view. Empty when they are the same (an
+// index of the store's own that is missing is made again), or when the database holds nothing at
+// all (a new file). `failure` receives the error of a read that failed (the file held, damaged),
+// and the text is then empty too.
+QString shapeDiffers(const QSqlDatabase& db, const Schema& schema, QSqlError* failure);
+
+// Copies into `into` the results the database set aside at `from` still holds (read only, never
+// changed): the rows of the schema's result tables that hold every column that makes them one,
+// each column taken by its name or, in a table whose columns were only renamed (the same count
+// and types in the same order), by its place. A row the new file refuses (its key taken) stays
+// in the file set aside. The rows copied, or -1 when nothing could be read.
+int carryOver(const QSqlDatabase& into, const QString& from, const Schema& schema);
+
+// A rollback journal beside `path` that is not this database's (another database's journal put
+// there): played back, it would write the other database's pages into this one. It is known by
+// a trial on a copy of both: the file alone is sound and of the schema's shape, the file with
+// the journal played back is not. Such a journal is set aside; the new name, else empty.
+QString setAsideForeignJournal(const QString& path, const Schema& schema);
+
+// The error of a write that reported success but whose rows were not read back as written (a
+// trigger that ignores it, a constraint of another program): never acknowledged, kept.
+QSqlError notReadBack();
 
 // Names `path` "<path>.damaged-<yyyyMMdd-hhmmss>" (never over another file) together with its
 // journal; the new name, or an empty text when it could not be moved.

@@ -121,6 +121,8 @@
         <message>
             <source>[UDP] Capture</source>
             <translation>[UDP] キャプチャ</translation>
+            <source>[UDP] Results could be neither written nor kept for the next start: the request is answered as failed.</source>
+            <translation>[UDP] 結果を書き込むことも、次回の起動のために保持することもできません: 要求には失敗として応答します。</translation>
         </message>
     </context>
     <context>
@@ -304,6 +306,10 @@
         <message>
             <source>The statistics database %1 is not of the shape ORVI writes (%2). It was kept as %3 and a new one was started with the %4 records that could be read from it.</source>
             <translation>統計データベース %1 は ORVI が書き込む構造ではありません（%2）。%3 として保管し、そこから読み取れた %4 件のレコードで新しいデータベースを開始しました。</translation>
+        </message>
+        <message>
+            <source>The statistics database %1 had the journal of another database beside it; the journal was kept as %2 and not played back.</source>
+            <translation>統計データベース %1 の横に別のデータベースのジャーナルがありました。ジャーナルは %2 として保管し、適用していません。</translation>
         </message>
     </context>
     <context>
@@ -1098,6 +1104,10 @@
         <message>
             <source>The image library %1 cannot be written.</source>
             <translation>画像ライブラリ %1 に書き込めません。</translation>
+        </message>
+        <message>
+            <source>The image library %1 had the journal of another database beside it; the journal was kept as %2 and not played back.</source>
+            <translation>画像ライブラリ %1 の横に別のデータベースのジャーナルがありました。ジャーナルは %2 として保管し、適用していません。</translation>
         </message>
     </context>
     <context>
@@ -3407,10 +3417,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>シンボリックリンクです</translation>
         </message>
         <message>
-            <source>it is no file</source>
-            <translation>ファイルではありません</translation>
-        </message>
-        <message>
             <source>%1 of its entries cannot be written</source>
             <translation>そのうち %1 件の項目は書き込めません</translation>
         </message>
@@ -3425,6 +3431,41 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>%1 part(s) of it are cut short or no kept entries</source>
             <translation>そのうち %1 か所が途中で切れているか、保管された項目ではありません</translation>
+        </message>
+        <message>
+            <source>it is a folder</source>
+            <translation>フォルダーです</translation>
+        </message>
+        <message>
+            <source>it is no file (a device, a pipe or a socket)</source>
+            <translation>ファイルではありません (デバイス、パイプまたはソケット)</translation>
+        </message>
+        <message>
+            <source>it belongs to another user</source>
+            <translation>別のユーザーのものです</translation>
+        </message>
+        <message>
+            <source>The file %1, which kept results that could not be written, cannot be removed now that they are written; they are not taken up again from it, and it can be removed by hand.</source>
+            <translation>書き込めなかった結果を保持していたファイル %1 は、結果が書き込まれた後も削除できません。このファイルから結果を再び取り込むことはなく、手動で削除できます。</translation>
+        </message>
+        <message>
+            <source>Kept results written, but their file cannot be removed: %1</source>
+            <translation>保持した結果は書き込まれましたが、そのファイルを削除できません: %1</translation>
+        </message>
+        <message>
+            <source>The file or its folder cannot be changed.</source>
+            <translation>ファイルまたはそのフォルダーを変更できません。</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovLibraryImport</name>
+        <message>
+            <source>Import cancelled: %1 of the %2 files chosen were imported into the library.</source>
+            <translation>インポートを取り消しました: 選択した %2 個のファイルのうち %1 個をライブラリにインポートしました。</translation>
+        </message>
+        <message>
+            <source>%1 of the %2 files chosen were imported into the library.</source>
+            <translation>選択した %2 個のファイルのうち %1 個をライブラリにインポートしました。</translation>
         </message>
     </context>
     <context>
@@ -6311,6 +6352,10 @@ ORVI は 1 枚の画像につき最大 2560 個の計測ツールに対応して
             <source>The settings file %1 cannot be written.</source>
             <translation>設定ファイル %1 に書き込めません。</translation>
         </message>
+        <message>
+            <source>The settings kept by the last run in %1 were taken up, but %2; it was kept as %3.</source>
+            <translation>前回の実行が %1 に保持した設定を取り込みましたが、%2。これは %3 として保持されました。</translation>
+        </message>
     </context>
     <context>
         <name>ovSettingsDialog</name>
@@ -6671,6 +6716,22 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>a table %1 of another program</source>
             <translation>他のプログラムのテーブル %1</translation>
+        </message>
+        <message>
+            <source>what was written could not be read back as written</source>
+            <translation>書き込んだ内容を書き込んだとおりに読み戻せませんでした</translation>
+        </message>
+        <message>
+            <source>its table %1 has an index or a constraint of another program (%2)</source>
+            <translation>テーブル %1 に他のプログラムのインデックスまたは制約があります（%2）</translation>
+        </message>
+        <message>
+            <source>a trigger %1 of another program</source>
+            <translation>他のプログラムのトリガー %1</translation>
+        </message>
+        <message>
+            <source>a view %1 of another program</source>
+            <translation>他のプログラムのビュー %1</translation>
         </message>
     </context>
     <context>

@@ -121,6 +121,8 @@
         <message>
             <source>[UDP] Capture</source>
             <translation>[UDP] 캡처</translation>
+            <source>[UDP] Results could be neither written nor kept for the next start: the request is answered as failed.</source>
+            <translation>[UDP] 결과를 기록할 수도, 다음 시작을 위해 보관할 수도 없습니다: 요청은 실패로 응답됩니다.</translation>
         </message>
     </context>
     <context>
@@ -304,6 +306,10 @@
         <message>
             <source>The statistics database %1 is not of the shape ORVI writes (%2). It was kept as %3 and a new one was started with the %4 records that could be read from it.</source>
             <translation>통계 데이터베이스 %1의 구조가 ORVI가 기록하는 구조와 다릅니다(%2). %3(으)로 보관되었고, 그 안에서 읽을 수 있는 레코드 %4개로 새 데이터베이스를 시작했습니다.</translation>
+        </message>
+        <message>
+            <source>The statistics database %1 had the journal of another database beside it; the journal was kept as %2 and not played back.</source>
+            <translation>통계 데이터베이스 %1 옆에 다른 데이터베이스의 저널이 있었습니다. 저널은 %2(으)로 보관했으며 적용하지 않았습니다.</translation>
         </message>
     </context>
     <context>
@@ -1098,6 +1104,10 @@
         <message>
             <source>The image library %1 cannot be written.</source>
             <translation>이미지 라이브러리 %1에 기록할 수 없습니다.</translation>
+        </message>
+        <message>
+            <source>The image library %1 had the journal of another database beside it; the journal was kept as %2 and not played back.</source>
+            <translation>이미지 라이브러리 %1 옆에 다른 데이터베이스의 저널이 있었습니다. 저널은 %2(으)로 보관했으며 적용하지 않았습니다.</translation>
         </message>
     </context>
     <context>
@@ -3407,10 +3417,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>심볼릭 링크입니다</translation>
         </message>
         <message>
-            <source>it is no file</source>
-            <translation>파일이 아닙니다</translation>
-        </message>
-        <message>
             <source>%1 of its entries cannot be written</source>
             <translation>항목 %1개를 기록할 수 없습니다</translation>
         </message>
@@ -3425,6 +3431,41 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>%1 part(s) of it are cut short or no kept entries</source>
             <translation>그중 %1개 부분이 잘렸거나 보관된 항목이 아닙니다</translation>
+        </message>
+        <message>
+            <source>it is a folder</source>
+            <translation>폴더입니다</translation>
+        </message>
+        <message>
+            <source>it is no file (a device, a pipe or a socket)</source>
+            <translation>파일이 아닙니다 (장치, 파이프 또는 소켓)</translation>
+        </message>
+        <message>
+            <source>it belongs to another user</source>
+            <translation>다른 사용자의 것입니다</translation>
+        </message>
+        <message>
+            <source>The file %1, which kept results that could not be written, cannot be removed now that they are written; they are not taken up again from it, and it can be removed by hand.</source>
+            <translation>기록하지 못한 결과를 보관하던 파일 %1을(를) 결과가 기록된 후에도 제거할 수 없습니다. 이 파일에서 결과를 다시 가져오지 않으며, 직접 제거할 수 있습니다.</translation>
+        </message>
+        <message>
+            <source>Kept results written, but their file cannot be removed: %1</source>
+            <translation>보관된 결과는 기록되었으나 해당 파일을 제거할 수 없습니다: %1</translation>
+        </message>
+        <message>
+            <source>The file or its folder cannot be changed.</source>
+            <translation>파일 또는 해당 폴더를 변경할 수 없습니다.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovLibraryImport</name>
+        <message>
+            <source>Import cancelled: %1 of the %2 files chosen were imported into the library.</source>
+            <translation>가져오기 취소됨: 선택한 파일 %2개 중 %1개를 라이브러리로 가져왔습니다.</translation>
+        </message>
+        <message>
+            <source>%1 of the %2 files chosen were imported into the library.</source>
+            <translation>선택한 파일 %2개 중 %1개를 라이브러리로 가져왔습니다.</translation>
         </message>
     </context>
     <context>
@@ -6311,6 +6352,10 @@ ORVI는 이미지당 최대 2560개의 측정 도구를 지원합니다</transla
             <source>The settings file %1 cannot be written.</source>
             <translation>설정 파일 %1에 기록할 수 없습니다.</translation>
         </message>
+        <message>
+            <source>The settings kept by the last run in %1 were taken up, but %2; it was kept as %3.</source>
+            <translation>지난 실행이 %1에 보관한 설정을 가져왔지만, %2. 이 항목은 %3(으)로 보관되었습니다.</translation>
+        </message>
     </context>
     <context>
         <name>ovSettingsDialog</name>
@@ -6671,6 +6716,22 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>a table %1 of another program</source>
             <translation>다른 프로그램의 테이블 %1</translation>
+        </message>
+        <message>
+            <source>what was written could not be read back as written</source>
+            <translation>기록한 내용을 기록한 대로 다시 읽을 수 없었습니다</translation>
+        </message>
+        <message>
+            <source>its table %1 has an index or a constraint of another program (%2)</source>
+            <translation>테이블 %1에 다른 프로그램의 인덱스 또는 제약 조건이 있습니다(%2)</translation>
+        </message>
+        <message>
+            <source>a trigger %1 of another program</source>
+            <translation>다른 프로그램의 트리거 %1</translation>
+        </message>
+        <message>
+            <source>a view %1 of another program</source>
+            <translation>다른 프로그램의 뷰 %1</translation>
         </message>
     </context>
     <context>

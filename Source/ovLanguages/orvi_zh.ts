@@ -121,6 +121,8 @@
         <message>
             <source>[UDP] Capture</source>
             <translation>[UDP] 截图</translation>
+            <source>[UDP] Results could be neither written nor kept for the next start: the request is answered as failed.</source>
+            <translation>[UDP] 结果既无法写入，也无法为下次启动保留：该请求以失败答复。</translation>
         </message>
     </context>
     <context>
@@ -304,6 +306,10 @@
         <message>
             <source>The statistics database %1 is not of the shape ORVI writes (%2). It was kept as %3 and a new one was started with the %4 records that could be read from it.</source>
             <translation>统计数据库 %1 的结构与 ORVI 写入的结构不同（%2）。它已保存为 %3，并用从中可读取的 %4 条记录新建了数据库。</translation>
+        </message>
+        <message>
+            <source>The statistics database %1 had the journal of another database beside it; the journal was kept as %2 and not played back.</source>
+            <translation>统计数据库 %1 旁边有另一个数据库的日志；该日志已保留为 %2，未被回放。</translation>
         </message>
     </context>
     <context>
@@ -1098,6 +1104,10 @@
         <message>
             <source>The image library %1 cannot be written.</source>
             <translation>无法写入图像库 %1。</translation>
+        </message>
+        <message>
+            <source>The image library %1 had the journal of another database beside it; the journal was kept as %2 and not played back.</source>
+            <translation>图像库 %1 旁边有另一个数据库的日志；该日志已保留为 %2，未被回放。</translation>
         </message>
     </context>
     <context>
@@ -3407,10 +3417,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>它是符号链接</translation>
         </message>
         <message>
-            <source>it is no file</source>
-            <translation>它不是文件</translation>
-        </message>
-        <message>
             <source>%1 of its entries cannot be written</source>
             <translation>其中 %1 个条目无法写入</translation>
         </message>
@@ -3425,6 +3431,41 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>%1 part(s) of it are cut short or no kept entries</source>
             <translation>其中 %1 部分被截断或不是已保存的条目</translation>
+        </message>
+        <message>
+            <source>it is a folder</source>
+            <translation>它是一个文件夹</translation>
+        </message>
+        <message>
+            <source>it is no file (a device, a pipe or a socket)</source>
+            <translation>它不是文件（设备、管道或套接字）</translation>
+        </message>
+        <message>
+            <source>it belongs to another user</source>
+            <translation>它属于另一个用户</translation>
+        </message>
+        <message>
+            <source>The file %1, which kept results that could not be written, cannot be removed now that they are written; they are not taken up again from it, and it can be removed by hand.</source>
+            <translation>保存了未能写入的结果的文件 %1 在结果写入后无法删除；不会再从中读取这些结果，可以手动删除该文件。</translation>
+        </message>
+        <message>
+            <source>Kept results written, but their file cannot be removed: %1</source>
+            <translation>保留的结果已写入，但其文件无法删除：%1</translation>
+        </message>
+        <message>
+            <source>The file or its folder cannot be changed.</source>
+            <translation>无法更改该文件或其文件夹。</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovLibraryImport</name>
+        <message>
+            <source>Import cancelled: %1 of the %2 files chosen were imported into the library.</source>
+            <translation>导入已取消：所选的 %2 个文件中有 %1 个已导入图像库。</translation>
+        </message>
+        <message>
+            <source>%1 of the %2 files chosen were imported into the library.</source>
+            <translation>所选的 %2 个文件中有 %1 个已导入图像库。</translation>
         </message>
     </context>
     <context>
@@ -6311,6 +6352,10 @@ ORVI 每幅图像最多支持 2560 个测量工具</translation>
             <source>The settings file %1 cannot be written.</source>
             <translation>无法写入设置文件 %1。</translation>
         </message>
+        <message>
+            <source>The settings kept by the last run in %1 were taken up, but %2; it was kept as %3.</source>
+            <translation>已读取上次运行保存在 %1 中的设置，但%2；它已保留为 %3。</translation>
+        </message>
     </context>
     <context>
         <name>ovSettingsDialog</name>
@@ -6671,6 +6716,22 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>a table %1 of another program</source>
             <translation>另一个程序的表 %1</translation>
+        </message>
+        <message>
+            <source>what was written could not be read back as written</source>
+            <translation>写入的内容无法按写入时的样子读回</translation>
+        </message>
+        <message>
+            <source>its table %1 has an index or a constraint of another program (%2)</source>
+            <translation>其表 %1 带有另一个程序的索引或约束（%2）</translation>
+        </message>
+        <message>
+            <source>a trigger %1 of another program</source>
+            <translation>另一个程序的触发器 %1</translation>
+        </message>
+        <message>
+            <source>a view %1 of another program</source>
+            <translation>另一个程序的视图 %1</translation>
         </message>
     </context>
     <context>

@@ -12,6 +12,7 @@
 #include "image/ovImage.h"
 #include "image/ovImageFileStamp.h"
 #include "image/ovMemoryManager.h"
+#include "platform/ovKeeper.h"
 #include "platform/ovRegularFile.h"
 #include "platform/ovSaveFile.h"
 #include "ribbons/ovRibbonBase.h"
@@ -591,6 +592,13 @@ void VTask::judged(ovImage* image, const QString& path, const QString& templateN
         answer(Failure);
         return closing();
     }
+    // The board's records (the image library's row, its tray record) that could be neither
+    // written nor kept for the next start: the line is not told they were taken.
+    if (!resultsKept())
+    {
+        answer(Failure);
+        return closing();
+    }
     if (!withVoids)
     {
         answer(Success, image->id() + QLatin1Char(';') + verdictOf(image));
@@ -1054,6 +1062,16 @@ void VTask::integrateReport()
 
 // --- automatic inspection and feedback
 
+bool VTask::resultsKept()
+{
+    if (!ovKeeper::instance()->holdsUnkept())
+        return true;
+    ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Results could be neither written nor kept for the next "
+                                                 "start: the request is answered as failed.")),
+               2);
+    return false;
+}
+
 void VTask::autoInspectionStopped()
 {
     const auto& hooks = ovCore_ImageManager::handOffs();
@@ -1064,7 +1082,8 @@ void VTask::autoInspectionStopped()
                                             "[UDP] No statistics database: the statistics tables were not refreshed.")),
                    0);
     ovLog::log(QStringLiteral("VUDP_AUTOINSPECTION_STOP"), 0);
-    answer(Success);
+    // Results that could be neither written nor kept for the next start are not acknowledged.
+    answer(resultsKept() ? Success : Failure);
 }
 
 void VTask::feedback()

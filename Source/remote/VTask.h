@@ -65,6 +65,9 @@ public:
     static bool refusesTemplate(const ovImage* image);
 
 private:
+    // False (and said) when results are held that are neither written nor kept in a synced
+    // journal: a request that made them is answered as failed.
+    static bool resultsKept();
     void run();
     void addImages();
     void addWithTemplate(bool withVoids);

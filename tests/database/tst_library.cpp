@@ -193,8 +193,10 @@ private slots:
         QVERIFY(store->setFavorite(odd, true));
         QVERIFY(store->setFavorite(odd, true)); // twice is still one favourite
         QCOMPARE(store->paths(SHOW_FAVORITE), QStringList{odd});
-        QVERIFY(store->setLastImport({odd, QStringLiteral("/x/it's.png")}));
+        // A path named twice in one import is one row; neither is a conflict that keeps a write.
+        QVERIFY(store->setLastImport({odd, QStringLiteral("/x/it's.png"), odd}));
         QCOMPARE(store->paths(SHOW_LAST_IMPORT).size(), 2);
+        QCOMPARE(store->heldEdits(), 0);
         QVERIFY(store->renameImage(QStringLiteral("{q}"), QStringLiteral("new \"name\"")));
         QCOMPARE(store->value(odd, QStringLiteral("displayname")).toString(), QStringLiteral("new \"name\""));
     }

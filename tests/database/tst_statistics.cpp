@@ -1,8 +1,10 @@
 // The statistics database, its collector, the tray tables and the viewer with its CSV export.
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QProcess>
 #include <QPushButton>
@@ -512,9 +514,10 @@ private slots:
         QCOMPARE(row.inspectionResult, int(ANALYST_NG));
         QVERIFY(warnings.isEmpty());
 
-        // A store that refuses the write, whatever its error (here a constraint of another
-        // program), keeps the judgement and keeps it in sight until it is written; nothing is
-        // announced for it meanwhile.
+        // A store that refuses the write, whatever its error (here a trigger of another program),
+        // keeps the judgement and keeps it in sight until it is written; nothing is announced for
+        // it meanwhile. A trigger is no part of the shape ORVI writes: the file is set aside whole
+        // and the judgement written into a new one that holds every result the file held.
         {
             Reader r(path);
             QSqlQuery q(r.db);
@@ -525,19 +528,23 @@ private slots:
         collector.slotSetManualGoodOrNG(image.get(), IMAGE_JUDGED_GOOD);
         QVERIFY(warnings.isEmpty());
         QCOMPARE(judged.count(), 2);
-        QCOMPARE(collector.keptWrites(), 1);
+        QVERIFY(collector.keptWrites() >= 1);
         QCOMPARE(ovStoreFaults::current().size(), 1);
-        QVERIFY(store.imageTableInfo(row, image->id()));
-        QCOMPARE(row.inspectionResult, int(ANALYST_NG));
-        {
-            Reader r(path);
-            QSqlQuery q(r.db);
-            QVERIFY(q.exec(QStringLiteral("DROP TRIGGER frozen")));
-        }
         QTRY_COMPARE_WITH_TIMEOUT(collector.keptWrites(), 0, 30000);
         QVERIFY(store.imageTableInfo(row, image->id()));
         QCOMPARE(row.inspectionResult, int(ANALYST_GOOD));
+        QCOMPARE(judged.count(), 2);
         QVERIFY(ovStoreFaults::current().isEmpty());
+        const QFileInfo file(path);
+        const QStringList aside =
+            QDir(file.absolutePath()).entryList({file.fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        {
+            Reader r(path);
+            QSqlQuery q(r.db);
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 0);
+        }
     }
 
     // --- tray table

@@ -17,6 +17,7 @@
 #include "database/ovAnalyst.h"
 #include "database/ovAnalystDataBase.h"
 #include "database/ovDatabase.h"
+#include "database/ovKeptIdentities.h"
 #include "database/ovStoreFile.h"
 #include "image/ovImage.h"
 #include "ovLogCatcher.h"
@@ -70,6 +71,12 @@ public:
     virtual QString mainTable() const = 0;
     virtual QString plainColumn() const = 0;
     virtual QString plainColumnType() const = 0;
+    // The main table's key, a column every result holds the same value in, rows of the store's
+    // tables that are no results (a key or a time missing), and how many such rows a file holds.
+    virtual QString keyColumn() const = 0;
+    virtual QString sharedColumn() const = 0;
+    virtual QStringList nonResults() const = 0;
+    virtual QString countNonResults() const = 0;
     // Changes the file's tables as another program would, through SQL of its own.
     void alter(const QStringList& statements) const
     {
@@ -140,6 +147,22 @@ public:
     QString mainTable() const override { return QStringLiteral("_ANALYST_IMAGE_INFO"); }
     QString plainColumn() const override { return QStringLiteral("moduleNumber"); }
     QString plainColumnType() const override { return QStringLiteral("INTEGER"); }
+    QString keyColumn() const override { return QStringLiteral("imageID"); }
+    QString sharedColumn() const override { return QStringLiteral("templateID"); }
+    QStringList nonResults() const override
+    {
+        return {QStringLiteral("INSERT INTO _ANALYST_IMAGE_INFO DEFAULT VALUES"),
+                QStringLiteral("INSERT INTO _ANALYST_IMAGE_INFO (imageID, imageName) VALUES('{no tray}', 'x.png')"),
+                QStringLiteral("INSERT INTO _ANALYST_TRAY_INFO (startTime, endTime) VALUES(NULL, NULL)"),
+                QStringLiteral("INSERT INTO _ANALYST_TRAY_INFO (startTime, endTime) VALUES(5, NULL)"),
+                QStringLiteral("INSERT INTO _ANALYST_GROUP_INFO (groupName) VALUES(NULL)")};
+    }
+    QString countNonResults() const override
+    {
+        return QStringLiteral("SELECT (SELECT COUNT(*) FROM _ANALYST_IMAGE_INFO WHERE imageID IS NULL OR trayID IS "
+                              "NULL) + (SELECT COUNT(*) FROM _ANALYST_TRAY_INFO WHERE startTime IS NULL OR endTime IS "
+                              "NULL) + (SELECT COUNT(*) FROM _ANALYST_GROUP_INFO WHERE groupName IS NULL)");
+    }
 
 private:
     std::unique_ptr<ovAnalystDataBase> m_store;
@@ -175,6 +198,24 @@ public:
     QString mainTable() const override { return QStringLiteral("_ORVIMAIN"); }
     QString plainColumn() const override { return QStringLiteral("defectratio"); }
     QString plainColumnType() const override { return QStringLiteral("integer"); }
+    QString keyColumn() const override { return QStringLiteral("fullname"); }
+    QString sharedColumn() const override { return QStringLiteral("type"); }
+    QStringList nonResults() const override
+    {
+        return {QStringLiteral("INSERT INTO _ORVIMAIN (uuid, displayname) VALUES('{00000000-0000-0000-0000-"
+                               "000000000001}', 'no path.png')"),
+                QStringLiteral("INSERT INTO _ORVIMAIN (uuid, displayname, fullname) VALUES(NULL, 'empty path.png', "
+                               "'')"),
+                QStringLiteral("INSERT INTO _ORVIMAIN (displayname) VALUES(NULL)"),
+                QStringLiteral("INSERT INTO _FAVORITE (fullname) VALUES(NULL)"),
+                QStringLiteral("INSERT INTO _LASTIMPORT (fullname) VALUES(NULL)")};
+    }
+    QString countNonResults() const override
+    {
+        return QStringLiteral("SELECT (SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname IS NULL OR fullname = '') + "
+                              "(SELECT COUNT(*) FROM _FAVORITE WHERE fullname IS NULL) + (SELECT COUNT(*) FROM "
+                              "_LASTIMPORT WHERE fullname IS NULL)");
+    }
 
 protected:
     QString m_pictures;
@@ -277,9 +318,77 @@ bool levelTwoLineNames(const ovLogCatcher& log, const QString& part)
             return true;
     return false;
 }
+
+// Rules of another program put into a store's file: each lets a write report success without
+// storing it, refuses it, or changes the shape the store reads.
+enum class Rule
+{
+    TriggerIgnoresInsert,
+    TriggerAbortsInsert,
+    TriggerIgnoresUpdate,
+    TriggerDeletesInserted,
+    UniqueIndex,
+    Check,
+    ViewInPlace,
+    RenamedKey,
+    ForeignHotJournal,
+    KeptWritesOfAnotherShape
+};
+
+// The journal another database leaves when its program ends in the middle of a write: its cache
+// spilled, so the journal is synced and the database holds pages of the unfinished write.
+QByteArray foreignHotJournal(const QString& folder)
+{
+    const QString other = folder + QStringLiteral("/other.sqlite");
+    const QString name = QUuid::createUuid().toString();
+    QByteArray journal;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(other);
+        if (db.open())
+        {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("CREATE TABLE _ANALYST_IMAGE_INFO(x, y, z)"));
+            q.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                                  "INSERT INTO _ANALYST_IMAGE_INFO SELECT randomblob(300), NULL, i FROM n"));
+            q.exec(QStringLiteral("PRAGMA cache_size = 2"));
+            q.exec(QStringLiteral("BEGIN"));
+            q.exec(QStringLiteral("UPDATE _ANALYST_IMAGE_INFO SET x = randomblob(300)"));
+            journal = storeFaults::contents(other + QStringLiteral("-journal"));
+            q.exec(QStringLiteral("ROLLBACK"));
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    QFile::remove(other);
+    return journal;
+}
+
+// The first number a query gives in a file read as the next start would; -1 when it fails.
+qint64 countIn(const QString& path, const QString& sql)
+{
+    qint64 out = -1;
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open())
+        {
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next())
+                out = q.value(0).toLongLong();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(Rule)
 
 class tst_storefaults : public QObject
 {
@@ -534,6 +643,252 @@ private slots:
             QVERIFY2(aside.isEmpty(), qPrintable(aside.join(',')));
             QVERIFY(levelTwoLineNames(log, QFileInfo(path).fileName()));
         }
+    }
+
+    // Another program's rules in a store's file (a trigger that ignores or refuses a write, one
+    // that deletes what was written, a UNIQUE index, a CHECK, a view in the table's place, a renamed
+    // key, another database's journal beside it), at the start or while the program runs: no
+    // result is acknowledged that is not in the file, every result acknowledged is there exactly
+    // once after a restart, rows already written are never deleted, and no row that is no result
+    // is carried into the new file.
+    void foreignRulesNeverLoseResults_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<Rule>("rule");
+        QTest::addColumn<bool>("atStart");
+        const struct
+        {
+            const char* name;
+            Rule rule;
+        } rules[] = {{"a trigger that ignores inserts", Rule::TriggerIgnoresInsert},
+                     {"a trigger that aborts inserts", Rule::TriggerAbortsInsert},
+                     {"a trigger that ignores updates", Rule::TriggerIgnoresUpdate},
+                     {"a trigger that deletes what was inserted", Rule::TriggerDeletesInserted},
+                     {"a UNIQUE index added", Rule::UniqueIndex},
+                     {"a CHECK added", Rule::Check},
+                     {"a view in place of the table", Rule::ViewInPlace},
+                     {"the key column renamed", Rule::RenamedKey},
+                     {"another database's hot journal", Rule::ForeignHotJournal},
+                     {"the kept writes' table of another shape", Rule::KeptWritesOfAnotherShape}};
+        for (const char* store : {"statistics", "library", "library edits"})
+            for (const auto& r : rules)
+                for (bool atStart : {true, false})
+                {
+                    // A journal is played back at the start only.
+                    if (r.rule == Rule::ForeignHotJournal && !atStart)
+                        continue;
+                    QTest::newRow(qPrintable(
+                        QStringLiteral("%1, %2, %3").arg(store, r.name, atStart ? "at start" : "while running")))
+                        << QString::fromLatin1(store) << r.rule << atStart;
+                }
+    }
+
+    void foreignRulesNeverLoseResults()
+    {
+        QFETCH(QString, store);
+        QFETCH(Rule, rule);
+        QFETCH(bool, atStart);
+        const QString root = ovTest::makeTempFolder(QStringLiteral("rules"));
+        const QString folder = root + QStringLiteral("/Database");
+        const QString pictures = root + QStringLiteral("/pictures");
+        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(pictures));
+        for (const char* name : {"before.png", "during.png"})
+            QVERIFY(QImage(40, 30, QImage::Format_Grayscale8).save(pictures + QLatin1Char('/') + name));
+        const bool library = store != QLatin1String("statistics");
+        const QString path =
+            folder + (library ? QStringLiteral("/orvi.db.sqlite") : QStringLiteral("/orvi.statistics.sqlite"));
+        std::unique_ptr<Store> rig;
+        if (store == QLatin1String("library edits"))
+            rig = std::make_unique<LibraryEditStore>(path, pictures);
+        else if (library)
+            rig = std::make_unique<LibraryStore>(path, pictures);
+        else
+            rig = std::make_unique<StatisticsStore>(path);
+        const QString before = QStringLiteral("before.png");
+        const QString during = QStringLiteral("during.png");
+
+        // A first run acknowledges a result; rows that are no results lie beside it.
+        rig->start();
+        rig->record(before);
+        rig->stop();
+        QCOMPARE(rig->namesInFile(path), QStringList{before});
+        rig->alter(rig->nonResults());
+        QVERIFY(countIn(path, rig->countNonResults()) > 0);
+
+        const QString table = rig->mainTable();
+        const auto applyRule = [&] {
+            switch (rule)
+            {
+            case Rule::TriggerIgnoresInsert:
+                rig->alter({QStringLiteral("CREATE TRIGGER other BEFORE INSERT ON %1 BEGIN SELECT RAISE(IGNORE); END")
+                                .arg(table)});
+                break;
+            case Rule::TriggerAbortsInsert:
+                rig->alter({QStringLiteral("CREATE TRIGGER other BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, "
+                                           "'refused'); END")
+                                .arg(table)});
+                break;
+            case Rule::TriggerIgnoresUpdate:
+                rig->alter({QStringLiteral("CREATE TRIGGER other BEFORE UPDATE ON %1 BEGIN SELECT RAISE(IGNORE); END")
+                                .arg(table)});
+                break;
+            case Rule::TriggerDeletesInserted:
+                rig->alter({QStringLiteral("CREATE TRIGGER other AFTER INSERT ON %1 BEGIN DELETE FROM %1 WHERE %2 = "
+                                           "NEW.%2; END")
+                                .arg(table, rig->keyColumn())});
+                break;
+            case Rule::UniqueIndex:
+                rig->alter({QStringLiteral("CREATE UNIQUE INDEX other ON %1(%2)").arg(table, rig->sharedColumn())});
+                break;
+            case Rule::Check:
+                // Every write of the store gives the column a value; the rule wants none. The schema's
+                // version moves on, so a connection already open reads the new rule.
+                rig->alter({QStringLiteral("PRAGMA writable_schema = ON"),
+                            QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, '%1 %2', '%1 %2 CHECK(%1 IS "
+                                           "NULL)') WHERE name = '%3'")
+                                .arg(rig->plainColumn(), rig->plainColumnType(), table),
+                            QStringLiteral("PRAGMA schema_version = %1")
+                                .arg(countIn(path, QStringLiteral("PRAGMA schema_version")) + 1),
+                            QStringLiteral("PRAGMA writable_schema = OFF")});
+                break;
+            case Rule::ViewInPlace:
+                rig->alter({QStringLiteral("ALTER TABLE %1 RENAME TO %1_kept").arg(table),
+                            QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %1_kept").arg(table)});
+                break;
+            case Rule::RenamedKey:
+                rig->alter(
+                    {QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %2_renamed").arg(table, rig->keyColumn())});
+                break;
+            case Rule::KeptWritesOfAnotherShape:
+                rig->alter({QStringLiteral("CREATE TABLE IF NOT EXISTS %1(id TEXT, other TEXT)")
+                                .arg(QLatin1String(ovKeptIdentities::kTable))});
+                break;
+            case Rule::ForeignHotJournal: {
+                const QByteArray journal = foreignHotJournal(root);
+                QVERIFY(!journal.isEmpty());
+                QFile file(path + QStringLiteral("-journal"));
+                QVERIFY(file.open(QIODevice::WriteOnly) && file.write(journal) == journal.size());
+                break;
+            }
+            }
+        };
+
+        ovLogCatcher log;
+        if (atStart)
+            applyRule();
+        rig->start();
+        if (!atStart)
+            applyRule();
+        rig->record(during);
+        // Acknowledged: in the file the program now writes, or kept until it is.
+        QTRY_COMPARE_WITH_TIMEOUT(rig->kept(), 0, 30000);
+        QCOMPARE(rig->namesInFile(path).count(during), 1);
+        rig->stop();
+
+        // The next start reads every result acknowledged, once.
+        rig->start();
+        const QStringList names = rig->namesInFile(path);
+        QCOMPARE(names.count(before), 1);
+        QCOMPARE(names.count(during), 1);
+        rig->stop();
+        QCOMPARE(rig->namesInFile(path).count(during), 1);
+
+        const QStringList aside = setAsideBeside(path);
+        if (rule == Rule::ForeignHotJournal)
+        {
+            // The journal was never played back: the file kept its rows and the journal lies beside.
+            QVERIFY2(aside.isEmpty(), qPrintable(aside.join(',')));
+            const QStringList journals = setAsideBeside(path + QStringLiteral("-journal"));
+            QCOMPARE(journals.size(), 1);
+            QVERIFY(levelTwoLineNames(log, QFileInfo(journals.first()).fileName()));
+            return;
+        }
+        // The file of another shape was set aside whole, its rows there as they were written; the
+        // new file holds only results.
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(levelTwoLineNames(log, QFileInfo(aside.first()).fileName()));
+        const QString nameColumn = library ? QStringLiteral("displayname") : QStringLiteral("imageName");
+        QVERIFY(namesIn(aside.first(), QStringLiteral("SELECT %1 FROM %2").arg(nameColumn, table)).contains(before));
+        QVERIFY(countIn(aside.first(), rig->countNonResults()) != 0);
+        QCOMPARE(countIn(path, rig->countNonResults()), 0);
+    }
+
+    // The table in which a store notes the kept writes it took in is its own, as the store makes
+    // it: a file holding it is not set aside as a file of another program's shape.
+    void keptWritesTableIsTheStoresOwn_data()
+    {
+        QTest::addColumn<QString>("store");
+        for (const char* store : {"statistics", "library"})
+            QTest::newRow(store) << QString::fromLatin1(store);
+    }
+
+    void keptWritesTableIsTheStoresOwn()
+    {
+        QFETCH(QString, store);
+        const QString root = ovTest::makeTempFolder(QStringLiteral("keptwrites"));
+        const QString folder = root + QStringLiteral("/Database");
+        const QString pictures = root + QStringLiteral("/pictures");
+        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(pictures));
+        for (const char* name : {"before.png", "during.png"})
+            QVERIFY(QImage(40, 30, QImage::Format_Grayscale8).save(pictures + QLatin1Char('/') + name));
+        const bool library = store == QLatin1String("library");
+        const QString path =
+            folder + (library ? QStringLiteral("/orvi.db.sqlite") : QStringLiteral("/orvi.statistics.sqlite"));
+        std::unique_ptr<Store> rig;
+        if (library)
+            rig = std::make_unique<LibraryStore>(path, pictures);
+        else
+            rig = std::make_unique<StatisticsStore>(path);
+        rig->start();
+        rig->record(QStringLiteral("before.png"));
+        rig->stop();
+        rig->alter({QString::fromLatin1(ovKeptIdentities::kCreate),
+                    QStringLiteral("INSERT INTO %1(id) VALUES('noted')").arg(QLatin1String(ovKeptIdentities::kTable))});
+
+        ovLogCatcher log;
+        rig->start();
+        rig->record(QStringLiteral("during.png"));
+        QCOMPARE(rig->kept(), 0);
+        rig->stop();
+        QCOMPARE(setAsideBeside(path), QStringList());
+        const QStringList names = rig->namesInFile(path);
+        QCOMPARE(names.count(QStringLiteral("before.png")), 1);
+        QCOMPARE(names.count(QStringLiteral("during.png")), 1);
+    }
+
+    // A judgement whose image row cannot be read (its key column renamed by another program) is
+    // not taken for one of an image never recorded: it is kept and stored in the file the store
+    // writes next, where the row was carried.
+    void judgementOfAnUnreadableRowIsKept()
+    {
+        const QString path = ovTest::makeTempFolder(QStringLiteral("judgement")) + QStringLiteral("/statistics.sqlite");
+        ovAnalystDataBase store(path, nullptr);
+        ovAnalyst collector(&store);
+        collector.setGroupOfTemplate([](const QString&) { return QStringLiteral("A"); });
+        ovImage image(cv::Mat(), QStringLiteral("board.png"));
+        image.setName(QStringLiteral("board.png"));
+        image.setId(QUuid::createUuid().toString());
+        image.setInspected(true);
+        image.setNG(true);
+        image.setProperty("UsingTemplate", QStringLiteral("TA1"));
+        image.setProperty("Time_InspectionFinished", QDateTime::currentDateTime());
+        QVERIFY(collector.recordTray({&image}) > 0);
+        const QString result =
+            QStringLiteral("SELECT inspectionResult FROM _ANALYST_IMAGE_INFO WHERE imageName = 'board.png'");
+        QCOMPARE(countIn(path, result), qint64(ANALYST_NG));
+        ImageInfo row;
+        bool failed = true;
+        QVERIFY(!store.imageTableInfo(row, QStringLiteral("{never recorded}"), &failed));
+        QVERIFY(!failed);
+
+        StatisticsStore(path).alter(
+            {QStringLiteral("ALTER TABLE _ANALYST_IMAGE_INFO RENAME COLUMN imageID TO imageKey")});
+        QVERIFY(!store.imageTableInfo(row, image.id(), &failed));
+        QVERIFY(failed);
+        collector.slotSetManualGoodOrNG(&image, IMAGE_JUDGED_GOOD);
+        QTRY_COMPARE_WITH_TIMEOUT(collector.keptWrites(), 0, 30000);
+        QCOMPARE(countIn(path, result), qint64(ANALYST_OVER_KILL));
+        QCOMPARE(setAsideBeside(path).size(), 1);
     }
 
     // What the last run kept, damaged before the next start: the journal is set aside beside its

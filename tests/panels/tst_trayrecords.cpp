@@ -7,13 +7,17 @@
 #include "ovFileSizeLimit.h"
 #include "ovLogCatcher.h"
 #include "ovTestSupport.h"
+#include "platform/ovKeeper.h"
+#include "storeFaults.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -577,6 +581,72 @@ private slots:
         QCOMPARE(run.simple->counts(), QStringLiteral("2/1/1"));
         run.reopen();
         QCOMPARE(run.row(0), QStringLiteral("Tray_1|2|1|1"));
+    }
+
+    void trayKeptAtOnceWhileItsFolderCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("quit during the fault") << "quit";
+        QTest::newRow("tray removed during the fault") << "remove";
+        QTest::newRow("a link where it is kept") << "link";
+    }
+
+    // The records folder cannot be written (a file in its place): the tray is kept at once,
+    // synced, where the next start takes it up, and so counts as kept; what is kept is never
+    // written through a link; a tray the user removes meanwhile does not come back.
+    void trayKeptAtOnceWhileItsFolderCannotBeWritten()
+    {
+        QFETCH(QString, then);
+        Run run;
+        for (int f = 0; f < 5; ++f)
+            run.add(QStringLiteral("Module0_Frame%1.png").arg(f));
+        QCOMPARE(run.detail->state(), ovbStatus_Detail::Recording);
+        const QString keptFolder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+            QStringLiteral("/ORVI/unsaved-tray-records/") +
+            QString::fromLatin1(
+                QCryptographicHash::hash(QFileInfo(run.records).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1)
+                    .toHex()
+                    .left(16));
+        const QString kept = keptFolder + QStringLiteral("/Tray_1.ini");
+        const QString elsewhere = ovTest::makeTempFolder(QStringLiteral("elsewhere")) + QStringLiteral("/other.ini");
+        ovTest::writeFile(elsewhere, "[other]\nkey=1\n");
+        if (then == QLatin1String("link"))
+        {
+            QVERIFY(QDir().mkpath(keptFolder));
+            QVERIFY(QFile::link(elsewhere, kept));
+        }
+        storeFaults::BlockedFolder blocked(run.records);
+        QVERIFY(blocked.block());
+        run.add(QStringLiteral("Module0_Frame5.png"));
+        // The write really failed.
+        QVERIFY(!read(blocked.away() + QStringLiteral("/Tray_1.ini")).contains(QStringLiteral("Board0/Frame5/IsGood")));
+        QCOMPARE(storeFaults::contents(elsewhere), QByteArray("[other]\nkey=1\n"));
+        if (then == QLatin1String("link"))
+        {
+            // Not written through the link: neither written nor kept, so not acknowledged.
+            QVERIFY(QFileInfo(kept).isSymLink());
+            QVERIFY(ovKeeper::instance()->holdsUnkept());
+            QVERIFY(blocked.unblock());
+            ovKeeper::instance()->retryNow();
+            QVERIFY(!ovKeeper::instance()->holdsUnkept());
+            QVERIFY(read(run.tray(QStringLiteral("Tray_1"))).contains(QStringLiteral("Board0/Frame5/IsGood")));
+            QVERIFY(QFile::remove(kept));
+            return;
+        }
+        QVERIFY(!ovKeeper::instance()->holdsUnkept());
+        QVERIFY(read(kept).contains(QStringLiteral("Board0/Frame5/IsGood")));
+        if (then == QLatin1String("remove"))
+        {
+            run.detail->slotRemoveAllRecords();
+            QVERIFY(!QFileInfo::exists(kept));
+        }
+        run.detail.reset();
+        QVERIFY(blocked.unblock());
+        run.reopen();
+        const Flat tray = read(run.tray(QStringLiteral("Tray_1")));
+        QCOMPARE(tray.contains(QStringLiteral("Board0/Frame5/IsGood")), then == QLatin1String("quit"));
+        QVERIFY(!QFileInfo::exists(kept));
     }
 };
 

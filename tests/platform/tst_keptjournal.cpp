@@ -5,12 +5,22 @@
 
 #include "ovFileSizeLimit.h"
 #include "ovTestSupport.h"
+#include "platform/ovKeeper.h"
 #include "platform/ovKeptJournal.h"
+
+#include "base/ovStoreFaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 QByteArray readAll(const QString& path)
@@ -32,6 +42,46 @@ QStringList asideOf(const QString& path)
         .entryList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::AllEntries | QDir::System);
 }
 
+// The kind of node at a name, looked at without following a link.
+mode_t nodeKind(const QString& path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
+}
+
+// A file no one may change or remove, the administrator neither, while it lives (the file
+// system's immutable flag); false where the file system or the rights do not allow it.
+class Immutable
+{
+public:
+    explicit Immutable(const QString& path) : m_path(path) { m_set = setFlag(true); }
+    ~Immutable()
+    {
+        if (m_set)
+            setFlag(false);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    bool setFlag(bool on)
+    {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok)
+        {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return ok;
+    }
+    QString m_path;
+    bool m_set = false;
+};
+
 QList<QByteArray> entries(int from, int to)
 {
     QList<QByteArray> out;
@@ -50,6 +100,10 @@ private slots:
     void damageIsSetAsideAndTheRestTakenUp();
     void aPlaceThatCannotBeWrittenGivesWay();
     void theRetryRunsWhileSomethingWaits();
+    void whatLiesAtAPlaceIsNeverWrittenThrough_data();
+    void whatLiesAtAPlaceIsNeverWrittenThrough();
+    void anEntryTakenInIsNotTakenUpAgain();
+    void aJournalThatCannotBeRemovedIsSaid();
 };
 
 void tst_keptjournal::whatWaitsIsReadBack()
@@ -205,6 +259,154 @@ void tst_keptjournal::theRetryRunsWhileSomethingWaits()
     keeper->retryNow();
     QCOMPARE(tries, 2);
     QVERIFY(!keeper->isRunning());
+}
+
+void tst_keptjournal::whatLiesAtAPlaceIsNeverWrittenThrough_data()
+{
+    QTest::addColumn<QString>("node");
+    // Whether the next start reads what it leads to: a link to a journal of ours.
+    QTest::addColumn<bool>("readsThrough");
+    QTest::newRow("a link to a journal") << "link to journal" << true;
+    QTest::newRow("a link to another file") << "link to file" << false;
+    QTest::newRow("a link to a device") << "link to device" << false;
+    QTest::newRow("a dangling link") << "dangling link" << false;
+    QTest::newRow("a pipe") << "fifo" << false;
+    QTest::newRow("a folder") << "folder" << false;
+}
+
+void tst_keptjournal::whatLiesAtAPlaceIsNeverWrittenThrough()
+{
+    QFETCH(QString, node);
+    QFETCH(bool, readsThrough);
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("a.pending"));
+    const QString second = dir.filePath(QStringLiteral("config/a.pending"));
+    const QString target = dir.filePath(QStringLiteral("elsewhere"));
+    const QByteArray other("what another program keeps here\n");
+    if (node == QLatin1String("link to journal"))
+    {
+        // The last run's journal, reached through a link someone put at its name.
+        {
+            ovKeptJournal journal({target});
+            QVERIFY(journal.keep(entries(0, 1).first()));
+        }
+        QVERIFY(QFile::link(target, first));
+    }
+    else if (node == QLatin1String("link to file"))
+    {
+        QVERIFY(writeFile(target, other));
+        QVERIFY(QFile::link(target, first));
+    }
+    else if (node == QLatin1String("link to device"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), first));
+    else if (node == QLatin1String("dangling link"))
+        QVERIFY(QFile::link(target, first));
+    else if (node == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(first).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkpath(first));
+    const mode_t kind = nodeKind(first);
+    const QByteArray targetBytes = readAll(target);
+    const mode_t targetKind = nodeKind(target);
+    const mode_t nullKind = nodeKind(QStringLiteral("/dev/null"));
+    {
+        // A running program meets it: nothing is written there, the other place takes it.
+        ovKeptJournal journal({first, second});
+        QVERIFY(journal.keep(entries(5, 6).first()));
+        QCOMPARE(journal.file(), second);
+        QVERIFY(journal.isKept());
+        QCOMPARE(nodeKind(first), kind);
+        QCOMPARE(readAll(target), targetBytes);
+        QCOMPARE(nodeKind(target), targetKind);
+    }
+    // The next start: what the link leads to is read when it is a journal, never written; the
+    // node itself is set aside, and what waits is kept again in a file of ours.
+    ovKeptJournal journal({first, second});
+    const ovKeptJournal::TakenUp taken = journal.takeUp(nullptr);
+    QList<QByteArray> expected;
+    if (readsThrough)
+        expected << entries(0, 1);
+    expected << entries(5, 6);
+    QCOMPARE(taken.entries, expected);
+    QCOMPARE(taken.setAside.size(), 1);
+    QCOMPARE(nodeKind(taken.setAside.first()), kind);
+    QCOMPARE(nodeKind(target), targetKind);
+    QCOMPARE(nodeKind(QStringLiteral("/dev/null")), nullKind);
+    if (!readsThrough)
+        QCOMPARE(readAll(target), targetBytes);
+    QVERIFY(journal.isKept());
+    QVERIFY(ovKeptJournal::refusedPlace(journal.file()).isEmpty());
+    QCOMPARE(nodeKind(journal.file()), mode_t(S_IFREG));
+    ovKeptJournal again({first, second});
+    QCOMPARE(again.takeUp(nullptr).entries, expected);
+}
+
+void tst_keptjournal::anEntryTakenInIsNotTakenUpAgain()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.pending"));
+    QList<QByteArray> ids;
+    {
+        ovKeptJournal journal({path});
+        for (const QByteArray& e : entries(0, 3))
+        {
+            const QByteArray id = ovKeptJournal::newId();
+            QVERIFY(journal.keep(id, e));
+            ids << id;
+            QCOMPARE(journal.idOf(journal.waiting() - 1), id);
+        }
+    }
+    // The store took the middle one in (the program ended before the journal said so).
+    ovKeptJournal journal({path});
+    const ovKeptJournal::TakenUp taken = journal.takeUp(nullptr, [&](const QByteArray& id) { return id == ids.at(1); });
+    QCOMPARE(taken.entries, (QList<QByteArray>{entries(0, 1).first(), entries(2, 3).first()}));
+    QCOMPARE(taken.ids, (QList<QByteArray>{ids.at(0), ids.at(2)}));
+    QCOMPARE(taken.alreadyTaken, 1);
+    // Each entry keeps its identity in the file written again.
+    ovKeptJournal again({path});
+    QCOMPARE(again.takeUp(nullptr).ids, taken.ids);
+}
+
+void tst_keptjournal::aJournalThatCannotBeRemovedIsSaid()
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("a.pending"));
+    const QString second = dir.filePath(QStringLiteral("config/a.pending"));
+    QByteArray id;
+    {
+        ovKeptJournal journal({first, second});
+        id = ovKeptJournal::newId();
+        QVERIFY(journal.keep(id, entries(0, 1).first()));
+        QCOMPARE(journal.file(), first);
+    }
+    Immutable stuck(first);
+    if (!stuck.isSet())
+        QSKIP("this file system does not let a file be made immutable");
+    const QByteArray bytes = readAll(first);
+    {
+        ovKeptJournal journal({first, second});
+        const ovKeptJournal::TakenUp taken = journal.takeUp(nullptr);
+        QCOMPARE(taken.ids, QList<QByteArray>{id});
+        // Written by the store, but the file stays: the user is told, lastingly.
+        journal.done(1);
+        QCOMPARE(journal.stuckFiles(), QStringList{first});
+        QVERIFY2(ovStoreFaults::current().size() == 1, qPrintable(ovStoreFaults::current().join('|')));
+        QVERIFY(ovStoreFaults::current().first().contains(first));
+        // What is kept meanwhile goes to the other place.
+        QVERIFY(journal.keep(entries(1, 2).first()));
+        QCOMPARE(journal.file(), second);
+        journal.done(1);
+        QVERIFY(!QFileInfo::exists(second));
+    }
+    QCOMPARE(readAll(first), bytes);
+    // The next start knows the entry by its identity and does not take it up again.
+    ovKeptJournal journal({first, second});
+    const ovKeptJournal::TakenUp taken = journal.takeUp(nullptr, [&](const QByteArray& taken) { return taken == id; });
+    QVERIFY(taken.entries.isEmpty());
+    QCOMPARE(taken.alreadyTaken, 1);
+    QVERIFY(!taken.noneLeft);
+    QCOMPARE(journal.stuckFiles(), QStringList{first});
+    ovStoreFaults::clear(QStringLiteral("journal:") + first);
 }
 
 OV_TEST_MAIN(tst_keptjournal)

@@ -7,14 +7,20 @@
 #include "ovMemoryGuard.h"
 #include "ovRemoteLine.h"
 #include "ovTestSupport.h"
+#include "storeFaults.h"
 
 #include "base/ovSettings.h"
 #include "base/ovUserDatabase.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
+#include "database/ovAnalyst.h"
+#include "database/ovAnalystDataBase.h"
+#include "database/ovDatabase.h"
+#include "database/ovStoreFile.h"
 #include "docks/ovDock_Templates.h"
 #include "docks/ovDock_TemplatesPeers.h"
 #include "image/ovImage.h"
+#include "platform/ovKeeper.h"
 #include "platform/ovProcessMemory.h"
 #include "platform/ovRemoteProtocol.h"
 #include "remote/VTask.h"
@@ -249,6 +255,7 @@ private slots:
     void feedback_data();
     void feedback();
     void statisticsWithoutDatabase();
+    void resultsNeitherWrittenNorKeptAreNotAcknowledged();
     void outputPathsAreChecked_data();
     void outputPathsAreChecked();
     void templateFolderIsChecked();
@@ -791,6 +798,62 @@ void tst_udpserver::statisticsWithoutDatabase()
     QCOMPARE(request(ovRemote::AutoInspectionStopped, QString()).result, quint16(0));
     QCOMPARE(refreshed, 1);
     QCOMPARE(request(ovRemote::AutoInspectionStarted, QString()).result, quint16(0));
+}
+
+void tst_udpserver::resultsNeitherWrittenNorKeptAreNotAcknowledged()
+{
+    // The statistics and the image library on files of the test, with their journals.
+    const QString root = ovTest::makeTempFolder(QStringLiteral("unkept"));
+    const QString folder = root + QStringLiteral("/Database");
+    QVERIFY(QDir().mkpath(folder));
+    const QString statisticsPath = folder + QStringLiteral("/orvi.statistics.sqlite");
+    const QString libraryPath = folder + QStringLiteral("/orvi.db.sqlite");
+    ovAnalystDataBase statistics(statisticsPath, nullptr);
+    ovAnalyst collector(&statistics);
+    collector.setGroupOfTemplate([](const QString&) { return QStringLiteral("A"); });
+    ovImage board(cv::Mat(), QStringLiteral("line.png"));
+    board.setId(QUuid::createUuid().toString());
+    board.setInspected(true);
+    board.setProperty("UsingTemplate", QStringLiteral("T"));
+    board.setProperty("Time_InspectionFinished", QDateTime::currentDateTime());
+    ovCore_ImageManager::handOffs().updateStatisticsTables = [&] { collector.recordImages({&board}); };
+    ovDatabase library(libraryPath, folder + QStringLiteral("/Thumbs"));
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QMetaObject::Connection added =
+        connect(manager, &ovCore_ImageManager::sigAddVImages, &library, &ovDatabase::slotAddVImages);
+    const auto disconnect = qScopeGuard([&] { QObject::disconnect(added); });
+
+    // Both the databases' folder and the configuration folder of their journals cannot be
+    // written (a file in their place, which the administrator cannot bypass either).
+    const QString config = QFileInfo(ovStoreFile::fallbackPendingFile(statisticsPath)).absolutePath();
+    QVERIFY(QDir().mkpath(config));
+    storeFaults::BlockedFolder blockedStores(folder);
+    storeFaults::BlockedFolder blockedConfig(config);
+    QVERIFY(blockedStores.block() && blockedConfig.block());
+    ovLogCatcher log;
+    QCOMPARE(request(ovRemote::AutoInspectionStopped, QString()).result, quint16(ovRemote::Failure));
+    QVERIFY(log.hasPrefix(QStringLiteral("[UDP] Results could be neither written nor kept"), 2));
+    QCOMPARE(collector.keptWrites(), 1);
+    const ovRemote::Reply board101 =
+        request(ovRemote::AddImageWithTemplate, image(QStringLiteral("unkept-board.png")) + QStringLiteral(";Never"));
+    QCOMPARE(board101.result, quint16(ovRemote::Failure));
+    QVERIFY(library.heldImages() > 0);
+
+    // The journals' folder writable again: what waits is kept there at the next retry, and
+    // acknowledged from then on.
+    QVERIFY(blockedConfig.unblock());
+    ovKeeper::instance()->retryNow();
+    QVERIFY(!ovKeeper::instance()->holdsUnkept());
+    QCOMPARE(request(ovRemote::AutoInspectionStopped, QString()).result, quint16(0));
+    QCOMPARE(request(ovRemote::AddImageWithTemplate, image(QStringLiteral("kept-board.png")) + QStringLiteral(";Never"))
+                 .result,
+             quint16(0));
+    QVERIFY(!collector.keptFile().isEmpty());
+    QVERIFY(!library.heldFile().isEmpty());
+    QVERIFY(blockedStores.unblock());
+    ovKeeper::instance()->retryNow();
+    QCOMPARE(collector.keptWrites(), 0);
+    QCOMPARE(library.heldImages(), 0);
 }
 
 void tst_udpserver::outputPathsAreChecked_data()

@@ -19,6 +19,9 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 // A value QSettings decodes through QDataStream as a list of 2^31 - 1 variants: the stream
 // reserves them all before reading one, and the failed allocation aborts the program.
@@ -71,6 +74,8 @@ private slots:
     void fullDiskKeepsTheStore_data();
     void fullDiskKeepsTheStore();
     void fullDiskKeepsThePassword();
+    void keptSettingsAreReadNeverWrittenThrough_data();
+    void keptSettingsAreReadNeverWrittenThrough();
 };
 
 void tst_inifiles::valuesDecodedThroughStreamsAreRefused_data()
@@ -445,6 +450,62 @@ void tst_inifiles::fullDiskKeepsThePassword()
     QCOMPARE(file.readAll(), before);
     ovUserDatabase later;
     QVERIFY(later.logIn(QStringLiteral("secret-1")));
+}
+
+void tst_inifiles::keptSettingsAreReadNeverWrittenThrough_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::newRow("a link to the kept values") << "link";
+    QTest::newRow("a link to a device") << "device";
+    QTest::newRow("a pipe") << "fifo";
+}
+
+// What the last run kept of the settings, found behind something else than a file of ours: a
+// link is read (what it leads to is never written), a pipe or a device is not opened for reading,
+// and the node is set aside itself.
+void tst_inifiles::keptSettingsAreReadNeverWrittenThrough()
+{
+    QFETCH(QString, node);
+    QString kept;
+    {
+        ovSettings settings;
+        kept = settings.unsavedFile();
+    }
+    QVERIFY(QDir().mkpath(QFileInfo(kept).absolutePath()));
+    QFile::remove(kept);
+    const QString elsewhere = ovTest::makeTempFolder(QStringLiteral("kept")) + QStringLiteral("/values.conf");
+    const QByteArray values("[set]\nLastDir_Image=/kept/by/the/last/run\n");
+    {
+        QFile file(elsewhere);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(values) == values.size());
+    }
+    if (node == QLatin1String("link"))
+        QVERIFY(QFile::link(elsewhere, kept));
+    else if (node == QLatin1String("device"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), kept));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(kept).constData(), 0600), 0);
+    struct stat nullBefore = {};
+    QCOMPARE(::stat("/dev/null", &nullBefore), 0);
+
+    LogLines log;
+    ovSettings settings;
+    QCOMPARE(settings.value(QStringLiteral("LastDir_Image")).toString() == QLatin1String("/kept/by/the/last/run"),
+             node == QLatin1String("link"));
+    QVERIFY(!QFileInfo(kept).isSymLink() && !QFileInfo::exists(kept));
+    QVERIFY(log.hasError(kept));
+    QFile file(elsewhere);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), values);
+    struct stat nullAfter = {};
+    QCOMPARE(::stat("/dev/null", &nullAfter), 0);
+    QCOMPARE(nullAfter.st_rdev, nullBefore.st_rdev);
+    QVERIFY(S_ISCHR(nullAfter.st_mode));
+    settings.remove(QStringLiteral("LastDir_Image"));
+    settings.sync();
+    for (const QString& name : QDir(QFileInfo(kept).absolutePath()).entryList(QDir::AllEntries | QDir::System |
+                                                                               QDir::NoDotAndDotDot))
+        QFile::remove(QFileInfo(kept).absolutePath() + QLatin1Char('/') + name);
 }
 
 OV_TEST_MAIN(tst_inifiles)

@@ -7,6 +7,7 @@
 #include "mtbase/ovMTBase.h"
 #include "platform/ovDamagedFile.h"
 #include "platform/ovIniFile.h"
+#include "platform/ovKeeper.h"
 #include "platform/ovKeptJournal.h"
 #include "platform/ovRegularFile.h"
 #include "platform/ovSaveFile.h"
@@ -61,6 +62,8 @@ public:
     QString path;
     QSettings::SettingsMap keys;
     bool unsaved = false;
+    // What it holds unsaved is kept, synced, where the next start takes it up.
+    bool keptForNextStart = false;
 
     QStringList childKeys() const
     {
@@ -90,8 +93,20 @@ public:
         const bool written =
             file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && ovCommitSaveFile(file);
         lastError = written ? QString() : file.errorString();
-        return written;
+        if (!written)
+            return false;
+        // Saved only once the file reads back as written: the records are kept until then.
+        QFile back(target);
+        if (!back.open(QIODevice::ReadOnly) || back.size() != text.size() || back.readAll() != text)
+        {
+            lastError = QStringLiteral("%1 does not read back as written").arg(target);
+            return false;
+        }
+        return true;
     }
+    // Keeps all of it for the next start as the kept journals are kept: never through a link nor
+    // into anything but a file of ours, and on the disk before it counts.
+    bool keepAt(const QString& target) const { return ovKeptJournal::writeOwnFile(target, ovIniFile::iniText(keys)); }
     // The file system's words for the last write that failed.
     mutable QString lastError;
 };
@@ -421,7 +436,8 @@ ovbStatus_Detail::ovbStatus_Detail(QWidget* parent, const QString& folder)
     livePanels().append(this);
     // Records that could not be written are tried again with every other store's kept writes.
     ovKeeper::instance()->add(
-        this, [this] { return !unsavedFiles().isEmpty(); }, [this] { slotRetrySaves(); });
+        this, [this] { return !unsavedFiles().isEmpty(); }, [this] { slotRetrySaves(); },
+        [this] { return holdsUnkept(); });
     takeUpUnsaved();
     m_list = readStore(QDir(m_folder).filePath(kListFile), true);
 
@@ -467,7 +483,7 @@ ovbStatus_Detail::~ovbStatus_Detail()
     for (const auto& held : m_held)
         stores.push_back(held.get());
     for (ovbTrayStore* store : stores)
-        if (store && store->unsaved && store->writeTo(QDir(keep).filePath(QFileInfo(store->path).fileName())))
+        if (store && store->unsaved && store->keepAt(QDir(keep).filePath(QFileInfo(store->path).fileName())))
             kept << store->path;
     const QString text =
         kept.size() == unsaved.size()
@@ -576,14 +592,22 @@ std::unique_ptr<ovbTrayStore> ovbStatus_Detail::readStore(const QString& path, b
 bool ovbStatus_Detail::save(ovbTrayStore& store)
 {
     const bool wasUnsaved = store.unsaved;
+    const QString keptCopy = QDir(unsavedFolder()).filePath(QFileInfo(store.path).fileName());
     if (store.write())
     {
         store.unsaved = false;
+        // The copy kept for the next start is older than what is written now.
+        if (store.keptForNextStart && ovKeptJournal::refusedPlace(keptCopy).isEmpty())
+            QFile::remove(keptCopy);
+        store.keptForNextStart = false;
         if (wasUnsaved)
             ovLog::log(tr("The tray records %1 are written again.").arg(store.path), 1);
         return true;
     }
     store.unsaved = true;
+    // Kept at once where the next start takes it up, should the program end before it is written.
+    QDir().mkpath(unsavedFolder());
+    store.keptForNextStart = store.keepAt(keptCopy);
     // Said once until it is written again, not at every frame.
     if (!wasUnsaved)
         ovLog::log(tr("The tray records %1 could not be written; the file keeps its previous contents and the new "
@@ -619,6 +643,29 @@ void ovbStatus_Detail::slotRetrySaves()
         it = save(**it) ? m_held.erase(it) : it + 1;
     if (unsavedFiles().isEmpty())
         ovStoreFaults::clear(QStringLiteral("trays:") + m_folder);
+}
+
+void ovbStatus_Detail::forgetUnsaved(const QString& path)
+{
+    // A tray the user removed does not come back: neither its records still waiting to be
+    // written nor the copy kept of them for the next start.
+    m_held.erase(std::remove_if(m_held.begin(), m_held.end(),
+                                [&path](const std::unique_ptr<ovbTrayStore>& held) { return held->path == path; }),
+                 m_held.end());
+    const QString kept = QDir(unsavedFolder()).filePath(QFileInfo(path).fileName());
+    if (ovKeptJournal::refusedPlace(kept).isEmpty())
+        QFile::remove(kept);
+}
+
+bool ovbStatus_Detail::holdsUnkept() const
+{
+    std::vector<const ovbTrayStore*> stores = {m_list.get(), m_current.get()};
+    for (const auto& held : m_held)
+        stores.push_back(held.get());
+    for (const ovbTrayStore* store : stores)
+        if (store && store->unsaved && !store->keptForNextStart)
+            return true;
+    return false;
 }
 
 QStringList ovbStatus_Detail::unsavedFilesOfAllPanels()
@@ -1016,11 +1063,11 @@ void ovbStatus_Detail::beginTray(const ovbTrayFrame& first)
         if (key == m_currentName)
             m_current.reset();
         // Records of that tray still waiting to be written are replaced as well.
-        m_held.erase(std::remove_if(m_held.begin(), m_held.end(),
-                                    [&path](const std::unique_ptr<ovbTrayStore>& held) { return held->path == path; }),
-                     m_held.end());
         if (!path.isEmpty())
+        {
             QFile::remove(path);
+            forgetUnsaved(path);
+        }
         m_list->keys.remove(key);
         changed = true;
         m_text->append(QStringLiteral("Dataset exists, will update it.."));
@@ -1343,7 +1390,10 @@ void ovbStatus_Detail::slotRemoveRecords()
             stopRecording();
         const QString path = trayPath(name);
         if (!path.isEmpty())
+        {
             QFile::remove(path);
+            forgetUnsaved(path);
+        }
         m_model->removeRow(rows.first().row());
         rows = m_selection->selectedRows(0);
         if (isValidTrayName(name))

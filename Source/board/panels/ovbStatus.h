@@ -188,6 +188,10 @@ private:
     std::unique_ptr<ovbTrayStore> readStore(const QString& path, bool isList);
     void takeUpUnsaved();
     QString unsavedFolder() const;
+    // Whether records wait that are neither written nor kept for the next start.
+    bool holdsUnkept() const;
+    // Drops what waits to be written of a tray file the user removed.
+    void forgetUnsaved(const QString& path);
 
     ovbStatus_Simple* m_simple = nullptr;
     std::unique_ptr<ovbTrayStore> m_list;
