@@ -974,24 +974,38 @@ QList<ovImage*> ovCore_ImageManager::loadRawImages(const QStringList& files)
 
 ovImage* ovCore_ImageManager::loadDicomImage(const QString& path)
 {
-    // The import boundary: whatever a damaged file makes DCMTK, OpenCV or the allocator throw
-    // ends here as a failed import, never as an abort that loses the session's work.
-    try
+    // Through the one reader, as every other picture: the same bounds, the same share of the
+    // process's memory, and a refusal in the same words, with the figures when memory is short.
+    // It is shown at once, so it is weighed as shown.
+    ovPictureReader::Request request;
+    request.path = path;
+    request.allowance = ovMemoryManager::allowanceBytes(m_peers->processMemoryKB());
+    request.weigh = ovPictureReader::Weigh::Shown;
+    request.dicomByName = true;
+    const ovPictureReader::Result read = ovPictureReader::read(request);
+    if (read.pixels.empty())
     {
-        cv::Mat pixels;
-        const ovDicomFile::Status status =
-            ovDicomFile::read(path, pixels, ovMemoryManager::allowanceBytes(m_peers->processMemoryKB()));
-        if (status != ovDicomFile::Ok)
+        if (read.tooLarge && !read.damaged)
         {
-            // In the words every other picture is refused with; an empty file is one, not damaged.
-            const QString kind = fileKindCause(path);
-            reportRefusedImage(path, !kind.isEmpty()               ? kind
-                                     : QFileInfo(path).size() == 0 ? ovImage::emptyOrUnreadable(path)
-                                                                   : ovDicomFile::refusal(status));
+            const QString refusal = tr("Image not loaded [%1]: %2").arg(path, read.refusal);
+            ovMemoryManager::noteRefusal(refusal);
+            ovLog::log(refusal, 2);
             return nullptr;
         }
+        // In the words every other picture is refused with; an empty file is one, not damaged.
+        const QString kind = fileKindCause(path);
+        reportRefusedImage(path, !kind.isEmpty()               ? kind
+                                 : QFileInfo(path).size() == 0 ? ovImage::emptyOrUnreadable(path)
+                                 : read.refusal.isEmpty()      ? ovDicomFile::refusal(ovDicomFile::CannotRead)
+                                                               : read.refusal);
+        return nullptr;
+    }
+    // The import boundary: whatever showing the picture makes OpenCV or the allocator throw ends
+    // here as a failed import, never as an abort that loses the session's work.
+    try
+    {
         const QFileInfo info(path);
-        return newImageFromMat(pixels, info.fileName(), info.absoluteFilePath());
+        return newImageFromMat(read.pixels, info.fileName(), info.absoluteFilePath());
     }
     catch (const std::exception& e)
     {

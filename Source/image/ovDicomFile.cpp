@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -180,6 +181,148 @@ Status checkPalette(DcmItem* dataset)
     return Ok;
 }
 
+// Counts the scans of the JPEG stream (of any JPEG process, or JPEG-LS) a frame's fragments hold,
+// fed a fragment at a time, up to the end of its first picture. DCMTK's decoders read every scan
+// before they give a row, with no way to stop them between two: a frame of tens of thousands of
+// scans is refused before it is decoded, by the rule a JPEG file is.
+class JpegScanCount
+{
+public:
+    // False once the stream has ended (its end marker, or the start of a second picture).
+    bool feed(const Uint8* data, size_t size)
+    {
+        const Uint8* const end = data + size;
+        while (data < end && m_state != State::Ended)
+        {
+            switch (m_state)
+            {
+            case State::BeforeMarker:
+                // Bytes between segments that are no marker are passed over, as the decoders do.
+                if (*data++ == 0xFF)
+                    m_state = State::MarkerCode;
+                break;
+            case State::MarkerCode:
+                marker(*data++);
+                break;
+            case State::LengthHigh:
+                m_left = size_t(*data++) << 8;
+                m_state = State::LengthLow;
+                break;
+            case State::LengthLow:
+                m_left |= *data++;
+                if (m_left < 2)
+                {
+                    // Damaged: the decoder's to refuse.
+                    m_state = State::Ended;
+                    break;
+                }
+                m_left -= 2;
+                if (m_code == 0xDA)
+                    ++m_scans;
+                m_state = State::InSegment;
+                break;
+            case State::InSegment: {
+                const size_t skipped = std::min(m_left, size_t(end - data));
+                data += skipped;
+                m_left -= skipped;
+                if (m_left == 0)
+                    m_state = m_code == 0xDA ? State::Coded : State::BeforeMarker;
+                break;
+            }
+            case State::Coded: {
+                // Coded data end at the first marker: a byte 0xFF not followed by a stuffed byte
+                // (0 in JPEG, below 0x80 in JPEG-LS) or a restart marker.
+                const void* found = std::memchr(data, 0xFF, size_t(end - data));
+                data = found ? static_cast<const Uint8*>(found) + 1 : end;
+                if (found)
+                    m_state = State::CodedAfterFF;
+                break;
+            }
+            case State::CodedAfterFF: {
+                const Uint8 code = *data++;
+                if (code == 0xFF)
+                    break;
+                if (code < 0x80 || (code >= 0xD0 && code <= 0xD7))
+                    m_state = State::Coded;
+                else
+                    marker(code);
+                break;
+            }
+            case State::Ended:
+                break;
+            }
+        }
+        return m_state != State::Ended;
+    }
+    qint64 scans() const { return m_scans; }
+
+private:
+    enum class State
+    {
+        BeforeMarker,
+        MarkerCode,
+        LengthHigh,
+        LengthLow,
+        InSegment,
+        Coded,
+        CodedAfterFF,
+        Ended
+    };
+    void marker(Uint8 code)
+    {
+        m_code = code;
+        if (code == 0xFF)
+            m_state = State::MarkerCode; // fill bytes before a marker
+        else if (code == 0xD8)
+        {
+            m_state = m_started ? State::Ended : State::BeforeMarker;
+            m_started = true;
+        }
+        else if (code == 0xD9)
+            m_state = State::Ended;
+        else if (code == 0x01 || (code >= 0xD0 && code <= 0xD7))
+            m_state = State::BeforeMarker; // markers without a segment
+        else
+            m_state = State::LengthHigh;
+    }
+    State m_state = State::BeforeMarker;
+    Uint8 m_code = 0;
+    size_t m_left = 0;
+    bool m_started = false;
+    qint64 m_scans = 0;
+};
+
+// Whether the first frame's JPEG stream, from the fragment after the offset table on, is coded
+// in more scans than any picture is. Fragments that hold no JPEG stream (RLE) are not counted.
+bool tooManyJpegScans(DcmPixelSequence* sequence)
+{
+    DcmObject* object = sequence->nextInContainer(nullptr); // the offset table
+    object = object ? sequence->nextInContainer(object) : nullptr;
+    JpegScanCount count;
+    bool first = true;
+    for (; object; object = sequence->nextInContainer(object))
+    {
+        auto* item = dynamic_cast<DcmPixelItem*>(object);
+        Uint8* bytes = nullptr;
+        if (!item || item->getUint8Array(bytes).bad())
+            return false;
+        const size_t length = item->getLength();
+        if (length == 0)
+            continue;
+        if (!bytes)
+            return false;
+        if (first && (length < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8))
+            return false;
+        first = false;
+        const bool more = count.feed(bytes, length);
+        if (count.scans() > ovPictureCheck::kMaxJpegScans)
+            return true;
+        if (!more)
+            break;
+    }
+    return false;
+}
+
 // The header's promise checked against the data that is there, before DCMTK allocates for it.
 Status checkHeader(DcmFileFormat& file, qint64 fileSize, qint64 maxBytes, Header& h)
 {
@@ -241,6 +384,8 @@ Status checkHeader(DcmFileFormat& file, qint64 fileSize, qint64 maxBytes, Header
             return CannotRead;
         if (h.pixelBytes > fileSize)
             return CannotRead;
+        if (tooManyJpegScans(sequence))
+            return TooManyScans;
     }
     else
     {
@@ -523,6 +668,8 @@ QString refusal(Status status)
         return QCoreApplication::translate("ovDicomFile",
                                            "the file is damaged: its colour palette holds fewer entries than it "
                                            "claims");
+    case TooManyScans:
+        return ovPictureCheck::describe(ovPictureCheck::Damage::TooMuchWork);
     }
     return QString();
 }
@@ -691,6 +838,8 @@ QString statusText(Status status)
         return QStringLiteral("too many frames or fragments");
     case ShortTable:
         return QStringLiteral("palette shorter than it claims");
+    case TooManyScans:
+        return QStringLiteral("too many JPEG scans");
     }
     return QString();
 }

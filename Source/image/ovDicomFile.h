@@ -18,10 +18,12 @@ class QFile;
 // recurses once a nesting level, and a file nesting deeper than pictures do is refused before
 // DCMTK sees it. Then the header is read: Rows x Columns x frames is checked against the pixel
 // data the file holds (the fragments of compressed frames), and the memory one frame takes,
-// decoded and then shown, against `maxBytes`, before anything is decoded; then only the first
-// frame is decoded. What the decoders say of compressed data that end early or are garbled (they
-// fill the frame with invented rows and only warn) refuses the file, by the rule a JPEG file is
-// refused by. Allocation failures inside DCMTK become TooLarge.
+// decoded and then shown, against `maxBytes`, before anything is decoded; a JPEG frame's scans
+// are counted, and one coded in more scans than a JPEG file may be is refused as that file is
+// (DCMTK's decoders go through the whole frame once a scan); then only the first frame is
+// decoded. What the decoders say of compressed data that end early or are garbled (they fill the
+// frame with invented rows and only warn) refuses the file, by the rule a JPEG file is refused
+// by. Allocation failures inside DCMTK become TooLarge.
 //
 // Each byte of the file is read from it once: uncompressed pixel data stay in the file until the
 // frame is decoded; a file whose frames are compressed, or whose data set is deflated, is read
@@ -37,7 +39,8 @@ enum Status
     MissingData, // its decoder ran out of compressed data before the frame's end
     CorruptData, // its decoder found the compressed data garbled
     TooMuchWork, // it asks for more frames, or fragments, than any picture has
-    ShortTable   // a lookup table (a palette) holds fewer entries than it claims
+    ShortTable,  // a lookup table (a palette) holds fewer entries than it claims
+    TooManyScans // its JPEG frame is coded in more scans than any picture is (as a JPEG file is refused)
 };
 
 Status read(const QString& path, cv::Mat& pixels, qint64 maxBytes = std::numeric_limits<qint64>::max());

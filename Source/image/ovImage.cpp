@@ -365,11 +365,6 @@ QString ovImage::emptyOrUnreadable(const QString& path)
     return QFileInfo(path).size() == 0 ? tr("the file is empty") : tr("its pixels cannot be read");
 }
 
-cv::Mat ovImage::readPictureFile(const QString& path, qint64 maxPixelBytes)
-{
-    return readPictureFile(path, maxPixelBytes, nullptr);
-}
-
 cv::Mat ovImage::readPictureFile(const QString& path, qint64 maxPixelBytes, QString* refusal)
 {
     ovPictureReader::Request request;

@@ -182,11 +182,9 @@ public:
     // read by OpenCV's decoders, the 16-bit TIFF reader, the decode-from-memory fallback).
     // Empty for a file that cannot be read. Touches no image and no settings, so any thread may
     // call it; allocation failures and the libraries' exceptions end as an empty result.
-    static cv::Mat readPictureFile(const QString& path, qint64 maxPixelBytes);
-    // The same read, saying why nothing was read in `refusal` (for the user, in the words every
-    // road uses: not a regular file, damaged and why, too large for the memory left); empty on
-    // success.
-    static cv::Mat readPictureFile(const QString& path, qint64 maxPixelBytes, QString* refusal);
+    // `refusal`, when given, receives why nothing was read (for the user, in the words every road
+    // uses: not a regular file, damaged and why, too large for the memory left); empty on success.
+    static cv::Mat readPictureFile(const QString& path, qint64 maxPixelBytes, QString* refusal = nullptr);
     // Why a regular file no decoder explained gives no pixels: that it is empty, or that its
     // pixels cannot be read.
     static QString emptyOrUnreadable(const QString& path);

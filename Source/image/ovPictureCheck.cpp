@@ -73,10 +73,7 @@ private:
 
 // --- JPEG
 
-// Scans a progressive JPEG is coded in at most. Encoders write about ten (one for each band of
-// coefficients and each refinement of them); every scan makes the decoder go through the whole
-// picture again, so a small file of tens of thousands of scans holds it for minutes.
-constexpr int kMaxJpegScans = 256;
+using ovPictureCheck::kMaxJpegScans;
 
 struct JpegErrors
 {

@@ -19,6 +19,12 @@ class QFile;
 // or grey with alpha, pictures stored in another orientation) are only checked and are then
 // read by OpenCV.
 namespace ovPictureCheck {
+// Scans a progressive JPEG is coded in at most, wherever it is kept (a file of its own, or a
+// DICOM frame). Encoders write about ten (one for each band of coefficients and each refinement
+// of them); every scan makes the decoder go through the whole picture again, so a small file of
+// tens of thousands of scans holds it for minutes.
+constexpr int kMaxJpegScans = 256;
+
 enum class Damage
 {
     None,        // sound, or a format these checks do not cover

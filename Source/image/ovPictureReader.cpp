@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include "base/ovLog.h"
 #include "image/ovDicomFile.h"
@@ -198,15 +199,41 @@ qint64 decodingBytes(const ovImageHeader& header, qint64 fileSize)
                                                                   : pixels + buffered;
 }
 
+qint64 saturatingSum(qint64 a, qint64 b)
+{
+    return a > std::numeric_limits<qint64>::max() - b ? std::numeric_limits<qint64>::max() : a + b;
+}
+
+// One channel of `pixels`, as a board is judged on it: grey pixels as they are (no copy), colour
+// made grey; none of pixels of another number of channels.
+cv::Mat greyOf(const cv::Mat& pixels)
+{
+    cv::Mat grey;
+    switch (pixels.channels())
+    {
+    case 1:
+        return pixels;
+    case 3:
+        cv::cvtColor(pixels, grey, cv::COLOR_BGR2GRAY);
+        break;
+    case 4:
+        cv::cvtColor(pixels, grey, cv::COLOR_BGRA2GRAY);
+        break;
+    default:
+        break;
+    }
+    return grey;
+}
+
 // The pixels of the file open on `file` (unbuffered, read from its start); `damage` receives why
 // a file whose data are not all there, or not sound, gives none.
-cv::Mat decode(QFile& file, const QString& path, qint64 maxPixelBytes, QString* damage)
+cv::Mat decode(QFile& file, const QString& path, bool dicomByName, qint64 maxPixelBytes, QString* damage)
 {
     if (!file.seek(0))
         return cv::Mat();
     // DICOM is known by what the file holds, whatever its name, and read by DCMTK with its checks
     // alone: no other decoder is ever given it, by name or from memory.
-    if (ovDicomFile::looksLikeDicom(file.read(132)))
+    if (ovDicomFile::looksLikeDicom(file.read(132)) || dicomByName)
     {
         cv::Mat pixels;
         const ovDicomFile::Status status =
@@ -326,7 +353,10 @@ void readOpen(QFile& file, const ovPictureReader::Request& request, bool haveHea
     // While the pixels are decoded, the file's bytes are held beside them: that is the peak of the
     // read, weighed whole. The bytes are let go before the picture is drawn, so what showing
     // takes is weighed without them.
-    const qint64 decoding = decodingBytes(header, file.size());
+    qint64 decoding = decodingBytes(header, file.size());
+    // The grey copy of colour pixels is made beside them.
+    if (request.what == ovPictureReader::What::Grey && header.channels > 1 && header.isValid())
+        decoding = saturatingSum(decoding, qint64(header.width) * header.height * header.bytesPerSample);
     const qint64 weighed =
         request.weigh == ovPictureReader::Weigh::Shown ? std::max(header.displayBytes(), decoding) : decoding;
     // Drawn from the one allowance of the whole process before anything is allocated, and given
@@ -355,7 +385,7 @@ void readOpen(QFile& file, const ovPictureReader::Request& request, bool haveHea
     QString damage;
     try
     {
-        result.pixels = decode(file, path, left, &damage);
+        result.pixels = decode(file, path, request.dicomByName, left, &damage);
     }
     catch (const std::bad_alloc&)
     {
@@ -371,7 +401,10 @@ void readOpen(QFile& file, const ovPictureReader::Request& request, bool haveHea
         result.pixels.release();
         result.refusal = damage;
         result.damaged = true;
+        return;
     }
+    if (request.what == ovPictureReader::What::Grey)
+        result.pixels = greyOf(result.pixels);
 }
 } // namespace
 

@@ -27,6 +27,13 @@ enum class Weigh
     Shown   // the pixels and what showing them takes beside (ovImageHeader::displayBytes)
 };
 
+// What is read of the picture.
+enum class What
+{
+    Pixels, // its pixels as the file holds them
+    Grey    // one channel: colour made grey as a board is judged on it (the pixels of grey files as they are)
+};
+
 struct Request
 {
     QString path;
@@ -37,16 +44,21 @@ struct Request
     // Set by the caller to give the read up while it waits for its turn at the allowance.
     const std::atomic<bool>* givenUp = nullptr;
     Weigh weigh = Weigh::Pixels;
+    What what = What::Pixels;
     // A picture past the allowance is still looked through for damage, without its pixels: a
     // damaged file is refused as damaged whatever the memory.
     bool lookThroughWhenTooLarge = false;
     // A ".raw" file is read as the 16-bit samples its name gives the size of (an image's own
     // file); otherwise it is one more file of no known format.
     bool rawByName = false;
+    // The file is DICOM by its name as well (a ".dcm" file taken as DICOM): whatever it holds is
+    // given to DCMTK alone, and refused in DICOM's words when DCMTK cannot read it.
+    bool dicomByName = false;
 };
 
 struct Result
 {
+    // As asked: for What::Grey one channel (a grey file's own buffer, never a copy).
     cv::Mat pixels;
     // What the file's header says; invalid when no header could be read.
     ovImageHeader header;

@@ -855,6 +855,7 @@ bool ovRibbon_PCBInspection::readImageAsGray(const QString& path, cv::Mat& out)
     request.allowance = ovMemoryManager::allowanceBytes();
     request.weigh = ovPictureReader::Weigh::Shown;
     request.rawByName = true;
+    request.what = ovPictureReader::What::Grey;
     const ovPictureReader::Result read = ovPictureReader::read(request);
     if (read.pixels.empty())
     {
@@ -868,13 +869,12 @@ bool ovRibbon_PCBInspection::readImageAsGray(const QString& path, cv::Mat& out)
         ovLog::log(text, 2);
         return false;
     }
-    // Grey already: the pixels just read are no one else's, and need no copy.
-    if (read.pixels.channels() == 1 && ovImage::isDrawnType(read.pixels.type()))
-    {
-        out = read.pixels;
-        return true;
-    }
-    return greyOf(read.pixels, out);
+    // Held pixels (floating point) are no grey the inspection works on. The pixels just read are
+    // no one else's, and need no copy.
+    if (!ovImage::isDrawnType(read.pixels.type()))
+        return false;
+    out = read.pixels;
+    return true;
 }
 
 bool ovRibbon_PCBInspection::greyOf(const cv::Mat& pixels, cv::Mat& out)

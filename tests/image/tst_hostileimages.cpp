@@ -706,12 +706,18 @@ private slots:
         cv::Mat out;
         QCOMPARE(ovDicomFile::read(path, out, 64 * 64 * 2), ovDicomFile::TooLarge);
         QVERIFY(out.empty());
-        // Through the image manager: the guard less what the program already takes.
+        // Through the image manager: the guard less what the program already takes. Told with
+        // the figures, as every picture too large for the memory left is, and counted as a
+        // shortage of memory (a remote request answers it as one).
         peers->memoryKB = ovMemoryManager::guardKB() - 8;
         ovLogCatcher log;
+        const int refusals = ovMemoryManager::refusals();
         QVERIFY(m->loadDicomImages({path}).isEmpty());
-        QVERIFY(log.has(QStringLiteral("Image not loaded [%1]: its picture is too large for the memory left").arg(path),
-                        2));
+        QCOMPARE(ovMemoryManager::refusals(), refusals + 1);
+        QVERIFY2(log.hasPrefix(QStringLiteral("Image not loaded [%1]: its 64 x 64 pixels need ").arg(path), 2),
+                 qPrintable(log.texts.join(QLatin1Char('\n'))));
+        QVERIFY(log.texts.join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("more than the 8 KB left below the memory limit")));
         peers->memoryKB = 1000;
         const QList<ovImage*> loaded = m->loadDicomImages({path});
         QCOMPARE(loaded.size(), 1);

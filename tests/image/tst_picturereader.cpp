@@ -1270,6 +1270,19 @@ private slots:
             QTest::newRow("dicom claiming 100,000 frames")
                 << "a.dcm" << ovTest::savedDicom(file, EXS_LittleEndianExplicit, scratch()) << fragments;
         }
+        // A JPEG frame inside DICOM is held to the scans a JPEG file is.
+        QTest::newRow("progressive jpeg dicom of 300 scans")
+            << "a.dcm"
+            << ovTest::jpegInDicom(ovTest::progressiveJpegOfScans(board, 300), board.rows, board.cols,
+                                   EXS_JPEGProcess10_12, scratch())
+            << tooMuch;
+        QTest::newRow("progressive jpeg dicom of 257 scans, named .png")
+            << "a.png"
+            << ovTest::jpegInDicom(ovTest::progressiveJpegOfScans(board, 257), board.rows, board.cols,
+                                   EXS_JPEGProcess10_12, scratch())
+            << tooMuch;
+        QTest::newRow("progressive jpeg of 257 scans")
+            << "a.jpg" << ovTest::progressiveJpegOfScans(board, 257) << tooMuch;
         const QString shortTable = ovDicomFile::refusal(ovDicomFile::ShortTable);
         QTest::newRow("palette of 16-bit entries claiming 256, holding 16")
             << "a.dcm" << ovTest::paletteDicom(scratch(), 30, 40, 256, 16) << shortTable;
@@ -1293,6 +1306,32 @@ private slots:
         ovImage image(file);
         QVERIFY(!image.reloadFromFile());
         QVERIFY2(image.displayProblem().startsWith(told), qPrintable(image.displayProblem()));
+    }
+
+    // A JPEG frame inside DICOM of as many scans as a JPEG file may have is read, with the pixels
+    // the same JPEG gives as a file of its own.
+    void jpegDicomOfFewScansIsRead_data()
+    {
+        QTest::addColumn<int>("scans");
+        QTest::newRow("200 scans") << 200;
+        QTest::newRow("256 scans") << 256;
+    }
+    void jpegDicomOfFewScansIsRead()
+    {
+        QFETCH(int, scans);
+        const cv::Mat board = greyBoard(90, 120, CV_8UC1);
+        const QByteArray jpeg = ovTest::progressiveJpegOfScans(board, scans);
+        const QString alone = path(QStringLiteral("scans/alone.jpg"));
+        const QString wrapped = path(QStringLiteral("scans/wrapped.dcm"));
+        QVERIFY(ovTest::writeFile(alone, jpeg));
+        QVERIFY(ovTest::writeFile(wrapped,
+                                  ovTest::jpegInDicom(jpeg, board.rows, board.cols, EXS_JPEGProcess10_12, scratch())));
+        QString refusal;
+        const cv::Mat expected = ovImage::readPictureFile(alone, kPlenty, &refusal);
+        QVERIFY2(!expected.empty(), qPrintable(refusal));
+        const cv::Mat read = ovImage::readPictureFile(wrapped, kPlenty, &refusal);
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+        QVERIFY(ovTest::sameMat(read, expected));
     }
 
     // A palette-colour DICOM file whose tables hold what they claim shows the colours they give.

@@ -243,6 +243,18 @@ QList<Sample> samples()
                  true, QStringLiteral("its 96 x 64 pixels need"), true, 150 * 1024});
     list.append({QStringLiteral("inflates-1200-mb-after.dicom"), ovTest::deflatedDicomInflatingTo(64, 96, 1200, false),
                  false, true, QStringLiteral("its 96 x 64 pixels need"), true, 150 * 1024});
+    // A ".dcm" name is read by the same reader: the same figures when memory is short, the same
+    // bound on the scans of its JPEG frame.
+    list.append({QStringLiteral("inflates-1200-mb.dcm"), ovTest::deflatedDicomInflatingTo(64, 96, 1200, true), false,
+                 true, QStringLiteral("its 96 x 64 pixels need"), true, 150 * 1024});
+    list.append({QStringLiteral("scans-300.dcm"),
+                 ovTest::jpegInDicom(ovTest::progressiveJpegOfScans(board8, 300), board8.rows, board8.cols,
+                                     EXS_JPEGProcess10_12, scratch),
+                 true, true, QString(), true});
+    list.append({QStringLiteral("scans-200.dcm"),
+                 ovTest::jpegInDicom(ovTest::progressiveJpegOfScans(board8, 200), board8.rows, board8.cols,
+                                     EXS_JPEGProcess10_12, scratch),
+                 true, false, QString(), true});
     list.append({QStringLiteral("scans-316.jpg"), ovTest::progressiveJpeg(board8, 4), false, true, QString(), true});
     cv::Mat colour8;
     cv::cvtColor(board8, colour8, cv::COLOR_GRAY2BGR);
@@ -451,7 +463,7 @@ void tst_pictureroads::initTestCase()
     QVERIFY(m_tab);
     QVERIFY(road::showDock(QStringLiteral("cb_showTemplate"), QStringLiteral("ovDock_Templates")));
     m_samples = samples();
-    QCOMPARE(m_samples.size(), 27);
+    QCOMPARE(m_samples.size(), 30);
     for (const Sample& sample : qAsConst(m_samples))
         QVERIFY2(!sample.bytes.isEmpty(), qPrintable(sample.name));
 }
@@ -1002,7 +1014,8 @@ void tst_pictureroads::refusedFilesAreAnsweredAlike_data()
                                                           {"loop.png", "a link that leads back to itself"},
                                                           {"loop-of-two.dcm", "a link that leads back to itself"},
                                                           {"cut-while-read.png", "it changed while it was read"},
-                                                          {"cut-while-read.dicom", "it changed while it was read"}};
+                                                          {"cut-while-read.dicom", "it changed while it was read"},
+                                                          {"cut-while-read.dcm", "it changed while it was read"}};
     const QList<QPair<const char*, int>> commands = {{"100", ovRemote::AddImage},
                                                      {"101", ovRemote::AddImageWithTemplate},
                                                      {"112", ovRemote::AddImageWithCalibration},
@@ -1065,8 +1078,8 @@ void tst_pictureroads::refusedFilesAreAnsweredAlike()
         // Sound when the request comes; cut once its header has been weighed, as a line writing
         // the next board over it cuts it.
         const cv::Mat board = ovTest::makeRamp(120, 160, CV_16UC1, 300, 60000);
-        QVERIFY(ovTest::writeFile(path, name.endsWith(QLatin1String(".dicom")) ? dicomOf(board, "MONOCHROME2")
-                                                                               : ovTest::encoded(".png", board)));
+        QVERIFY(ovTest::writeFile(path, !name.endsWith(QLatin1String(".png")) ? dicomOf(board, "MONOCHROME2")
+                                                                              : ovTest::encoded(".png", board)));
         ovPictureReader::setBeforeDataRead([path](const QString& read) {
             if (read == path)
                 QFile(path).resize(1000);

@@ -114,6 +114,59 @@ inline QByteArray progressiveJpeg(const cv::Mat& pixels, int refinements)
     });
 }
 
+// A progressive JPEG of `pixels` (grey or blue-green-red) coded in exactly `scans` scans (at least
+// 1 + 63 per component, at most 1 + 11 x 63 per component): one DC scan, then each AC coefficient
+// of each component alone, in a first scan and as many scans refining it bit by bit as it takes.
+inline QByteArray progressiveJpegOfScans(const cv::Mat& pixels, int scans)
+{
+    std::vector<jpeg_scan_info> script;
+    return compressedJpeg(pixels, [&script, scans](jpeg_compress_struct& info) {
+        jpeg_set_defaults(&info);
+        jpeg_set_quality(&info, 90, TRUE);
+        const int components = info.num_components;
+        jpeg_scan_info dc = {};
+        dc.comps_in_scan = components;
+        for (int c = 0; c < components; ++c)
+            dc.component_index[c] = c;
+        script.push_back(dc);
+        const int bands = components * 63;
+        for (int band = 0; band < bands; ++band)
+        {
+            // Scans of this band: the first and its refinements.
+            const int own = (scans - 1) / bands + (band < (scans - 1) % bands ? 1 : 0);
+            const int refinements = own - 1;
+            jpeg_scan_info ac = {};
+            ac.comps_in_scan = 1;
+            ac.component_index[0] = band / 63;
+            ac.Ss = 1 + band % 63;
+            ac.Se = ac.Ss;
+            ac.Ah = 0;
+            ac.Al = refinements;
+            script.push_back(ac);
+            for (int bit = refinements; bit > 0; --bit)
+            {
+                ac.Ah = bit;
+                ac.Al = bit - 1;
+                script.push_back(ac);
+            }
+        }
+        info.scan_info = script.data();
+        info.num_scans = int(script.size());
+    });
+}
+
+// A DICOM file of the JPEG transfer syntax `syntax` whose one frame is `jpeg`, a grey picture of
+// `rows` x `columns` of 8 bits (written through `scratch`, a file name that may be overwritten).
+inline QByteArray jpegInDicom(const QByteArray& jpeg, int rows, int columns, E_TransferSyntax syntax,
+                              const QString& scratch)
+{
+    DcmFileFormat file;
+    describeGrey(file.getDataset(), Uint16(rows), Uint16(columns), 8, "MONOCHROME2");
+    if (!putJpegFrame(file.getDataset(), jpeg, syntax))
+        return QByteArray();
+    return savedDicom(file, syntax, scratch);
+}
+
 // `png` with `count` empty private chunks (each with its sound checksum) after its header chunk.
 inline QByteArray pngWithEmptyChunks(const QByteArray& png, int count)
 {

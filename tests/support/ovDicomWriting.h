@@ -81,7 +81,7 @@ inline bool codeAs(DcmDataset* ds, E_TransferSyntax xfer)
 
 // A JPEG stream as the one frame of the pixel data (behind an empty offset table), as it stands
 // in a file of the JPEG baseline syntax; padded to an even length. False when DCMTK refuses it.
-inline bool putJpegFrame(DcmDataset* ds, QByteArray jpeg)
+inline bool putJpegFrame(DcmDataset* ds, QByteArray jpeg, E_TransferSyntax syntax = EXS_JPEGProcess1)
 {
     if (jpeg.size() % 2)
         jpeg.append(char(0));
@@ -94,7 +94,7 @@ inline bool putJpegFrame(DcmDataset* ds, QByteArray jpeg)
         return false;
     }
     auto* pixelData = new DcmPixelData(DCM_PixelData);
-    pixelData->putOriginalRepresentation(EXS_JPEGProcess1, nullptr, sequence);
+    pixelData->putOriginalRepresentation(syntax, nullptr, sequence);
     ds->insert(pixelData);
     return true;
 }

@@ -56,37 +56,11 @@ cv::Mat ovbBatchRun::readGreyPicture(const QString& path, QString* cause)
     request.path = path;
     request.weigh = ovPictureReader::Weigh::Shown;
     request.rawByName = true;
+    request.what = ovPictureReader::What::Grey;
     const ovPictureReader::Result read = ovPictureReader::read(request);
-    const cv::Mat& pixels = read.pixels;
-    if (pixels.empty())
-    {
-        if (cause)
-            *cause = read.refusal.isEmpty() ? ovImage::emptyOrUnreadable(path) : read.refusal;
-        return cv::Mat();
-    }
-    cv::Mat out;
-    try
-    {
-        switch (pixels.channels())
-        {
-        case 1:
-            out = pixels; // the read's buffer is ours, no copy
-            break;
-        case 3:
-            cv::cvtColor(pixels, out, cv::COLOR_BGR2GRAY);
-            break;
-        case 4:
-            cv::cvtColor(pixels, out, cv::COLOR_BGRA2GRAY);
-            break;
-        default:
-            break;
-        }
-    }
-    catch (const cv::Exception&)
-    {
-        out.release();
-    }
-    return out;
+    if (read.pixels.empty() && cause)
+        *cause = read.refusal.isEmpty() ? ovImage::emptyOrUnreadable(path) : read.refusal;
+    return read.pixels;
 }
 
 bool ovbBatchRun::start(const QVector<Job>& jobs, QSettings* config, ovbBatch::Counters* counters)
