@@ -1,5 +1,6 @@
 #include "reports/ovWidget_ImageReport.h"
 
+#include "base/ovExecutor.h"
 #include "base/ovFlowLayout.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
@@ -41,7 +42,6 @@
 #include <QTemporaryFile>
 #include <QTextEdit>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 namespace {
 const char* const kOpenPdfKey = "REM_WIR_OpenPDF";
@@ -654,13 +654,19 @@ void ovWidget_ImageReport::slotPDF()
     btn_pdf->setEnabled(false);
     m_pdfTarget = file;
     const std::function<bool(const QString&)> check = pdfCheck();
-    m_pdfCheck->setFuture(QtConcurrent::run([partName, file, check] { return finishPdf(partName, file, check); }));
+    // The file is put in place even when the program ends meanwhile: its pool finishes what it
+    // was given.
+    static const std::shared_ptr<ovWorkPool> files = ovExecutor::instance()->makePool(
+        QStringLiteral("report files"), 1, ovExecutor::Stage::Stores, ovWorkPool::Queued::Finish);
+    m_pdfCheck->setFuture(files->run([partName, file, check] { return finishPdf(partName, file, check); }));
 }
 
 void ovWidget_ImageReport::slotPdfChecked()
 {
     btn_pdf->setEnabled(true);
-    pdfWritten(m_pdfTarget, m_pdfCheck->result());
+    // Refused when the program's end had begun: not written.
+    const QFuture<bool> done = m_pdfCheck->future();
+    pdfWritten(m_pdfTarget, done.resultCount() > 0 && done.result());
 }
 
 void ovWidget_ImageReport::pdfWritten(const QString& file, bool written)
