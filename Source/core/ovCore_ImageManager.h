@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "core/ovCore_CalledBy.h"
 
 class ovImage;
+class ovImageHeader;
 class ovMTBase;
 class ovSceneBase;
 class ovSettings;
@@ -371,6 +373,10 @@ public:
     // drawn beside the window either way.
     void openImageFileAside(const QString& path);
     ovImage* loadVImage(const QString& path, bool loadAsNew);
+    // An image of a file read beside the window (the library's import): listed from the header
+    // read there, `stamp` taken before that read (ovImageFileStamp::of), the file not opened
+    // again; refused as loadVImage refuses.
+    ovImage* listReadImage(const QString& path, const ovImageHeader& header, const QVariantList& stamp);
     // A picture file an import refused as unreadable (damaged, no regular file, missing): the log
     // says so in the words every road uses, and the watches below learn the file and why.
     void reportRefusedImage(const QString& path, const QString& cause);
@@ -645,6 +651,11 @@ protected:
 
 private:
     bool qualifies(const ovImage* image) const;
+    // A path that holds no regular file is refused as every import refuses it (logged, noted).
+    bool refusedAsNoFile(const QString& path);
+    // Lists the image of a file from its header (read already), or refuses it (damaged, past
+    // the memory guard) and deletes it.
+    ovImage* listFromHeader(ovImage* image, bool loadAsNew);
     // A file whose reading threw (no memory, a library's exception): logged as a failed import.
     static void reportFailedImport(const QString& path, const std::exception& e);
     // Reads the image an import is about to show. Images at the end of the list that cannot be

@@ -267,23 +267,43 @@ void ovCore_ImageManager::registerImage(ovImage* image)
 
 ovImage* ovCore_ImageManager::loadVImage(const QString& path, bool loadAsNew)
 {
+    if (refusedAsNoFile(path))
+        return nullptr;
+    const double m = logMemoryUsage(QString(), -1);
+    ovImage* image = new ovImage(path);
+    logMemoryUsage(QStringLiteral("IM:loadVImage"), static_cast<int>(m));
+    return listFromHeader(image, loadAsNew);
+}
+
+ovImage* ovCore_ImageManager::listReadImage(const QString& path, const ovImageHeader& header, const QVariantList& stamp)
+{
+    if (refusedAsNoFile(path))
+        return nullptr;
+    return listFromHeader(new ovImage(path, header, stamp), false);
+}
+
+bool ovCore_ImageManager::refusedAsNoFile(const QString& path)
+{
     const ovRegularFile::Error kind = ovRegularFile::check(path);
     if (kind == ovRegularFile::Error::Missing)
     {
         ovLog::log(tr("File [%1] is not exist").arg(path), 2);
         noteRefusedImage(path, fileKindCause(path));
-        return nullptr;
+        return true;
     }
     if (ovRegularFile::holdsNoFile(kind))
     {
         ovLog::log(ovRegularFile::message(path, kind), 2);
         noteRefusedImage(path, fileKindCause(path));
-        return nullptr;
+        return true;
     }
-    const double m = logMemoryUsage(QString(), -1);
-    ovImage* image = new ovImage(path);
-    logMemoryUsage(QStringLiteral("IM:loadVImage"), static_cast<int>(m));
-    // Only the header is read here. A picture that, shown, would need more than the whole memory
+    return false;
+}
+
+ovImage* ovCore_ImageManager::listFromHeader(ovImage* image, bool loadAsNew)
+{
+    const QString path = image->fullPath();
+    // Only the header is read. A picture that, shown, would need more than the whole memory
     // guard can never be shown: it is refused now rather than listed (one that only needs more
     // than is left at the moment stays listed and is weighed again when it is shown).
     const ovImageHeader& header = image->fileHeader();

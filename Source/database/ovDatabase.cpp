@@ -129,24 +129,12 @@ bool thumbnailFromFile(const QString& file, const QString& target, qint64 guardB
     request.path = file;
     request.allowance = guardBytes;
     request.givenUp = stop;
-    cv::Mat bgra;
-    try
-    {
-        // Header, check and pixels in one read of the file.
-        const cv::Mat pixels = ovPictureReader::read(request).pixels;
-        if (pixels.empty())
-            return false;
-        *size = QSize(pixels.cols, pixels.rows);
-        if (ovImageRender::renderThumbnail(pixels, kThumbnailWidth, kThumbnailHeight, bgra) != ovImageRender::Ok)
-            return false;
-    }
-    catch (const std::exception& e)
-    {
-        qCDebug(lcLibrary) << "no thumbnail of" << file << e.what();
+    // Header, check and pixels in one read of the file.
+    const cv::Mat pixels = ovPictureReader::read(request).pixels;
+    if (pixels.empty())
         return false;
-    }
-    const QImage picture(bgra.data, bgra.cols, bgra.rows, static_cast<int>(bgra.step), QImage::Format_RGB32);
-    return saveThumbnail(target, picture);
+    *size = QSize(pixels.cols, pixels.rows);
+    return saveThumbnail(target, ovDatabase::thumbnailOf(pixels));
 }
 
 QString folderOf(const QString& path)
@@ -1290,9 +1278,49 @@ bool ovDatabase::writeThumbnail(const QString& uuid, const QImage& picture)
     return saveThumbnail(thumbnailPath(uuid), picture);
 }
 
+QImage ovDatabase::thumbnailOf(const cv::Mat& pixels)
+{
+    cv::Mat bgra;
+    try
+    {
+        if (pixels.empty() ||
+            ovImageRender::renderThumbnail(pixels, kThumbnailWidth, kThumbnailHeight, bgra) != ovImageRender::Ok)
+            return QImage();
+    }
+    catch (const std::exception& e)
+    {
+        qCDebug(lcLibrary) << "no thumbnail drawn:" << e.what();
+        return QImage();
+    }
+    // A copy: the drawn pixels go with this call.
+    return QImage(bgra.data, bgra.cols, bgra.rows, static_cast<int>(bgra.step), QImage::Format_RGB32).copy();
+}
+
+void ovDatabase::giveThumbnail(const QString& uuid, const QImage& picture)
+{
+    if (!uuid.isEmpty() && !picture.isNull())
+        m_givenThumbnails.insert(uuid, picture);
+}
+
+void ovDatabase::writeThumbnailAside(const QString& uuid, const QString& fullPath, const QImage& picture)
+{
+    const QString target = thumbnailPath(uuid);
+    m_thumbnailWorker->start([this, uuid, fullPath, target, picture] {
+        const bool written = saveThumbnail(target, picture);
+        QMetaObject::invokeMethod(
+            this, [this, uuid, fullPath, written] { thumbnailMade(uuid, fullPath, QSize(), written); },
+            Qt::QueuedConnection);
+    });
+}
+
 void ovDatabase::slotAddVImages(QList<ovImage*>& images)
 {
     addImages(images);
+    // Thumbnails given with these images are theirs alone: taken now whatever becomes of them.
+    QHash<QString, QImage> given;
+    for (ovImage* image : images)
+        if (image && m_givenThumbnails.contains(image->id()))
+            given.insert(image->id(), m_givenThumbnails.take(image->id()));
     // A first thumbnail, so the library shows a picture before anyone captured the view of the
     // image; a remote task's images are not held up for it.
     if (ovCore_ImageManager::instance()->isRemoteTaskRunning())
@@ -1302,7 +1330,7 @@ void ovDatabase::slotAddVImages(QList<ovImage*>& images)
     QList<QPointer<ovImage>> pending;
     for (ovImage* image : images)
         pending << image;
-    QTimer::singleShot(0, this, [this, pending] {
+    QTimer::singleShot(0, this, [this, pending, given] {
         for (ovImage* image : pending)
         {
             const QString file = image ? thumbnailPath(image->id()) : QString();
@@ -1310,10 +1338,14 @@ void ovDatabase::slotAddVImages(QList<ovImage*>& images)
             if (file.isEmpty() || QFile::exists(file) || image->isRefusedForMemory() ||
                 value(image->fullPath(), QStringLiteral("uuid")).toString() != image->id())
                 continue;
-            // An image shown gives its picture; the others are not read for it (an import of
-            // many large pictures must not decode them all): their thumbnails come from their
-            // files, one at a time, off the GUI thread.
-            if (image->isDisplayReady())
+            // An image shown gives its picture, an import that decoded the file gave its
+            // thumbnail; the others are not read for it (an import of many large pictures must
+            // not decode them all): their thumbnails come from their files, one at a time, off the
+            // GUI thread.
+            const QImage drawn = given.value(image->id());
+            if (!drawn.isNull())
+                writeThumbnailAside(image->id(), image->fullPath(), drawn);
+            else if (image->isDisplayReady())
                 writeThumbnail(image->id(), image->pixmap().toImage());
             else
                 makeThumbnailFromFile(image->id(), image->fullPath());

@@ -3,6 +3,7 @@
 #include "base/ovExecutor.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QHash>
 #include <QObject>
 #include <QPair>
@@ -16,6 +17,10 @@
 #include <memory>
 
 #include "database/ovStoreFile.h"
+
+namespace cv {
+class Mat;
+}
 
 class QAction;
 class QImage;
@@ -190,6 +195,12 @@ public:
     bool updateVerdict(ovImage* image);
     // Writes the image's thumbnail from a picture of it (stretched to 200 x 150).
     bool writeThumbnail(const QString& uuid, const QImage& picture);
+    // The thumbnail of a picture's pixels, as the library shows it; null when they cannot be
+    // drawn. Any thread.
+    static QImage thumbnailOf(const cv::Mat& pixels);
+    // A thumbnail made where the image's file was read (an import that decoded it beside the
+    // window): written for the image once it is recorded, instead of reading its file again.
+    void giveThumbnail(const QString& uuid, const QImage& picture);
 
     // --- the library window
     // The window the store answers; the store does not own it.
@@ -264,6 +275,8 @@ private:
     // picture at a time; the pixels are dropped once the thumbnail is written.
     void makeThumbnailFromFile(const QString& uuid, const QString& fullPath);
     void thumbnailMade(const QString& uuid, const QString& fullPath, QSize size, bool written);
+    // Writes a thumbnail already drawn, off the GUI thread.
+    void writeThumbnailAside(const QString& uuid, const QString& fullPath, const QImage& picture);
 
     ovDatabase_MainUI* m_window = nullptr;
     QSqlDatabase m_db;
@@ -285,6 +298,8 @@ private:
     QList<ovLibraryEdit> m_written;
     std::unique_ptr<ovKeptJournal> m_journal;
     QHash<QString, std::shared_ptr<ovLibraryImageRecord>> m_records;
+    // Thumbnails given with images not recorded yet, by UUID.
+    QHash<QString, QImage> m_givenThumbnails;
     // One worker for thumbnails made from files, so that at most one decoded picture is held.
     std::shared_ptr<std::atomic<bool>> m_stopThumbnails = std::make_shared<std::atomic<bool>>(false);
     // One thumbnail at a time; the program's end stops it as this store's destruction does.

@@ -7,8 +7,9 @@
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "core/ovCore_ImageManagerPeers.h"
-#include "image/ovDicomFile.h"
+#include "database/ovDatabase.h"
 #include "image/ovImage.h"
+#include "image/ovImageFileStamp.h"
 #include "image/ovPictureReader.h"
 #include "platform/ovRegularFile.h"
 
@@ -26,36 +27,41 @@ ovLibraryImport::~ovLibraryImport()
     m_pool.waitForDone();
 }
 
-namespace {
-bool isDicom(const QString& path)
+ovLibraryImport::Checked ovLibraryImport::check(const QString& path, qint64 guardBytes, const std::atomic<bool>* stop)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && ovDicomFile::looksLikeDicom(file.read(132));
-}
-} // namespace
-
-QString ovLibraryImport::refusalOf(const QString& path, qint64 guardBytes)
-{
+    Checked checked;
+    checked.path = path;
     // A pipe or a device is never opened: reading one could wait for ever.
-    const QString kind = ovCore_ImageManager::fileKindCause(path);
-    if (!kind.isEmpty())
-        return kind;
+    checked.refusal = ovCore_ImageManager::fileKindCause(path);
+    if (!checked.refusal.isEmpty())
+        return checked;
+    checked.stamp = ovImageFileStamp::of(path);
+    checked.header = ovPictureReader::readHeader(path);
     // A picture that could never be shown within the memory guard is left to the image manager,
     // which refuses it for memory in the words of every road (and the one warning box).
-    const ovImageHeader header = ovPictureReader::readHeader(path);
-    if (header.isValid() && !header.isDamaged() && header.displayBytes() > guardBytes)
-        return QString();
-    // The reader's own check: the data looked through for damage without decoding pixels to keep
-    // (an allowance of nothing). A DICOM's frames are only checked by decoding them, within the
-    // memory the process has left (drawn from the one allowance, given back at once).
+    if (checked.header.isValid() && !checked.header.isDamaged() && checked.header.displayBytes() > guardBytes)
+        return checked;
+    // The reader's own check, on the file kept open since its header was read.
     ovPictureReader::Request request;
     request.path = path;
-    request.allowance = isDicom(path) ? guardBytes : 0;
+    request.allowance = guardBytes;
     request.lookThroughWhenTooLarge = true;
+    request.givenUp = stop;
     const ovPictureReader::Result read = ovPictureReader::read(request);
+    if (read.givenUp)
+    {
+        checked.givenUp = true;
+        return checked;
+    }
+    if (read.header.isValid())
+        checked.header = read.header;
     if (read.damaged || (read.pixels.empty() && !read.tooLarge))
-        return read.refusal.isEmpty() ? ovImage::emptyOrUnreadable(path) : read.refusal;
-    return QString();
+    {
+        checked.refusal = read.refusal.isEmpty() ? ovImage::emptyOrUnreadable(path) : read.refusal;
+        return checked;
+    }
+    checked.thumbnail = ovDatabase::thumbnailOf(read.pixels);
+    return checked;
 }
 
 bool ovLibraryImport::start(const QStringList& files)
@@ -86,15 +92,17 @@ bool ovLibraryImport::start(const QStringList& files)
         for (int i = 0; i < files.size() && !stop->load(); ++i)
         {
             const QString& path = files.at(i);
-            const QString refusal = refusalOf(path, guardBytes);
-            if (refusal.isEmpty())
+            Checked checked = check(path, guardBytes, stop.get());
+            if (checked.givenUp)
+                return;
+            if (checked.refusal.isEmpty())
             {
-                batch.sound << path;
+                batch.sound << std::move(checked);
             }
             else
             {
                 batch.refused << path;
-                batch.causes << refusal;
+                batch.causes << checked.refusal;
             }
             batch.done = i + 1;
             batch.last = batch.done == files.size();
@@ -137,14 +145,17 @@ void ovLibraryImport::take(quint64 run, const Batch& batch)
                    0);
     }
     QList<ovImage*> listed;
-    for (const QString& path : batch.sound)
+    ovDatabase* library = ovDatabase::instance();
+    for (const Checked& checked : batch.sound)
     {
-        // Listed from its header, as every import lists a picture it does not show; the image
-        // manager keeps its key and display name from the library when it has them.
-        if (ovImage* image = manager->loadVImage(path, false))
+        // Listed from the header read beside the window, as every import lists a picture it does
+        // not show; the image manager keeps its key and display name from the library when it has
+        // them. The thumbnail drawn there goes with it, so the file is not read again for it.
+        if (ovImage* image = manager->listReadImage(checked.path, checked.header, checked.stamp))
         {
             listed << image;
             m_imported << image->fullPath();
+            library->giveThumbnail(image->id(), checked.thumbnail);
         }
     }
     // One batch, one announcement: the image list takes the images together and the library

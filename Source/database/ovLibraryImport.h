@@ -1,18 +1,23 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
 #include <QObject>
 #include <QStringList>
 #include <QThreadPool>
+#include <QVariantList>
 
 #include <atomic>
 #include <memory>
 
 #include "core/ovCore_ImageManager.h"
+#include "image/ovImageHeader.h"
 
 // The image library's Import Images of any number of files, the window answering throughout:
-// beside it each chosen file is looked through for damage by the picture reader (its header and
-// data, without keeping pixels); on the window's thread the sound ones become images of the image
-// list in batches, each batch recorded in the library in one transaction. Refused files are
+// beside it each chosen file is read once by the picture reader (its header, and its data decoded
+// to check it and draw its thumbnail, the pixels not kept); on the window's thread the sound ones
+// become images of the image list from what was read, in batches, each batch recorded in the
+// library in one transaction, without the file being opened again. Refused files are
 // collected with their causes and told once the import ends (sigImportEnded), with one summary
 // line in the log; progress is told per batch, and cancel stops it between batches.
 class ovLibraryImport : public QObject
@@ -33,11 +38,28 @@ public:
     // Where the files are looked through (one thread).
     QThreadPool* pool() { return &m_pool; }
 
-    // Why the file cannot be imported (not a regular file, empty, damaged: the reader's words);
-    // empty for a sound picture, and for one whose header claims more than `guardBytes` to show
-    // (the image manager refuses that one for memory). Reads the file's header and looks its
-    // data through without keeping pixels; any thread.
-    static QString refusalOf(const QString& path, qint64 guardBytes);
+    // What the look at one file found, beside the window.
+    struct Checked
+    {
+        QString path;
+        // Why the file cannot be imported (not a regular file, empty, damaged: the reader's
+        // words); empty for a sound picture, and for one whose header claims more than the guard
+        // to show (the image manager refuses that one for memory).
+        QString refusal;
+        // The header as read, and the file's stamp taken before it was read.
+        ovImageHeader header;
+        QVariantList stamp;
+        // The library's thumbnail, drawn from the pixels decoded to check them; null for a
+        // picture that was only looked through (more than the memory left).
+        QImage thumbnail;
+        // The look was given up (the import was cancelled): nothing is known of the file.
+        bool givenUp = false;
+    };
+    // Reads the file once: its header, then its pixels decoded within the memory the process has
+    // left (drawn from the one allowance, waiting there until `stop`), so damage anywhere in its
+    // data is found and the thumbnail drawn; the pixels are dropped before it returns. A picture
+    // past what is left is looked through for damage without decoding. Any thread.
+    static Checked check(const QString& path, qint64 guardBytes, const std::atomic<bool>* stop);
 
 signals:
     void sigStarted(int fileCount);
@@ -49,7 +71,7 @@ signals:
 private:
     struct Batch
     {
-        QStringList sound;
+        QList<Checked> sound;
         QStringList refused;
         QStringList causes;
         int done = 0;

@@ -123,6 +123,10 @@ double convertLength(double b, const QString& from, const QString& to)
 }
 // Reads the header of an image's file unless it was read for the file as it is now.
 void readHeaderOnce(QObject* image, const QString& path, ovImageHeader& header);
+// Kept as a property of the image that no file of it carries (a leading "_").
+constexpr char kFileReadStamp[] = "_FileReadStamp";
+// The file's size and time when its header was read.
+constexpr char kHeaderStamp[] = "_HeaderStamp";
 } // namespace
 
 // --- construction
@@ -167,6 +171,14 @@ ovImage::ovImage(const QString& path) : QObject(nullptr)
         ovImageFileStamp::note(this);
         readHeaderOnce(this, path, m_fileHeader);
     }
+}
+
+ovImage::ovImage(const QString& path, const ovImageHeader& header, const QVariantList& stamp) : QObject(nullptr)
+{
+    commonInit(path);
+    m_fileHeader = header;
+    setProperty(kFileReadStamp, stamp);
+    setProperty(kHeaderStamp, stamp);
 }
 
 ovImage::ovImage(const ovImage* source, QRect region) : QObject(nullptr)
@@ -262,11 +274,6 @@ void ovImage::setSourceFile(const QString& path)
 }
 
 namespace {
-// Kept as a property of the image that no file of it carries (a leading "_").
-constexpr char kFileReadStamp[] = "_FileReadStamp";
-// The file's size and time when its header was read.
-constexpr char kHeaderStamp[] = "_HeaderStamp";
-
 QVariantList stampOf(const QString& path)
 {
     const QFileInfo info(path);
@@ -293,6 +300,11 @@ void ovImageFileStamp::note(ovImage* image)
     // Taken before the read: a file replaced while it is read counts as changed afterwards.
     if (image && !image->fullPath().isEmpty())
         image->setProperty(kFileReadStamp, stampOf(image->fullPath()));
+}
+
+QVariantList ovImageFileStamp::of(const QString& path)
+{
+    return stampOf(path);
 }
 
 bool ovImageFileStamp::changedSinceRead(const ovImage* image)

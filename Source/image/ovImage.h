@@ -61,6 +61,10 @@ public:
     // An image of a file; the pixels are read on its first display. Only the file's header is
     // read here, for the size it claims.
     explicit ovImage(const QString& path);
+    // An image of a file whose header was read already (beside the window): `header` as read,
+    // `stamp` the file's stamp taken before that read (ovImageFileStamp::of). The file is not
+    // opened here.
+    ovImage(const QString& path, const ovImageHeader& header, const QVariantList& stamp);
     ~ovImage() override;
 
     // --- identity and bookkeeping

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QVariantList>
+
 class ovImage;
 
 // When an image last read its file (header or pixels): the file's size and modification time
@@ -10,4 +13,7 @@ namespace ovImageFileStamp {
 void note(ovImage* image);
 // False for an image without a file or never read from one, and for a file that is gone.
 bool changedSinceRead(const ovImage* image);
+// What the file at `path` is now (its size and time) as an image's stamps hold it: taken before
+// a read made for an image that is built afterwards, and handed to it with what was read.
+QVariantList of(const QString& path);
 } // namespace ovImageFileStamp

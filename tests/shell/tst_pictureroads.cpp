@@ -334,7 +334,7 @@ public:
     KernelReads& operator=(const KernelReads&) = delete;
 
     bool isWatching() const { return m_fd >= 0 && m_before >= 0; }
-    qint64 bytes() const { return ovTest::bytesReadSoFar() - m_before; }
+    qint64 bytes() const { return m_settled >= 0 ? m_settled : ovTest::bytesReadSoFar() - m_before; }
     // Opens of the file `name` in the folder so far. The watch takes accesses and closes too: the
     // kernel folds an event into the one before it only when both are the same, and an open is
     // followed by its reads and its close.
@@ -343,10 +343,24 @@ public:
         drain();
         return m_opens.value(name);
     }
+    // The road's own reads end here: what the test reads afterwards to look at what the road made
+    // (the pixels of an image it only listed) is not counted.
+    void settle()
+    {
+        if (m_settled >= 0)
+            return;
+        drain();
+        m_settled = bytes();
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
 
 private:
     void drain()
     {
+        if (m_fd < 0)
+            return;
         alignas(inotify_event) char buffer[16384];
         for (;;)
         {
@@ -364,6 +378,7 @@ private:
     }
     int m_fd = -1;
     qint64 m_before = -1;
+    qint64 m_settled = -1;
     QHash<QString, int> m_opens;
 };
 
@@ -416,6 +431,8 @@ private:
     ovRibbon_PCBInspection* m_tab = nullptr;
     ovTest::RemoteLine m_line;
     PictureServer m_server;
+    // The reads being counted while a road runs, if any.
+    KernelReads* m_counting = nullptr;
     QList<Sample> m_samples;
     int m_serial = 0;
     const QString m_template = QStringLiteral("PCB_Tutorial");
@@ -637,6 +654,14 @@ tst_pictureroads::Outcome tst_pictureroads::walk(Road road, const QString& path,
         QTest::qWaitFor([&] { return added() != nullptr; }, 2000);
         Outcome outcome;
         outcome.read = added() != nullptr;
+        if (road == LibraryImport && m_counting && added())
+        {
+            // The library lists the picture without showing it: its road ends with the thumbnail
+            // it records, and reading its pixels here is the test's own look at it.
+            const QString thumbnail = ovDatabase::instance()->thumbnailPath(added()->id());
+            QTest::qWaitFor([&] { return QFile::exists(thumbnail); }, 5000);
+            m_counting->settle();
+        }
         outcome.pixels = pixelsOf(added());
         return outcome;
     }
@@ -1193,8 +1218,10 @@ void tst_pictureroads::eachRoadReadsEachFileOnce()
             QVERIFY(ovTest::writeFile(path, bytes));
         KernelReads reads(folder);
         QVERIFY(reads.isWatching());
+        m_counting = &reads;
         const Outcome outcome =
             Road(road) == ImportTemplate ? importTemplate(folder, templateName) : walk(Road(road), path, bytes);
+        m_counting = nullptr;
         QVERIFY2(outcome.read, qPrintable(path));
         // The library's thumbnail of an image it records is made once the import is through.
         if (ovImage* image = newestImageOf(path))
