@@ -1,7 +1,8 @@
 #include "acquisition/ovSimulatedDetector.h"
 
+#include "base/ovExecutor.h"
+
 #include <QThread>
-#include <QtConcurrent>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -22,8 +23,13 @@ bool waitOrAbort(const std::atomic<bool>& abort, int ms)
 }
 } // namespace
 
-ovSimulatedDetector::ovSimulatedDetector(const Options& options) : m_options(options)
+ovSimulatedDetector::ovSimulatedDetector(const Options& options)
+    : m_options(options),
+      m_pool(ovExecutor::instance()->makePool(QStringLiteral("detector"), 1, ovExecutor::Stage::Work))
 {
+    // The program's end aborts a frame or a calibration being taken, as closing the panel does.
+    std::atomic<bool>* abort = &m_abort;
+    m_pool->setCancel([abort] { *abort = true; });
     makePanel();
 }
 
@@ -93,7 +99,7 @@ bool ovSimulatedDetector::startAcquisition(uint16_t* frame, const EventSink& sin
     const std::vector<float>* dark = &m_dark;
     const std::vector<float>* gain = &m_gain;
     std::atomic<bool>* abort = &m_abort;
-    m_work = QtConcurrent::run([options, dark, gain, abort, frame, sink] {
+    m_work = m_pool->run([options, dark, gain, abort, frame, sink] {
         sink({ovDetector::kEventStatus, ovDetector::kStatusProgress, 0, QString()});
         if (!waitOrAbort(*abort, options.exposureMs))
         {
@@ -148,7 +154,8 @@ bool ovSimulatedDetector::startAcquisition(uint16_t* frame, const EventSink& sin
         }
         sink({ovDetector::kEventStatus, ovDetector::kStatusProgress, 101, QString()});
     });
-    return true;
+    // Refused once the program's end began: nothing was started.
+    return !m_work.isCanceled();
 }
 
 void ovSimulatedDetector::abortAcquisition()
@@ -171,7 +178,7 @@ bool ovSimulatedDetector::startCalibration(unsigned mode, uint16_t* frame, const
     const std::vector<float>* dark = &m_dark;
     const std::vector<float>* gain = &m_gain;
     std::atomic<bool>* abort = &m_abort;
-    m_work = QtConcurrent::run([options, dark, gain, abort, frame, sink] {
+    m_work = m_pool->run([options, dark, gain, abort, frame, sink] {
         sink({ovDetector::kEventStatus, ovDetector::kStatusProgress, 0, QString()});
         if (!waitOrAbort(*abort, options.exposureMs / 2) || options.failCalibration)
         {
@@ -188,7 +195,8 @@ bool ovSimulatedDetector::startCalibration(unsigned mode, uint16_t* frame, const
         }
         sink({ovDetector::kEventStatus, ovDetector::kStatusProgress, 101, QString()});
     });
-    return true;
+    // Refused once the program's end began: nothing was started.
+    return !m_work.isCanceled();
 }
 
 void ovSimulatedDetector::abortCalibration()

@@ -2,9 +2,12 @@
 
 #include "acquisition/ovDetector.h"
 
+class ovWorkPool;
+
 #include <QFuture>
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 // A detector without hardware, for tests and machines without one: a board with solder balls
@@ -53,6 +56,8 @@ private:
     std::vector<float> m_dark;
     std::vector<float> m_gain;
     std::atomic<bool> m_abort{false};
+    // The panel's one worker, ended by the executor at quit like every other.
+    std::shared_ptr<ovWorkPool> m_pool;
     QFuture<void> m_work;
     unsigned m_mode = 0;
 };

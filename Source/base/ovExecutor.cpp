@@ -4,6 +4,68 @@
 
 #include <algorithm>
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
+
+namespace {
+// Holds a pool's or the executor's lock. Qt's mutex takes a contended lock inside QtCore, which
+// ThreadSanitizer does not see into: the lock is also told to it here, so that what one holder
+// wrote is known to come before what the next one reads.
+class Locked
+{
+public:
+    explicit Locked(QMutex& mutex) : m_locker(&mutex), m_mutex(&mutex) { acquired(); }
+    ~Locked() { released(); }
+    void unlock()
+    {
+        released();
+        m_locker.unlock();
+    }
+
+private:
+    void acquired()
+    {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_acquire(m_mutex);
+#endif
+        m_held = true;
+    }
+    void released()
+    {
+        if (!m_held)
+            return;
+        m_held = false;
+#if defined(__SANITIZE_THREAD__)
+        __tsan_release(m_mutex);
+#endif
+    }
+    QMutexLocker m_locker;
+    QMutex* m_mutex;
+    bool m_held = false;
+};
+
+// Work handed to a pool is queued and taken under Qt's own locks, inside a library that
+// ThreadSanitizer does not see into: the hand-over is told to it here, so that what the giver
+// wrote before starting the work is known to come before what the work reads.
+std::function<void()> handedOver(std::function<void()> work)
+{
+#if defined(__SANITIZE_THREAD__)
+    auto token = std::make_shared<char>(0);
+    std::function<void()> handed = [token, work = std::move(work)] {
+        __tsan_acquire(token.get());
+        work();
+    };
+    // Once the work is wholly in place.
+    __tsan_release(token.get());
+    return handed;
+#else
+    return work;
+#endif
+}
+} // namespace
+
 ovWorkPool::ovWorkPool(const QString& name, int threads, Queued queued, QThreadPool* shared)
     : m_name(name), m_queued(queued)
 {
@@ -24,7 +86,7 @@ ovWorkPool::~ovWorkPool()
     // The owner goes: its queued work with it, the work in flight waited for.
     QThreadPool* pool = nullptr;
     {
-        QMutexLocker lock(&m_mutex);
+        Locked lock(m_mutex);
         m_stopped = true;
         pool = m_pool;
         m_pool = nullptr;
@@ -39,7 +101,7 @@ ovWorkPool::~ovWorkPool()
 
 bool ovWorkPool::start(std::function<void()> work, int priority)
 {
-    QMutexLocker lock(&m_mutex);
+    Locked lock(m_mutex);
     if (m_stopped || !m_pool)
     {
         lock.unlock();
@@ -47,14 +109,14 @@ bool ovWorkPool::start(std::function<void()> work, int priority)
         work = nullptr;
         return false;
     }
-    m_pool->start(std::move(work), priority);
+    m_pool->start(handedOver(std::move(work)), priority);
     return true;
 }
 
 bool ovWorkPool::tryStart(std::function<void()> work)
 {
-    QMutexLocker lock(&m_mutex);
-    if (m_stopped || !m_pool || !m_pool->tryStart(std::move(work)))
+    Locked lock(m_mutex);
+    if (m_stopped || !m_pool || !m_pool->tryStart(handedOver(std::move(work))))
     {
         lock.unlock();
         work = nullptr;
@@ -65,7 +127,7 @@ bool ovWorkPool::tryStart(std::function<void()> work)
 
 void ovWorkPool::clear()
 {
-    QMutexLocker lock(&m_mutex);
+    Locked lock(m_mutex);
     if (m_pool)
         m_pool->clear();
 }
@@ -74,7 +136,7 @@ bool ovWorkPool::waitForDone(int msecs)
 {
     QThreadPool* pool = nullptr;
     {
-        QMutexLocker lock(&m_mutex);
+        Locked lock(m_mutex);
         pool = m_pool;
     }
     // Joined pools have nothing left to wait for; the wait itself holds no lock, so work that
@@ -84,31 +146,31 @@ bool ovWorkPool::waitForDone(int msecs)
 
 int ovWorkPool::activeThreadCount() const
 {
-    QMutexLocker lock(&m_mutex);
+    Locked lock(m_mutex);
     return m_pool ? m_pool->activeThreadCount() : 0;
 }
 
 int ovWorkPool::maxThreadCount() const
 {
-    QMutexLocker lock(&m_mutex);
+    Locked lock(m_mutex);
     return m_pool ? m_pool->maxThreadCount() : 0;
 }
 
 bool ovWorkPool::isStopped() const
 {
-    QMutexLocker lock(&m_mutex);
+    Locked lock(m_mutex);
     return m_stopped;
 }
 
 void ovWorkPool::setCancel(std::function<void()> cancel)
 {
-    QMutexLocker lock(&m_mutex);
+    Locked lock(m_mutex);
     m_cancel = std::move(cancel);
 }
 
 void ovWorkPool::stopTaking()
 {
-    QMutexLocker lock(&m_mutex);
+    Locked lock(m_mutex);
     m_stopped = true;
 }
 
@@ -116,7 +178,7 @@ void ovWorkPool::cancel()
 {
     std::function<void()> cancel;
     {
-        QMutexLocker lock(&m_mutex);
+        Locked lock(m_mutex);
         if (m_pool && m_queued == Queued::Drop)
             m_pool->clear();
         cancel = m_cancel;
@@ -129,7 +191,7 @@ void ovWorkPool::join()
 {
     QThreadPool* pool = nullptr;
     {
-        QMutexLocker lock(&m_mutex);
+        Locked lock(m_mutex);
         pool = m_pool;
         if (m_owned)
             m_pool = nullptr;
@@ -160,7 +222,7 @@ std::shared_ptr<ovWorkPool> ovExecutor::makePool(const QString& name, int thread
                                                  ovWorkPool::Queued queued)
 {
     std::shared_ptr<ovWorkPool> pool(new ovWorkPool(name, threads, queued, nullptr));
-    QMutexLocker lock(&m_mutex);
+    Locked lock(m_mutex);
     if (m_shutDown)
     {
         pool->stopTaking();
@@ -175,7 +237,7 @@ std::shared_ptr<ovWorkPool> ovExecutor::makePool(const QString& name, int thread
 
 ovWorkPool* ovExecutor::shared()
 {
-    QMutexLocker lock(&m_mutex);
+    Locked lock(m_mutex);
     if (!m_shared)
     {
         // Its queued work runs to its end: futures of QtConcurrent and of the judging wait on it.
@@ -193,7 +255,7 @@ void ovExecutor::shutdown()
 {
     std::vector<std::pair<std::shared_ptr<ovWorkPool>, Stage>> pools;
     {
-        QMutexLocker lock(&m_mutex);
+        Locked lock(m_mutex);
         if (m_shutDown)
             return;
         m_shutDown = true;
@@ -212,19 +274,19 @@ void ovExecutor::shutdown()
     for (auto& entry : pools)
     {
         entry.first->join();
-        QMutexLocker lock(&m_mutex);
+        Locked lock(m_mutex);
         m_ended << entry.first->name();
     }
 }
 
 bool ovExecutor::isShutDown() const
 {
-    QMutexLocker lock(&m_mutex);
+    Locked lock(m_mutex);
     return m_shutDown;
 }
 
 QStringList ovExecutor::endedInOrder() const
 {
-    QMutexLocker lock(&m_mutex);
+    Locked lock(m_mutex);
     return m_ended;
 }

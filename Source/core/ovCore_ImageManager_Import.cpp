@@ -14,7 +14,6 @@
 #include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QThread>
-#include <QThreadPool>
 #include <QUuid>
 
 #include "base/ovLog.h"

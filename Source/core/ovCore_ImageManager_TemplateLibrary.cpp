@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "base/ovLog.h"
+#include "base/ovThreadAffinity.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovCore_MTFactory.h"
 #include "core/ovCore_TemplateFile.h"
@@ -160,7 +161,7 @@ std::shared_ptr<void> ovCore_ImageManager::holdTemplate(const ovImage* templ)
 {
     if (!templ)
         return nullptr;
-    Q_ASSERT(QThread::currentThread() == thread());
+    ovAssertOwnerThread(this, "a template held off the window's thread");
     TemplateHolds& holds = m_templatesInFlight[templ];
     if (holds.count++ == 0)
         holds.gone = connect(templ, &QObject::destroyed, this, [this, templ] { m_templatesInFlight.remove(templ); });
@@ -179,6 +180,7 @@ std::shared_ptr<void> ovCore_ImageManager::holdTemplate(const ovImage* templ)
 
 void ovCore_ImageManager::releaseTemplateHold(const QPointer<ovImage>& templ)
 {
+    ovAssertOwnerThread(this, "a template's hold ended off the window's thread");
     // A template destroyed meanwhile took its holds with it.
     if (!templ)
         return;

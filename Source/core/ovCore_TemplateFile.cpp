@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
-#include <QMutex>
 #include <QSaveFile>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -20,6 +19,7 @@
 #include <limits>
 #include <string_view>
 
+#include <mutex>
 #include <opencv2/imgcodecs.hpp>
 
 #include "base/ovSettings.h"
@@ -213,9 +213,9 @@ struct Layout
 // of a file whose layout was dropped rewrites the whole file, which notes it again.
 constexpr int kMaxLayouts = 64;
 
-QMutex& layoutMutex()
+std::mutex& layoutMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -238,7 +238,7 @@ size_t contentHash(const QByteArray& bytes)
 void forgetLayout(const QString& path)
 {
     const QString key = layoutKey(path);
-    QMutexLocker lock(&layoutMutex());
+    std::lock_guard<std::mutex> lock(layoutMutex());
     layouts().remove(key);
 }
 
@@ -253,7 +253,7 @@ void rememberLayout(const QString& path, const QByteArray& bytes, const ovCore_T
     layout.ranges = ranges;
     if (layout.size != bytes.size())
         return;
-    QMutexLocker lock(&layoutMutex());
+    std::lock_guard<std::mutex> lock(layoutMutex());
     QHash<QString, Layout>& map = layouts();
     if (!map.contains(info.absoluteFilePath()) && map.size() >= kMaxLayouts)
         map.erase(map.begin());
@@ -653,7 +653,7 @@ ovCore_TemplateFile::InPlace ovCore_TemplateFile::replaceToolElement(const QStri
     const QString key = layoutKey(path);
     Layout layout;
     {
-        QMutexLocker lock(&layoutMutex());
+        std::lock_guard<std::mutex> lock(layoutMutex());
         const auto it = layouts().constFind(key);
         if (it == layouts().constEnd())
             return InPlace::NotKnown;

@@ -91,7 +91,6 @@ ovAnalystViewer::ovAnalystViewer(QWidget* parent, ovAnalyst* collector)
     m_saveFile = [](const QString& caption, const QString& path, const QString& filter) {
         return QFileDialog::getSaveFileName(nullptr, caption, path, filter);
     };
-    m_readPool.setMaxThreadCount(1);
     setupUi();
     for (QWidget* top : QApplication::topLevelWidgets())
     {
@@ -122,8 +121,8 @@ ovAnalystViewer::ovAnalystViewer(QWidget* parent, ovAnalyst* collector)
 ovAnalystViewer::~ovAnalystViewer()
 {
     m_reading.generation = 0;
-    m_readPool.clear();
-    m_readPool.waitForDone();
+    m_readPool->clear();
+    m_readPool->waitForDone();
 }
 
 void ovAnalystViewer::setupUi()
@@ -486,7 +485,7 @@ void ovAnalystViewer::updateAside(const QDateTime& from, const QDateTime& to)
     const QString file = store->filePath();
     QThread* window = thread();
     QPointer<ovAnalystViewer> self(this);
-    m_readPool.start([self, generation, file, from, to, window] {
+    m_readPool->start([self, generation, file, from, to, window] {
         bool read = false;
         const QList<GroupStatistics> statistics = ovAnalystDataBase::readStatisticsOfPeriod(file, from, to, &read);
         auto* groups = new QList<PreparedGroup>;

@@ -4,8 +4,10 @@
 #include <QDockWidget>
 #include <QList>
 #include <QMap>
-#include <QThreadPool>
 #include <functional>
+#include <memory>
+
+#include "base/ovExecutor.h"
 
 #include "database/ovAnalystTypes.h"
 
@@ -59,7 +61,7 @@ public:
     // Whether "Update Statistics" is still reading its period beside the window.
     bool isUpdating() const { return m_reading.generation != 0; }
     // Where the period is read and its tables laid out (one thread).
-    QThreadPool* readPool() { return &m_readPool; }
+    ovWorkPool* readPool() { return m_readPool.get(); }
 
     // Modal boxes go through here so tests need no user.
     void setWarningSink(std::function<void(const QString&, const QString&)> sink) { m_warn = std::move(sink); }
@@ -134,5 +136,7 @@ private:
     } m_reading;
     quint64 m_lastGeneration = 0;
     // Declared last: destroyed first, so a read in flight ends before the rest of the viewer goes.
-    QThreadPool m_readPool;
+    // One period read at a time; the executor ends it at quit.
+    std::shared_ptr<ovWorkPool> m_readPool =
+        ovExecutor::instance()->makePool(QStringLiteral("statistics reads"), 1, ovExecutor::Stage::Stores);
 };

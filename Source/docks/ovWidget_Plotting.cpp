@@ -1,5 +1,6 @@
 #include "docks/ovWidget_Plotting.h"
 
+#include "base/ovExecutor.h"
 #include "base/ovStyles.h"
 
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qwtplot3d/qwt3d_color.h>
 #include <qwtplot3d/qwt3d_surfaceplot.h>
@@ -252,7 +252,7 @@ void ovWidget_Plotting::setData(const cv::Mat& gray8)
     const cv::Mat pixels = gray8;
     m_preparing = true;
     m_progress->show();
-    m_gridWatcher->setFuture(QtConcurrent::run([pixels, roi, hasRoi] {
+    m_gridWatcher->setFuture(ovExecutor::instance()->shared()->run([pixels, roi, hasRoi] {
         auto build = std::make_shared<Build>();
         build->status = build->grid.build(pixels, hasRoi ? &roi : nullptr);
         return build;

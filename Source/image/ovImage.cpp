@@ -21,6 +21,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "base/ovLog.h"
+#include "base/ovThreadAffinity.h"
 #include "base/ovUnitNames.h"
 #include "image/ovImageHeader.h"
 #include "image/ovImageRendering.h"
@@ -146,6 +147,7 @@ void ovImage::commonInit(const QString& path)
 
 ovImage::ovImage(const cv::Mat& pixels, const QString& name) : QObject(nullptr)
 {
+    ovAssertWindowThread("a picture made off the window's thread");
     commonInit(name);
     m_original = pixels;
     if (!m_original.empty())
@@ -154,6 +156,7 @@ ovImage::ovImage(const cv::Mat& pixels, const QString& name) : QObject(nullptr)
 
 ovImage::ovImage(const QImage& image) : QObject(nullptr)
 {
+    ovAssertWindowThread("a picture made off the window's thread");
     commonInit(QString());
     m_original = matFromQImage(image);
     initDisplay();
@@ -161,6 +164,7 @@ ovImage::ovImage(const QImage& image) : QObject(nullptr)
 
 ovImage::ovImage(const QString& path) : QObject(nullptr)
 {
+    ovAssertWindowThread("a picture made off the window's thread");
     commonInit(path);
     if (!path.isEmpty())
     {
@@ -179,6 +183,7 @@ ovImage::ovImage(const QString& path, const ovImageHeader& header, const QVarian
 
 ovImage::ovImage(const ovImage* source, QRect region) : QObject(nullptr)
 {
+    ovAssertWindowThread("a picture made off the window's thread");
     m_undoStack = new QUndoStack();
     m_undoStack2 = new QUndoStack();
     m_registration = cv::Mat::eye(2, 3, CV_64F);
@@ -230,6 +235,9 @@ ovImage::ovImage(const ovImage* source, QRect region) : QObject(nullptr)
 
 ovImage::~ovImage()
 {
+    // Its undo stacks, tools and scene items belong to the window's thread: a worker that let the
+    // last hold on a picture go would destroy them beside the window that still reads them.
+    ovAssertOwnerThread(this, "a picture destroyed off its own thread");
     // Measurement-tool ownership: the tools (and their voids) are deleted here, in list order,
     // before the pixmap item that is their parent item. A tool drawn as part of another one is
     // deleted with its parent item, so the list is walked through guarded pointers.

@@ -1,16 +1,16 @@
 #include "mtools/ovMT_LiveWire.h"
 
+#include "base/ovExecutor.h"
+#include "base/ovLog.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_MTFactory.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "mtools/imaging/ovLiveWire.h"
-#include "base/ovLog.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
-#include <QThread>
 
 #include <opencv2/imgproc.hpp>
 
@@ -75,7 +75,7 @@ void ovMT_LiveWire::startOnImage(const cv::Mat& mat8)
 
 bool ovMT_LiveWire::isSearching() const
 {
-    return m_worker && m_worker->isRunning();
+    return m_run.isStarted() && !m_run.isFinished();
 }
 
 void ovMT_LiveWire::endWorker(bool forGood, int waitMs)
@@ -86,15 +86,14 @@ void ovMT_LiveWire::endWorker(bool forGood, int waitMs)
         m_search->stop();
     else
         m_search->cancel();
-    if (!m_worker)
+    if (!m_pool)
         return;
-    if (!m_worker->wait(waitMs))
+    if (!m_pool->waitForDone(waitMs))
     {
         ovLog::log(tr("[LiveWire] The path search is slow to stop; waiting for it."), 0);
-        m_worker->wait();
+        m_pool->waitForDone();
     }
-    delete m_worker;
-    m_worker = nullptr;
+    m_run = QFuture<void>();
 }
 
 void ovMT_LiveWire::restartSearch(const QPoint& seed)
@@ -102,13 +101,22 @@ void ovMT_LiveWire::restartSearch(const QPoint& seed)
     if (!m_search)
         return;
     endWorker(false, kCancelWaitMs);
+    if (!m_pool)
+    {
+        m_pool = ovExecutor::instance()->makePool(QStringLiteral("live wire"), 1, ovExecutor::Stage::Work);
+        // Called on the window's thread, where the tool lives and its search is replaced.
+        m_pool->setCancel([this] {
+            if (m_search)
+                m_search->stop();
+        });
+    }
     ovLiveWireSearch* search = m_search.get();
     const cv::Point start(seed.x(), seed.y());
     if (search->isPrepared())
     {
         // A new generation at once: the next move no longer traces the previous run.
         search->beginRun(start);
-        m_worker = QThread::create([search] { (void)search->run(); });
+        m_run = m_pool->run([search] { (void)search->run(); });
     }
     else
     {
@@ -116,7 +124,7 @@ void ovMT_LiveWire::restartSearch(const QPoint& seed)
         m_pixels.release();
         // Clears the cancel that ended the previous wait; the seed is set again once prepared.
         search->beginRun(start);
-        m_worker = QThread::create([search, pixels, start] {
+        m_run = m_pool->run([search, pixels, start] {
             // A click or close during the preparation ends this run before it starts.
             if (search->prepare(pixels) != ovLiveWireStatus::Ok || search->isCancelled() || search->isStopped())
                 return;
@@ -124,7 +132,6 @@ void ovMT_LiveWire::restartSearch(const QPoint& seed)
             (void)search->run();
         });
     }
-    m_worker->start(QThread::NormalPriority);
 }
 
 void ovMT_LiveWire::stopSearch()

@@ -2,13 +2,15 @@
 
 #include "mtools/ovMT_Polygon.h"
 
+class ovWorkPool;
+
+#include <QFuture>
 #include <QPoint>
 #include <QPointer>
 #include <QPolygonF>
 
 #include <memory>
 
-class QThread;
 class ovImage;
 class ovLiveWireSearch;
 
@@ -74,7 +76,10 @@ private:
     std::unique_ptr<ovLiveWireSearch> m_search;
     // The pixels the search is prepared on with the first seed.
     cv::Mat m_pixels;
-    QThread* m_worker = nullptr;
+    // The search's worker, made with the first search; the executor stops the search and
+    // waits for it at quit.
+    std::shared_ptr<ovWorkPool> m_pool;
+    QFuture<void> m_run;
     int m_traceState = NoSeed;
     QPolygonF m_committedPath;
     QPolygonF m_liveSegment;

@@ -7,12 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <mutex>
 
 namespace ovIniFile {
 bool parse(const QByteArray& text, QSettings::SettingsMap& keys)
@@ -39,14 +38,14 @@ namespace ovSharedFolderDetail {
 struct State
 {
     QString path;
-    QMutex mutex;
+    std::mutex mutex;
     QSettings::SettingsMap lastGood;
     ovRegularFile::Error readError = ovRegularFile::Error::None;
     bool writeFailed = false;
 };
 
 namespace {
-QMutex registryMutex;
+std::mutex registryMutex;
 
 QHash<QString, std::shared_ptr<State>>& registry()
 {
@@ -59,7 +58,7 @@ std::shared_ptr<State> stateOf(QIODevice& device)
     auto* file = qobject_cast<QFileDevice*>(&device);
     if (!file)
         return nullptr;
-    QMutexLocker lock(&registryMutex);
+    std::lock_guard<std::mutex> lock(registryMutex);
     return registry().value(QFileInfo(file->fileName()).absoluteFilePath());
 }
 
@@ -75,7 +74,7 @@ bool readShared(QIODevice& device, QSettings::SettingsMap& keys)
     const std::shared_ptr<State> state = stateOf(device);
     if (!state)
         return false;
-    QMutexLocker lock(&state->mutex);
+    std::lock_guard<std::mutex> lock(state->mutex);
     QByteArray bytes;
     ovRegularFile::Error error = ovRegularFile::Error::None;
     QSettings::SettingsMap read;
@@ -98,7 +97,7 @@ bool writeShared(QIODevice& device, const QSettings::SettingsMap& keys)
     const std::shared_ptr<State> state = stateOf(device);
     if (!state)
         return false;
-    QMutexLocker lock(&state->mutex);
+    std::lock_guard<std::mutex> lock(state->mutex);
     // A QSaveFile never opens the file it replaces: whatever lies at the name (a pipe among
     // others) is replaced by a rename once every byte is on the disk.
     QSaveFile file(state->path);
@@ -140,14 +139,14 @@ StandIn::StandIn(const QString& path) : state(std::make_shared<State>())
         if (file.open(QIODevice::WriteOnly))
             file.write("\n", 1);
     }
-    QMutexLocker lock(&registryMutex);
+    std::lock_guard<std::mutex> lock(registryMutex);
     registry().insert(QFileInfo(standInPath).absoluteFilePath(), state);
 }
 
 StandIn::~StandIn()
 {
     {
-        QMutexLocker lock(&registryMutex);
+        std::lock_guard<std::mutex> lock(registryMutex);
         registry().remove(QFileInfo(standInPath).absoluteFilePath());
     }
     if (!standInPath.isEmpty())
@@ -169,7 +168,7 @@ QString ovSharedFolderSettings::path() const
 bool ovSharedFolderSettings::save()
 {
     {
-        QMutexLocker lock(&state->mutex);
+        std::lock_guard<std::mutex> lock(state->mutex);
         state->writeFailed = false;
     }
     // A stand-in of another size makes QSettings read the shared file again before it writes.
@@ -179,12 +178,12 @@ bool ovSharedFolderSettings::save()
             file.write("\n", 1);
     }
     sync();
-    QMutexLocker lock(&state->mutex);
+    std::lock_guard<std::mutex> lock(state->mutex);
     return !state->writeFailed && !standInPath.isEmpty();
 }
 
 ovRegularFile::Error ovSharedFolderSettings::lastReadError() const
 {
-    QMutexLocker lock(&state->mutex);
+    std::lock_guard<std::mutex> lock(state->mutex);
     return state->readError;
 }

@@ -2,6 +2,7 @@
 
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
+#include "base/ovThreadAffinity.h"
 #include "board/engine/ovbRobot.h"
 #include "board/pcb/ovbBoardInspection.h"
 #include "core/ovCore_ImageLookup.h"
@@ -88,23 +89,17 @@ ovRibbonBase* voidTab()
 }
 } // namespace
 
-namespace {
 // A request, its reply and whatever waits for them belong to the window's thread: workers hand
 // their results back there, never a task.
-bool onWindowThread()
-{
-    return !QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread();
-}
-} // namespace
-
 VTask::VTask(const Request& request) : m_request(request)
 {
-    Q_ASSERT(onWindowThread());
+    ovAssertWindowThread("a line's request made off the window's thread");
 }
 
 VTask::~VTask()
 {
-    Q_ASSERT(onWindowThread());
+    // Its reply and what it waits for (closures holding pictures) go with it: on the window's thread.
+    ovAssertWindowThread("a line's request destroyed off the window's thread");
     // A verdict that comes after the task went (the program quit) wakes no one.
     if (m_arrival)
         m_arrival->wake = nullptr;

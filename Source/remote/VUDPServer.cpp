@@ -1,5 +1,6 @@
 #include "remote/VUDPServer.h"
 
+#include "base/ovExecutor.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "core/ovCore_PictureShowing.h"
@@ -26,7 +27,6 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -64,7 +64,10 @@ struct VUDPServer::Reader
     quint16 port = 0;
     quint16 replyPort = 0;
     uid_t uid = 0;
-    std::thread thread;
+    // The reader's own worker, made by the executor: the program's end wakes the reader and
+    // waits for it with every other worker.
+    std::shared_ptr<ovWorkPool> pool;
+    bool reading = false;
 
     std::mutex mutex;
     std::deque<ovRemote::Request> queue;
@@ -87,12 +90,28 @@ struct VUDPServer::Reader
 
     void stop()
     {
-        if (!thread.joinable())
+        if (!reading)
             return;
+        wakeUp();
+        pool->waitForDone();
+        reading = false;
+    }
+
+    // Ends the reader's loop; it may be called more than once.
+    void wakeUp() const
+    {
         const quint64 one = 1;
         const ssize_t written = ::write(wake, &one, sizeof one);
         (void)written; // an eventfd takes one write whatever it holds
-        thread.join();
+    }
+
+    bool begin()
+    {
+        pool = ovExecutor::instance()->makePool(QStringLiteral("datagrams"), 1, ovExecutor::Stage::Work);
+        const Reader* self = this;
+        pool->setCancel([self] { self->wakeUp(); });
+        reading = pool->start([this] { run(); });
+        return reading;
     }
 
     void run()
@@ -346,15 +365,15 @@ bool VUDPServer::start()
     m_reader->wake = ::eventfd(0, EFD_CLOEXEC);
     if (m_reader->wake < 0)
         return refuse(QString::fromLocal8Bit(::strerror(errno)));
-    Reader* reader = m_reader.get();
-    m_reader->thread = std::thread([reader] { reader->run(); });
+    if (!m_reader->begin())
+        return refuse(QStringLiteral("the program is closing"));
     qCDebug(ovTrace) << "Start UDP server... Success.";
     return true;
 }
 
 bool VUDPServer::isListening() const
 {
-    return m_reader && m_reader->thread.joinable();
+    return m_reader && m_reader->reading;
 }
 
 int VUDPServer::droppedCount(Drop kind) const

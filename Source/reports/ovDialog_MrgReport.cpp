@@ -297,7 +297,7 @@ bool ovDialog_MrgReport::startIntegration(const QString& targetPath, ovThread_Re
     m_worker->wait();
     m_target = targetPath;
     m_worker->setJob(paths, targetPath, onFailure, templates);
-    m_worker->start(QThread::InheritPriority);
+    m_worker->start();
     return true;
 }
 

@@ -1,13 +1,15 @@
 #include "reports/ovThread_ReportIntegrator.h"
 
+#include "base/ovExecutor.h"
 #include "platform/ovSaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
 #include <QHash>
 #include <QTemporaryFile>
-#include <QtConcurrent>
+#include <QThread>
 
 #include <xlsxwriter.h>
 
@@ -127,13 +129,62 @@ int shownLength(const ovXlsxCell& cell)
 }
 } // namespace
 
-ovThread_ReportIntegrator::ovThread_ReportIntegrator(QObject* parent) : QThread(parent) {}
+ovThread_ReportIntegrator::ovThread_ReportIntegrator(QObject* parent)
+    : QObject(parent),
+      m_runPool(ovExecutor::instance()->makePool(QStringLiteral("report merge"), 1, ovExecutor::Stage::Work)),
+      m_readPool(ovExecutor::instance()->makePool(QStringLiteral("report reads"),
+                                                  qMax(2, QThread::idealThreadCount() - 1), ovExecutor::Stage::Work))
+{
+    // The program's end stops a merge where it is: the target stays as it was.
+    std::atomic_bool* stop = &m_stop;
+    m_runPool->setCancel([stop] { *stop = true; });
+}
 
 ovThread_ReportIntegrator::~ovThread_ReportIntegrator()
 {
     // Never destroyed under a running merge: stop it and wait for its return.
     requestStop();
     wait();
+}
+
+void ovThread_ReportIntegrator::start()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_runMutex);
+        m_running = true;
+    }
+    auto ran = std::make_shared<bool>(false);
+    // Ends the run whether it ran or was dropped unrun (the program's end refused it or cleared
+    // it from the queue): whoever waits is woken. Notified under the lock, so the waiter may
+    // destroy this object as soon as it has it.
+    std::shared_ptr<void> ended(nullptr, [this, ran](void*) {
+        if (!*ran)
+            emit sigFinished();
+        std::lock_guard<std::mutex> lock(m_runMutex);
+        m_running = false;
+        m_runEnded.notify_all();
+    });
+    m_runPool->start([this, ran, ended] {
+        *ran = true;
+        run();
+    });
+}
+
+bool ovThread_ReportIntegrator::wait(int msecs)
+{
+    std::unique_lock<std::mutex> lock(m_runMutex);
+    if (msecs < 0)
+    {
+        m_runEnded.wait(lock, [this] { return !m_running; });
+        return true;
+    }
+    return m_runEnded.wait_for(lock, std::chrono::milliseconds(msecs), [this] { return !m_running; });
+}
+
+bool ovThread_ReportIntegrator::isRunning() const
+{
+    std::lock_guard<std::mutex> lock(m_runMutex);
+    return m_running;
 }
 
 void ovThread_ReportIntegrator::setJob(const QStringList& files, const QString& targetPath, OnFailure onFailure,
@@ -224,7 +275,10 @@ void ovThread_ReportIntegrator::run()
     QVector<QFuture<ReadResult>> reads(m_files.size());
     auto startRead = [&](int i) {
         if (i < m_files.size())
-            reads[i] = QtConcurrent::run(readAt, m_files.at(i));
+        {
+            const QString path = m_files.at(i);
+            reads[i] = m_readPool->run([readAt, path] { return readAt(path); });
+        }
     };
     for (int i = 0; i < readAhead; ++i)
         startRead(i);
@@ -235,6 +289,13 @@ void ovThread_ReportIntegrator::run()
         if (m_stop || (keepOnFailure && failed))
             break;
         startRead(index + readAhead);
+        reads[index].waitForFinished();
+        // A read the program's end dropped unrun has no result: the merge stops there.
+        if (reads[index].resultCount() == 0)
+        {
+            m_stop = true;
+            break;
+        }
         ReadResult read = reads[index].result();
         reads[index] = QFuture<ReadResult>();
         ovXlsxSheet& src = read.sheet;

@@ -3,16 +3,22 @@
 #include "core/ovCore_OutsideWrites.h"
 #include "reports/ovXlsxSheetReader.h"
 
+#include <QObject>
 #include <QStringList>
-#include <QThread>
 
 #include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+class ovWorkPool;
 
 // Stacks the first sheets of several .xlsx workbooks, in list order, onto the one sheet "Sheet1"
-// of a new workbook, with their values, formulas, cell formats, merged ranges and pictures. Runs in
-// a thread of its own; the merged workbook replaces the target only when the whole run succeeded,
-// so a stopped or failed run leaves the target as it was.
-class ovThread_ReportIntegrator : public QThread
+// of a new workbook, with their values, formulas, cell formats, merged ranges and pictures. Runs on
+// a worker of its own (the executor's, so the program's end stops it and waits for it, the inputs
+// read ahead on a second pool); the merged workbook replaces the target only when the whole run
+// succeeded, so a stopped or failed run leaves the target as it was.
+class ovThread_ReportIntegrator : public QObject
 {
     Q_OBJECT
 public:
@@ -32,6 +38,12 @@ public:
     // again right before the part file is made and before it takes the target's place).
     void setJob(const QStringList& files, const QString& targetPath, OnFailure onFailure = OnFailure::MergeTheRest,
                 const ovOutsideWrites::TemplateFolder& templates = ovOutsideWrites::TemplateFolder());
+    // Starts the run on its worker; sigFinished follows once it ended, even when the program's end
+    // refused it.
+    void start();
+    // Waits for the run to end (at most `msecs` when not negative); true once no run is active.
+    bool wait(int msecs = -1);
+    bool isRunning() const;
     void requestStop();
     // Whether the last run replaced the target with the merged workbook (read after sigFinished).
     bool wasSaved() const { return m_saved; }
@@ -43,10 +55,14 @@ signals:
     void sigError(QString text);
     void sigFinished();
 
-protected:
-    void run() override;
-
 private:
+    void run();
+
+    std::shared_ptr<ovWorkPool> m_runPool;
+    std::shared_ptr<ovWorkPool> m_readPool;
+    mutable std::mutex m_runMutex;
+    std::condition_variable m_runEnded;
+    bool m_running = false;
     std::atomic_bool m_stop{false};
     std::atomic_bool m_saved{false};
     QString m_targetPath;

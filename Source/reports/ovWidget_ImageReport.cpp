@@ -47,7 +47,6 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 namespace {
 const char* const kOpenPdfKey = "REM_WIR_OpenPDF";
@@ -774,7 +773,11 @@ void ovWidget_ImageReport::slotPDF()
     btn_pdf->setEnabled(false);
     m_pdfTarget = file;
     const std::function<bool(const QString&)> check = pdfCheck();
-    m_pdfCheck->setFuture(QtConcurrent::run([partName, file, check, templates] {
+    // The file is put in place even when the program ends meanwhile: its pool finishes what it
+    // was given.
+    static const std::shared_ptr<ovWorkPool> files = ovExecutor::instance()->makePool(
+        QStringLiteral("report files"), 1, ovExecutor::Stage::Stores, ovWorkPool::Queued::Finish);
+    m_pdfCheck->setFuture(files->run([partName, file, check, templates] {
         // Asked again right before the file takes the target's place.
         if (!ovOutsideWrites::templateRefusal(file, templates).isEmpty())
         {
@@ -788,7 +791,9 @@ void ovWidget_ImageReport::slotPDF()
 void ovWidget_ImageReport::slotPdfChecked()
 {
     btn_pdf->setEnabled(true);
-    pdfWritten(m_pdfTarget, m_pdfCheck->result());
+    // Refused when the program's end had begun: not written.
+    const QFuture<bool> done = m_pdfCheck->future();
+    pdfWritten(m_pdfTarget, done.resultCount() > 0 && done.result());
 }
 
 void ovWidget_ImageReport::pdfWritten(const QString& file, bool written)

@@ -3,6 +3,7 @@
 #include "ribbons/ovRibbon_VoidInspection.h"
 #include "ribbons/ovRibbon_VoidInspection_Helpers.h"
 
+#include "base/ovExecutor.h"
 #include "base/ovLog.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
@@ -20,7 +21,6 @@
 #include <QProgressDialog>
 #include <QTimer>
 #include <QToolButton>
-#include <QtConcurrent>
 
 using namespace ovVoidTabHelpers;
 
@@ -153,7 +153,7 @@ void ovRibbon_VoidInspection::startInspection(bool wait)
         return;
     }
     std::shared_ptr<ovVoidInspector::Run> run = m_run;
-    m_watcher.setFuture(QtConcurrent::run([run] { ovVoidInspector::measureRun(*run); }));
+    m_watcher.setFuture(ovExecutor::instance()->shared()->run([run] { ovVoidInspector::measureRun(*run); }));
     if (isVisible() && !m_quietRun)
     {
         m_progress =

@@ -1,5 +1,6 @@
 #include "void/ovVoidInspector.h"
 
+#include "base/ovExecutor.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "board/engine/ovPin.h"
@@ -23,7 +24,6 @@
 #include <QFutureWatcher>
 #include <QLoggingCategory>
 #include <QSaveFile>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <thread>
@@ -803,8 +803,6 @@ void ovVoidInspector::writeBinaryImageAside()
     // The picture is the worker's from here: the next run gets a new one.
     write.binary = m_binaryImage;
     m_binaryImage = cv::Mat();
-    auto promise = std::make_shared<QFutureInterface<bool>>();
-    promise->reportStarted();
     auto* watcher = new QFutureWatcher<bool>(this);
     ++m_writesPending;
     const QString path = write.path;
@@ -819,11 +817,10 @@ void ovVoidInspector::writeBinaryImageAside()
         for (const std::function<void()>& then : waiting)
             then();
     });
-    watcher->setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, write]() mutable {
-        promise->reportResult(writeBinaryFile(write));
-        promise->reportFinished();
-    });
+    // A picture being written is written to its end even when the program ends meanwhile.
+    static const std::shared_ptr<ovWorkPool> writes = ovExecutor::instance()->makePool(
+        QStringLiteral("void pictures"), 1, ovExecutor::Stage::Stores, ovWorkPool::Queued::Finish);
+    watcher->setFuture(writes->run([write]() mutable { return writeBinaryFile(write); }));
 }
 
 bool ovVoidInspector::isWritingResult() const

@@ -19,6 +19,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include <csignal>
+#include <cstdio>
 
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -130,7 +131,12 @@ void tst_quitprogram::endsAsAsked()
     const QString home = homeOnLine(QStringLiteral("quithome"), m_templates, line);
     const QString settingsFile = ovTest::programSettingsFile(home);
     QProcess orvi;
-    ovTest::startProgram(orvi, home, QStringLiteral(ORVI_BINARY));
+    // What the program says on its error channel is kept in a file (a pipe left unread could stop
+    // it) and looked through once it ended.
+    const QString errorFile = QDir(home).filePath(QStringLiteral("stderr.txt"));
+    orvi.setProcessEnvironment(ovTest::programEnvironment(home));
+    orvi.setStandardErrorFile(errorFile);
+    orvi.start(QStringLiteral(ORVI_BINARY));
     QVERIFY(orvi.waitForStarted(kStartTimeoutMs));
     QVERIFY(answers(orvi, line));
     // A board judged before: the program is at work, as on a line.
@@ -151,6 +157,13 @@ void tst_quitprogram::endsAsAsked()
     }
     QCOMPARE(::kill(pid_t(orvi.processId()), signalNumber), 0);
     QVERIFY2(orvi.waitForFinished(kEndTimeoutMs), "ORVI did not end when asked");
+    QFile errors(errorFile);
+    QVERIFY(errors.open(QIODevice::ReadOnly));
+    const QByteArray said = errors.readAll();
+    std::fwrite(said.constData(), 1, size_t(said.size()), stderr);
+    // Every picture, template hold and request was made and let go on the window's thread, the
+    // boards judged and read on workers and the quit ending them meanwhile.
+    QVERIFY2(!said.contains("Thread affinity fault"), said.constData());
     QCOMPARE(orvi.exitStatus(), QProcess::NormalExit);
     QCOMPARE(orvi.exitCode(), 0);
     QCOMPARE(childrenOfThisProcess(), QStringList());

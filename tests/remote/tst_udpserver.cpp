@@ -9,6 +9,7 @@
 #include "ovTestSupport.h"
 #include "storeFaults.h"
 
+#include "base/ovExecutor.h"
 #include "base/ovSettings.h"
 #include "base/ovUserDatabase.h"
 #include "core/ovCore_ImageManager.h"
@@ -330,6 +331,9 @@ void tst_udpserver::cleanup()
 void tst_udpserver::cleanupTestCase()
 {
     ovCore_ImageManager::instance()->slotRemoveAllVImages();
+    // The program's end, as the window's closing ends it: every worker (the settings' saver among
+    // them) ended in the executor's order before the application goes, never beside its teardown.
+    ovExecutor::instance()->shutdown();
 }
 
 QString tst_udpserver::image(const QString& name)

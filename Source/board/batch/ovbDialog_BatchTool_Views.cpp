@@ -4,6 +4,7 @@
 #include "board/batch/ovbDialog_BatchTool.h"
 #include "board/batch/ovbDialog_BatchTool_p.h"
 
+#include "base/ovExecutor.h"
 #include "base/ovSettings.h"
 #include "board/batch/ovbBatchRun.h"
 #include "core/ovCore_ImageManager.h"
@@ -31,7 +32,6 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTableView>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -107,23 +107,17 @@ void ovbDialog_BatchTool::showPreview(ovImage* image)
             image->pixmap().scaled(kPreviewWidth, kPreviewHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         return;
     }
-    auto promise = std::make_shared<QFutureInterface<QImage>>();
-    promise->reportStarted();
-    m_previewWatcher->setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, shown] {
+    m_previewWatcher->setFuture(ovExecutor::instance()->shared()->run([shown] {
         const QImage view(shown.data, shown.cols, shown.rows, static_cast<int>(shown.step), QImage::Format_RGB32);
-        QImage scaled;
         try
         {
-            scaled = view.scaled(kPreviewWidth, kPreviewHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            return view.scaled(kPreviewWidth, kPreviewHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
         catch (const std::bad_alloc&)
         {
-            scaled = QImage();
+            return QImage();
         }
-        promise->reportResult(scaled);
-        promise->reportFinished();
-    });
+    }));
 }
 
 void ovbDialog_BatchTool::showChosenImage(ovImage* image)
