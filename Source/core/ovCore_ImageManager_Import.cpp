@@ -37,38 +37,6 @@
 #include <new>
 
 namespace {
-// The picture a new image of grey `pixels` first shows (the window 0 to 255 for 8-bit samples, the
-// data range for deeper ones), drawn on any thread; nothing when the pixels are of another kind or
-// the memory for it is short (the image then draws it itself).
-void drawNewPicture(const cv::Mat& pixels, const ovImageRender::Adjustment& adjustment, ovImage::ShownPicture& shown)
-{
-    if (pixels.empty() || pixels.channels() != 1 || !ovImage::isDrawnType(pixels.type()))
-        return;
-    try
-    {
-        double min = 0.0;
-        double max = 255.0;
-        if (pixels.depth() != CV_8U)
-            cv::minMaxLoc(pixels, &min, &max);
-        const std::vector<int> lookup = ovImageRender::windowLookup(min, max);
-        cv::Mat bgra;
-        cv::Mat grey;
-        if (ovImageRender::renderShown(pixels, adjustment, min, max, lookup, bgra,
-                                       pixels.type() == CV_16UC1 ? &grey : nullptr) != ovImageRender::Ok)
-            return;
-        shown.min = min;
-        shown.max = max;
-        shown.brightness = adjustment.brightness;
-        shown.contrast = adjustment.contrast;
-        shown.gamma = adjustment.gamma;
-        shown.bgra = bgra;
-        shown.grey = grey;
-    }
-    catch (const std::exception&)
-    {
-        shown = ovImage::ShownPicture();
-    }
-}
 void prependBounded(ovSettings* settings, const QString& key, const QString& entry, int maxEntries)
 {
     QStringList list = settings->value(key).toStringList();
@@ -740,61 +708,88 @@ void ovCore_ImageManager::readBesideWindow(std::function<void()> work, std::func
 void ovCore_ImageManager::importWithTemplate(const QString& imagePath, const QString& templateName, Reading reading,
                                              std::function<void(ovImage*)> done)
 {
-    // Found among the loaded templates, whether or not the library dock lists it, and read; one
-    // that cannot be read judges nothing, as a missing one.
-    const bool found = usableTemplate(templateName) != nullptr;
-    selectTemplate(templateName);
     if (!handOffs().loadAndInspectImage)
     {
+        selectTemplate(templateName);
         ovLog::instance()->showLogInfo(tr("No inspection is available to load image %1").arg(imagePath), 2);
         return done(nullptr);
     }
+    // Found among the loaded templates, whether or not the library dock lists it, and read; one
+    // that cannot be read judges nothing, as a missing one.
     if (reading == Reading::AtOnce)
-        return done(loadWithTemplate(imagePath, cv::Mat(), found));
-    // The header alone tells whether the picture is one to read; one the memory left refuses, or
-    // that cannot be read, is left to the tab, which says why.
-    const qint64 allowance = ovMemoryManager::allowanceBytes();
-    const ovImageHeader header = ovPictureReader::readHeader(imagePath);
-    const bool readable =
-        ovRegularFile::check(imagePath) == ovRegularFile::Error::None && header.isValid() && !header.isDamaged() &&
-        ovMemoryManager::pictureRefusal(header.width, header.height, header.displayBytes(), allowance).isEmpty();
-    const bool remote = m_remoteTaskRunning;
-    // Judged on workers where the PCB tab can, the window free meanwhile; `done` once judged.
-    const auto judge = [this, remote, done](const QString& path, const cv::Mat& pixels,
-                                            const ovImage::ShownPicture* shown, bool templateFound) {
-        const ovCore_BoardJudging::Judge& judgeAside = ovCore_BoardJudging::judge();
-        if (!judgeAside)
-            return done(loadWithTemplate(path, pixels, templateFound));
-        judgeAside(path, pixels, shown, templateFound, [this, remote, done](ovImage* image) {
-            const QScopedValueRollback<bool> asRemote(m_remoteTaskRunning, m_remoteTaskRunning || remote);
-            done(image);
-        });
-    };
-    if (!readable)
-        return judge(imagePath, cv::Mat(), nullptr, found);
-    // A line's board is read on the line's own thread whatever its size, in the order the
-    // requests came, and nothing the window shows meanwhile gives it up. The read holds plain
-    // data only; the picture is drawn there too, with the adjustments a new image has.
-    struct Read
     {
-        ovImage::FileRead file;
-        ovImage::ShownPicture drawn;
+        const bool found = usableTemplate(templateName) != nullptr;
+        selectTemplate(templateName);
+        return done(loadWithTemplate(imagePath, cv::Mat(), found));
+    }
+    // Beside the window: `templateReadable` false when the template's file could not be read
+    // just now, which is not read again on the window's thread.
+    const auto aside = [this, imagePath, templateName, done](bool templateReadable) {
+        const bool found = templateReadable && usableTemplate(templateName) != nullptr;
+        selectTemplate(templateName);
+        // The header alone tells whether the picture is one to read; one the memory left refuses,
+        // or that cannot be read, is left to the tab, which says why.
+        const qint64 allowance = ovMemoryManager::allowanceBytes();
+        const ovImageHeader header = ovPictureReader::readHeader(imagePath);
+        const bool readable =
+            ovRegularFile::check(imagePath) == ovRegularFile::Error::None && header.isValid() && !header.isDamaged() &&
+            ovMemoryManager::pictureRefusal(header.width, header.height, header.displayBytes(), allowance).isEmpty();
+        const bool remote = m_remoteTaskRunning;
+        // Judged on workers where the PCB tab can, the window free meanwhile; `done` once judged.
+        const auto judge = [this, remote, done](const QString& path, const cv::Mat& pixels,
+                                                const ovImage::ShownPicture* shown, bool templateFound) {
+            const ovCore_BoardJudging::Judge& judgeAside = ovCore_BoardJudging::judge();
+            if (!judgeAside)
+                return done(loadWithTemplate(path, pixels, templateFound));
+            judgeAside(path, pixels, shown, templateFound, [this, remote, done](ovImage* image) {
+                const QScopedValueRollback<bool> asRemote(m_remoteTaskRunning, m_remoteTaskRunning || remote);
+                done(image);
+            });
+        };
+        if (!readable)
+            return judge(imagePath, cv::Mat(), nullptr, found);
+        // A line's board is read on the line's own thread whatever its size, in the order the
+        // requests came, and nothing the window shows meanwhile gives it up. The read holds plain
+        // data only; the picture is drawn there too, with the adjustments a new image has.
+        struct Read
+        {
+            ovImage::FileRead file;
+            ovImage::ShownPicture drawn;
+        };
+        auto read = std::make_shared<Read>();
+        readBesideWindow(
+            [read, imagePath, allowance] {
+                read->file = ovImage::readFileForImage({imagePath, allowance});
+                ovCore_BoardJudging::drawNewPicture(read->file.pixels, ovImageRender::Adjustment(), read->drawn);
+            },
+            [this, read, imagePath, templateName, templateReadable, remote, judge] {
+                const QScopedValueRollback<bool> asRemote(m_remoteTaskRunning, m_remoteTaskRunning || remote);
+                // The world as it is after the read: the template may have been removed, or the
+                // folder switched, while the file was read. Asked again, and picked up again with
+                // the template asked for (another may have been chosen meanwhile).
+                const bool stillFound = templateReadable && usableTemplate(templateName) != nullptr;
+                selectTemplate(templateName);
+                judge(imagePath, read->file.pixels, read->drawn.bgra.empty() ? nullptr : &read->drawn, stillFound);
+            });
     };
-    auto read = std::make_shared<Read>();
-    readBesideWindow(
-        [read, imagePath, allowance] {
-            read->file = ovImage::readFileForImage({imagePath, allowance});
-            drawNewPicture(read->file.pixels, ovImageRender::Adjustment(), read->drawn);
-        },
-        [this, read, imagePath, templateName, remote, judge] {
-            const QScopedValueRollback<bool> asRemote(m_remoteTaskRunning, m_remoteTaskRunning || remote);
-            // The world as it is after the read: the template may have been removed, or the folder
-            // switched, while the file was read. Asked again, and picked up again with the template
-            // asked for (another may have been chosen meanwhile).
-            const bool stillFound = usableTemplate(templateName) != nullptr;
-            selectTemplate(templateName);
-            judge(imagePath, read->file.pixels, read->drawn.bgra.empty() ? nullptr : &read->drawn, stillFound);
-        });
+    // A template the library only listed has its picture read beside the window first, the
+    // board's read after it on the same thread; the window decodes neither.
+    ovImage* listed = nullptr;
+    for (ovImage* templ : qAsConst(m_templates))
+    {
+        if (templ->name() == templateName)
+        {
+            listed = templ;
+            break;
+        }
+    }
+    if (!listed || !isTemplateUnread(listed))
+        return aside(true);
+    const bool remote = m_remoteTaskRunning;
+    ovCore_BoardJudging::readTemplateAside(listed, [this, remote, aside](bool ready) {
+        const QScopedValueRollback<bool> asRemote(m_remoteTaskRunning, m_remoteTaskRunning || remote);
+        aside(ready);
+    });
 }
 
 void ovCore_ImageManager::slotImportImages()

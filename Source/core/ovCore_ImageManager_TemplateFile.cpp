@@ -19,6 +19,7 @@
 #include "core/ovCore_TemplateOriginal.h"
 #include "core/ovCore_TemplateReading.h"
 #include "image/ovImage.h"
+#include "image/ovMemoryManager.h"
 #include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovMTBase.h"
 #include "platform/ovRegularFile.h"
@@ -179,6 +180,12 @@ bool ovCore_TemplateReading::parsed(ovCore_TemplateFile::Parsed result, const QF
     return true;
 }
 
+const ovCore_TemplateReading::PictureAhead*& ovCore_TemplateReading::pictureAhead()
+{
+    static const PictureAhead* ahead = nullptr;
+    return ahead;
+}
+
 QString ovCore_TemplateReading::picture(const QFileInfo& xml, QString type)
 {
     if (!ovCore_TemplateFile::isKnownPictureType(type))
@@ -257,7 +264,17 @@ ovImage* ovCore_ImageManager::readTemplate(const QString& xmlPath, ovImage* into
         image->setSourceFile(picture);
     image->setName(name);
     image->fromXml(infoElement.attributes());
-    image->refreshDisplay();
+    // A picture decoded beside the window for this very template and file is taken as it is: the
+    // window decodes nothing. Its header is weighed against the memory left now all the same.
+    const ovCore_TemplateReading::PictureAhead* ahead = ovCore_TemplateReading::pictureAhead();
+    if (ahead && image == into && image->originalMat().empty() &&
+        QFileInfo(ahead->path).absoluteFilePath() == QFileInfo(picture).absoluteFilePath())
+    {
+        if (image->startFileRead(ovMemoryManager::allowanceBytes()))
+            image->finishFileRead(ahead->file, ahead->drawn.bgra.empty() ? nullptr : &ahead->drawn);
+    }
+    else
+        image->refreshDisplay();
     if (image->originalMat().empty())
     {
         // In the reader's own words, as File > Load tells them.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/ovCore_TemplateFile.h"
+#include "image/ovImage.h"
 
 #include <QString>
 
@@ -24,4 +25,15 @@ bool parsed(ovCore_TemplateFile::Parsed result, const QFileInfo& xml, const QStr
 // The picture beside the XML file under the template's name, of the type the file names (bmp
 // for a type not known, as the type becomes part of a path); empty when there is no such file.
 QString picture(const QFileInfo& xml, QString type);
+
+// A template's picture decoded, and drawn, beside the window before its file is read.
+struct PictureAhead
+{
+    QString path;
+    ovImage::FileRead file;
+    ovImage::ShownPicture drawn;
+};
+// The picture a read of a template (into the template listed from that file) takes instead of
+// decoding the file; set only while such a read is finished, on the window's thread.
+const PictureAhead*& pictureAhead();
 } // namespace ovCore_TemplateReading

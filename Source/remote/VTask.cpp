@@ -5,6 +5,7 @@
 #include "base/ovThreadAffinity.h"
 #include "board/engine/ovbRobot.h"
 #include "board/pcb/ovbBoardInspection.h"
+#include "core/ovCore_BoardJudging.h"
 #include "core/ovCore_ImageLookup.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_OutsideWrites.h"
@@ -122,6 +123,7 @@ void VTask::execute()
     m_result = Success;
     m_text.clear();
     m_templateUnreadable = false;
+    m_templateReadFailed = false;
     m_imagesAdded = false;
     m_refusalsBefore = ovMemoryManager::refusals();
     m_refusals.reset();
@@ -331,13 +333,42 @@ bool VTask::templateLoaded(const QString& name)
     return manager()->hasTemplate(name);
 }
 
+void VTask::readTemplateFirst(const QString& name, std::function<void()> then)
+{
+    ovImage* listed = nullptr;
+    for (ovImage* templ : manager()->templates())
+    {
+        if (!name.isEmpty() && templ->name() == name)
+        {
+            listed = templ;
+            break;
+        }
+    }
+    if (!listed || !manager()->isTemplateUnread(listed))
+        return then();
+    // Its picture decoded beside the window; the window answers meanwhile and the request waits.
+    const QPointer<ovImage> templ = listed;
+    auto arrival = std::make_shared<Arrival>();
+    auto ready = std::make_shared<bool>(false);
+    ovCore_BoardJudging::readTemplateAside(listed, [arrival, ready](bool read) {
+        *ready = read;
+        arrival->arrive();
+    });
+    awaitArrival(arrival, [this, templ, ready, then] {
+        // Still listed and unread: its file cannot be read now, and is not read again here.
+        m_templateReadFailed = !*ready && templ && manager()->isTemplateUnread(templ);
+        then();
+    });
+}
+
 bool VTask::templateUnreadable(const QString& name)
 {
     // The library lists it, but its files cannot be read now (or are gone, and the library let
     // it go): judging a board against it would judge against nothing.
     if (name.isEmpty())
         return false;
-    if (!manager()->isLostTemplate(name) && (!manager()->hasTemplate(name) || manager()->usableTemplate(name)))
+    if (!m_templateReadFailed && !manager()->isLostTemplate(name) &&
+        (!manager()->hasTemplate(name) || manager()->usableTemplate(name)))
         return false;
     ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Template %1 cannot be read: the request is not carried out."))
                    .arg(name),
@@ -556,16 +587,18 @@ void VTask::addWithTemplate(bool withVoids)
             return closing();
         }
     }
-    if (templateUnreadable(templateName))
-    {
-        answer(ErrNoTemplate);
-        return closing();
-    }
-    watchRefusals({path});
-    // The picture read beside the window when it is large, the board judged on workers (and its
-    // voids, for 210): the request is answered once the verdict is known.
-    importWithTemplate(path, templateName, [this, path, withVoids, templateName, closing](ovImage* image) {
-        judged(image, path, templateName, withVoids, closing);
+    readTemplateFirst(templateName, [this, path, withVoids, templateName, closing] {
+        if (templateUnreadable(templateName))
+        {
+            answer(ErrNoTemplate);
+            return closing();
+        }
+        watchRefusals({path});
+        // The picture read beside the window, the board judged on workers (and its voids, for
+        // 210): the request is answered once the verdict is known.
+        importWithTemplate(path, templateName, [this, path, withVoids, templateName, closing](ovImage* image) {
+            judged(image, path, templateName, withVoids, closing);
+        });
     });
 }
 
@@ -658,25 +691,27 @@ void VTask::addWithTemplateAndRois()
     const QStringList fields = splitFields(m_payload, false);
     if (fields.size() != 2)
         return answer(ErrParameter);
-    if (templateUnreadable(fields.at(1)))
-        return answer(ErrNoTemplate);
     const QString templateName = fields.at(1);
     const QString path = fields.at(0);
-    watchRefusals({path});
-    importWithTemplate(path, templateName, [this, path, templateName](ovImage* image) {
-        if (!image)
-            return answerRefused(templateLoaded(templateName) ? ErrNoImage : ErrNoTemplate, {path});
-        if (!image->isInspected())
-        {
-            ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] %1 was added but not judged with template %2"))
-                           .arg(image->name(), templateName),
-                       2);
-            return answer(Failure);
-        }
-        const QString robots = robotList(image, false);
-        if (unmapped(image, robots))
-            return answer(Failure);
-        answer(Success, robots);
+    readTemplateFirst(templateName, [this, path, templateName] {
+        if (templateUnreadable(templateName))
+            return answer(ErrNoTemplate);
+        watchRefusals({path});
+        importWithTemplate(path, templateName, [this, path, templateName](ovImage* image) {
+            if (!image)
+                return answerRefused(templateLoaded(templateName) ? ErrNoImage : ErrNoTemplate, {path});
+            if (!image->isInspected())
+            {
+                ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] %1 was added but not judged with template %2"))
+                               .arg(image->name(), templateName),
+                           2);
+                return answer(Failure);
+            }
+            const QString robots = robotList(image, false);
+            if (unmapped(image, robots))
+                return answer(Failure);
+            answer(Success, robots);
+        });
     });
 }
 void VTask::addAndInspect()
@@ -684,21 +719,23 @@ void VTask::addAndInspect()
     const QStringList fields = splitFields(m_payload, false);
     if (fields.size() != 2)
         return answer(ErrParameter);
-    if (templateUnreadable(fields.at(1)))
-        return answer(ErrNoTemplate);
     const QString path = fields.at(0);
     const QString templateName = fields.at(1);
-    watchRefusals({path});
-    // The picture is read beside the window: the board is judged once it is listed.
-    auto arrival = std::make_shared<Arrival>();
-    auto added = std::make_shared<QPointer<ovImage>>();
-    manager()->importImageFiles({path}, false, false, ovCore_ImageManager::Reading::Aside,
-                                [arrival, added](const QList<ovImage*>& images, bool) {
-                                    if (!images.isEmpty())
-                                        *added = images.first();
-                                    arrival->arrive();
-                                });
-    awaitArrival(arrival, [this, added, path, templateName] { inspectAdded(added->data(), path, templateName); });
+    readTemplateFirst(templateName, [this, path, templateName] {
+        if (templateUnreadable(templateName))
+            return answer(ErrNoTemplate);
+        watchRefusals({path});
+        // The picture is read beside the window: the board is judged once it is listed.
+        auto arrival = std::make_shared<Arrival>();
+        auto added = std::make_shared<QPointer<ovImage>>();
+        manager()->importImageFiles({path}, false, false, ovCore_ImageManager::Reading::Aside,
+                                    [arrival, added](const QList<ovImage*>& images, bool) {
+                                        if (!images.isEmpty())
+                                            *added = images.first();
+                                        arrival->arrive();
+                                    });
+        awaitArrival(arrival, [this, added, path, templateName] { inspectAdded(added->data(), path, templateName); });
+    });
 }
 
 void VTask::inspectAdded(ovImage* added, const QString& path, const QString& templateName)
@@ -744,17 +781,19 @@ void VTask::inspect()
     const QStringList fields = splitFields(m_payload, true);
     if (fields.size() != 1 && fields.size() != 2)
         return answer(ErrParameter);
-    if (fields.size() == 2 && templateUnreadable(fields.at(1)))
-        return answer(ErrNoTemplate);
-    if (refusesTemplate(ovNewestImageByName(*manager(), fields.at(0))))
-        return answer(Failure);
     const QString name = fields.at(0);
     const QString templateName = fields.size() == 2 ? fields.at(1) : QString();
-    awaitJudging(
-        [name, templateName](std::function<void(bool)> told) {
-            manager()->inspectImageAside(name, templateName, std::move(told));
-        },
-        [this](bool judged) { answer(judged ? Success : Failure); });
+    readTemplateFirst(templateName, [this, name, templateName] {
+        if (!templateName.isEmpty() && templateUnreadable(templateName))
+            return answer(ErrNoTemplate);
+        if (refusesTemplate(ovNewestImageByName(*manager(), name)))
+            return answer(Failure);
+        awaitJudging(
+            [name, templateName](std::function<void(bool)> told) {
+                manager()->inspectImageAside(name, templateName, std::move(told));
+            },
+            [this](bool judged) { answer(judged ? Success : Failure); });
+    });
 }
 
 void VTask::addWithCalibration()

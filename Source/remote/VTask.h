@@ -122,6 +122,10 @@ private:
     static bool templateLoaded(const QString& name);
     // True (logged) when the library lists a template of that name that cannot be read now.
     bool templateUnreadable(const QString& name);
+    // A template the library only listed under that name is read first, its picture decoded
+    // beside the window; `then` once it is read or found unreadable (at once when there is none
+    // to read).
+    void readTemplateFirst(const QString& name, std::function<void()> then);
     static ovImage* latestImageNamed(const QString& name);
     // The newest image of the file when its file has not changed since it was read (an import
     // of it shows that image rather than loading it again); null otherwise.
@@ -152,6 +156,8 @@ private:
     // The request named a template the library lists but cannot read now: answered as missing,
     // whatever memory shortage kept it from being read.
     bool m_templateUnreadable = false;
+    // The template the request names could not be read beside the window just now.
+    bool m_templateReadFailed = false;
     // 100 added images: a file of the same request refused for memory does not make its answer
     // a shortage, which would lose their IDs.
     bool m_imagesAdded = false;

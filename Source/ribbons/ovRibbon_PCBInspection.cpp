@@ -162,14 +162,10 @@ ovRibbon_PCBInspection::ovRibbon_PCBInspection(QWidget* parent) : ovRibbonBase(p
         loadAndJudgeImage(path, read, shown, templateFound, std::move(done));
     };
     ovCore_BoardJudging::judgeListed() = [this](ovImage* image, std::function<void(bool)> done) {
-        judgeBoard(image, templateForListed(), std::move(done));
+        m_board->judge(image, templateForListed(), std::move(done));
     };
-    // A board that waited for an inspection starts once it has ended, from the event loop: the
-    // run that ended is written back to the end first.
-    connect(m_board, &ovbBoardInspection::sigFinished, this, [this] {
-        if (!m_waitingBoards.isEmpty())
-            QTimer::singleShot(0, this, [this] { judgeNextBoard(); });
-    });
+    // The board inspection owns the queue of boards; the tab shows what each verdict changes.
+    connect(m_board, &ovbBoardInspection::sigBoardJudged, this, &ovRibbon_PCBInspection::boardJudged);
 
     // The dock waits, hidden, in the main window that holds this tab until Properties shows it.
     m_dock = new ovbDock_ToolProperties(this);
@@ -253,10 +249,7 @@ ovRibbon_PCBInspection::~ovRibbon_PCBInspection()
     m_board->cancel();
     m_board->waitForFinished();
     // Boards that waited for that inspection are not judged: their requests are told so.
-    const QList<WaitingBoard> waiting = std::move(m_waitingBoards);
-    m_waitingBoards.clear();
-    for (const WaitingBoard& next : waiting)
-        next.done(false);
+    m_board->abandonWaiting();
     if (ovCore_ImageManager::instance()->boardInspector() == m_board)
         ovCore_ImageManager::instance()->setBoardInspector(nullptr);
     if (ovCore_ImageManager::instance()->pcbInspectionRibbon() == this)
@@ -1026,67 +1019,14 @@ void ovRibbon_PCBInspection::loadAndJudgeImage(QString path, const cv::Mat& read
     // In the line's queue either way, so its boards are answered in the order they came; one
     // without a template gets that verdict there.
     const QPointer<ovImage> board = image;
-    judgeBoard(image, templateFound ? m_currentTemplate.data() : nullptr, [board, done](bool) { done(board.data()); });
+    m_board->judge(image, templateFound ? m_currentTemplate.data() : nullptr,
+                   [board, done](bool) { done(board.data()); });
 }
 
 ovImage* ovRibbon_PCBInspection::templateForListed() const
 {
     const QList<ovImage*> selected = ovCore_ImageManager::instance()->selectedTemplates();
     return selected.isEmpty() ? m_currentTemplate.data() : selected.first();
-}
-
-void ovRibbon_PCBInspection::judgeBoard(ovImage* image, ovImage* templ, std::function<void(bool)> done)
-{
-    m_waitingBoards.append({image, templ, std::move(done)});
-    judgeNextBoard();
-}
-
-void ovRibbon_PCBInspection::judgeNextBoard()
-{
-    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    while (!m_board->isRunning() && !m_waitingBoards.isEmpty())
-    {
-        const WaitingBoard next = m_waitingBoards.takeFirst();
-        ovImage* image = next.board.data();
-        if (!image)
-        {
-            // Closed while it waited: nothing to judge, and nothing to tell GOOD of.
-            next.done(false);
-            continue;
-        }
-        if (!next.templ)
-        {
-            // No template, or it was closed while the board waited: the board reads "No
-            // Template" and counts NG, as a board inspected without one does.
-            logInfo(tr("No template is chosen: image %1 is not inspected").arg(image->name()), 2);
-            if (!image->isTemplate())
-            {
-                ovbBoardInspection::judgeWithoutTemplate(image);
-                boardJudged(image);
-            }
-            next.done(false);
-            continue;
-        }
-        m_board->setTemplate(next.templ.data());
-        // The alignment and the robots' work run on workers; the board's run ends with
-        // sigFinished (with a null image when the board was closed meanwhile), once, whatever
-        // ended it.
-        const QPointer<ovImage> board = next.board;
-        const std::function<void(bool)> done = next.done;
-        auto ended = std::make_shared<QMetaObject::Connection>();
-        *ended = connect(m_board, &ovbBoardInspection::sigFinished, this,
-                         [this, board, ended, done](ovImage* finished, bool judged, bool cancelled) {
-                             if (finished != board.data())
-                                 return;
-                             disconnect(*ended);
-                             if (board && !judged && !cancelled && board->statusFlags() == 0)
-                                 ovCore_ImageManager::instance()->emitImageStatusChanged(board);
-                             if (board)
-                                 boardJudged(board);
-                             done(board && judged);
-                         });
-        m_board->start(image, !image->isTemplate());
-    }
 }
 
 void ovRibbon_PCBInspection::boardJudged(ovImage* image)

@@ -89,13 +89,6 @@ private:
     ovImage* loadBoard(QString path, const cv::Mat& read, const ovImage::ShownPicture* shown = nullptr);
     // What follows a board's judging from the tab's loading: the robot table, the tray record.
     void boardJudged(ovImage* image);
-    // The one road of a line's boards (loaded, or listed already): judged with `templ` on worker
-    // threads, after the inspection running now, if any, has ended; `done` follows on the
-    // window's thread with whether a template's judgement is on the board. The window waits for
-    // nothing meanwhile.
-    void judgeBoard(ovImage* image, ovImage* templ, std::function<void(bool judged)> done);
-    // Starts the next board waiting, when no inspection is running.
-    void judgeNextBoard();
     // The template a listed board is judged with: the one selected in the library, else the tab's.
     ovImage* templateForListed() const;
 
@@ -196,14 +189,6 @@ private:
     bool m_trayOpen = false;
     QPointer<ovAnalystViewer> m_statistics;
     ovbBoardInspection* m_board = nullptr;
-    // Boards waiting for the inspection running now to end, in the order they came.
-    struct WaitingBoard
-    {
-        QPointer<ovImage> board;
-        QPointer<ovImage> templ;
-        std::function<void(bool)> done;
-    };
-    QList<WaitingBoard> m_waitingBoards;
     QHash<QString, QAction*> m_actions;
     QHash<QString, QMenu*> m_menus;
     QMenu* m_addToolMenu = nullptr;

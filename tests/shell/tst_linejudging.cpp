@@ -22,8 +22,11 @@
 #include "ribbons/ovRibbon_VoidInspection.h"
 
 #include <QDir>
+#include <QDockWidget>
+#include <QImage>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 // A bound that only ends a test that would otherwise wait for ever.
@@ -49,6 +52,10 @@ private slots:
     void boardWaitsForTheWindowsInspection_data();
     void boardWaitsForTheWindowsInspection();
     void voidsAreMeasuredBesideTheWindow();
+    void templatePictureIsReadBesideTheWindow_data();
+    void templatePictureIsReadBesideTheWindow();
+    void boardIsJudgedWhateverTheWindowShows_data();
+    void boardIsJudgedWhateverTheWindowShows();
     void manyFilesAreListedWhileTheWindowAnswers();
     void reportIsWrittenBesideTheWindow_data();
     void reportIsWrittenBesideTheWindow();
@@ -507,6 +514,207 @@ void tst_linejudging::boardWaitsForTheWindowsInspection()
         QCOMPARE(verdictOf(command, replies.at(0).text), QStringLiteral("NG"));
     QCOMPARE(replies.at(1).id, askId);
     QCOMPARE(replies.at(1).text, QStringLiteral("NG"));
+}
+
+void tst_linejudging::templatePictureIsReadBesideTheWindow_data()
+{
+    QTest::addColumn<quint16>("command");
+    QTest::addColumn<bool>("goneMeanwhile");
+    for (const auto& command : judgingCommands())
+        QTest::addRow("%s", command.first) << command.second << false;
+    QTest::addRow("101, the template folder switched meanwhile") << quint16(ovRemote::AddImageWithTemplate) << true;
+    QTest::addRow("300, the template folder switched meanwhile")
+        << quint16(ovRemote::AddImageWithTemplateAndRois) << true;
+}
+
+// The first board judged against a template the library only listed: the template's picture is
+// decoded on the line's read thread, held at a gate, while the window turns; the template is
+// still unread and nothing is answered until the read goes on. Then the board gets its own
+// verdict, which 203 tells too; when the template folder was switched to one without it
+// meanwhile, the reply never tells GOOD. The folder is switched back after the test.
+void tst_linejudging::templatePictureIsReadBesideTheWindow()
+{
+    QFETCH(quint16, command);
+    QFETCH(bool, goneMeanwhile);
+    const QString path = board(true);
+    QVERIFY(!path.isEmpty());
+    const QString name = QFileInfo(path).fileName();
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    auto* dock = qobject_cast<ovDock_Templates*>(manager->templateDock());
+    QVERIFY(dock);
+    // A library of its own with the tutorial's template: listed, not read.
+    const QString library = ovTest::makeTempFolder(QStringLiteral("listedonly"));
+    for (const QFileInfo& file : QDir(m_library).entryInfoList({QStringLiteral("PCB_Tutorial.*")}, QDir::Files))
+        QVERIFY(QFile::copy(file.absoluteFilePath(), QDir(library).filePath(file.fileName())));
+    dock->changeTemplateDir(library);
+    QTRY_VERIFY_WITH_TIMEOUT(!dock->isBuilding() && dock->isLibraryReady() &&
+                                 manager->hasTemplate(QStringLiteral("PCB_Tutorial")),
+                             kJudgeMs);
+    ovImage* listed = nullptr;
+    for (ovImage* templ : manager->templates())
+        if (templ->name() == QLatin1String("PCB_Tutorial"))
+            listed = templ;
+    QVERIFY(listed);
+    QVERIFY(manager->isTemplateUnread(listed));
+    const QPointer<ovImage> templ = listed;
+    QVERIFY(listFor(command, path));
+    m_line.dropReplies();
+    QList<ovRemote::Reply> replies;
+    quint16 judgeId = 0;
+    quint16 askId = 0;
+    {
+        ovTest::ReadGate gate;
+        gate.hold();
+        sendJudging(command, path);
+        judgeId = m_line.lastId();
+        m_line.send(ovRemote::GetDefectInfo, name);
+        askId = m_line.lastId();
+        ovTest::windowKeepsTurning();
+        ovTest::windowKeepsTurning();
+        QVERIFY2(templ && manager->isTemplateUnread(templ), "the template was read on the window's thread");
+        QVERIFY(listed->originalMat().empty());
+        QVERIFY(takeReplies(m_line).isEmpty());
+        if (goneMeanwhile)
+        {
+            dock->changeTemplateDir(ovTest::makeTempFolder(QStringLiteral("notemplates")));
+            QVERIFY(!manager->hasTemplate(QStringLiteral("PCB_Tutorial")));
+            ovTest::windowKeepsTurning();
+            QVERIFY(takeReplies(m_line).isEmpty());
+        }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 2, kJudgeMs);
+    QCOMPARE(replies.size(), 2);
+    QCOMPARE(replies.at(0).id, judgeId);
+    QCOMPARE(replies.at(1).id, askId);
+    const QString verdict = verdictOf(command, replies.at(0).text);
+    if (goneMeanwhile)
+    {
+        QVERIFY2(verdict != QLatin1String("GOOD"), qPrintable(replies.at(0).text));
+        QVERIFY2(replies.at(1).text != QLatin1String("GOOD"), qPrintable(replies.at(1).text));
+        if (replies.at(0).result == ovRemote::Success && !verdict.isEmpty())
+            QCOMPARE(replies.at(1).text, verdict);
+        return;
+    }
+    QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
+    if (command != ovRemote::InspectImage)
+        QCOMPARE(verdict, QStringLiteral("GOOD"));
+    QCOMPARE(replies.at(1).result, quint16(ovRemote::Success));
+    QCOMPARE(replies.at(1).text, QStringLiteral("GOOD"));
+    // Read whole once its picture came: the tutorial's six tools on its own pixels.
+    QVERIFY(templ && !manager->isTemplateUnread(templ));
+    QCOMPARE(templ->measurementTools().size(), 6);
+    QVERIFY(!manager->isTemplateHeld(templ));
+}
+
+namespace {
+// How the window comes to show another picture while a line's board is read or judged.
+enum Showing
+{
+    HandedOver,
+    ListClicked,
+    ArrowKeys,
+};
+} // namespace
+
+void tst_linejudging::boardIsJudgedWhateverTheWindowShows_data()
+{
+    QTest::addColumn<quint16>("command");
+    QTest::addColumn<int>("showing");
+    const QList<QPair<const char*, quint16>> commands{{"101", ovRemote::AddImageWithTemplate},
+                                                      {"104", ovRemote::InspectImage},
+                                                      {"300", ovRemote::AddImageWithTemplateAndRois}};
+    for (const auto& command : commands)
+    {
+        QTest::addRow("%s, a file handed over", command.first) << command.second << int(HandedOver);
+        QTest::addRow("%s, a click in the image list", command.first) << command.second << int(ListClicked);
+        QTest::addRow("%s, arrow keys in the image list", command.first) << command.second << int(ArrowKeys);
+    }
+}
+
+// While a line's good board is read (101, 300: the read thread held) or judged (104: the robots'
+// threads held), the window shows another picture: a second ORVI hands a file over, the user
+// clicks a row of the image list or moves through it with the arrow keys. Nothing of that gives
+// the line's board up: the reply is the board's own verdict, and 203 tells the same.
+void tst_linejudging::boardIsJudgedWhateverTheWindowShows()
+{
+    QFETCH(quint16, command);
+    QFETCH(int, showing);
+    const QString path = board(true);
+    QVERIFY(!path.isEmpty());
+    const QString name = QFileInfo(path).fileName();
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QString first = QStringLiteral("shownfirst%1").arg(m_serial);
+    const QString second = QStringLiteral("shownsecond%1").arg(m_serial);
+    ovTest::showSmallImage(first);
+    ovTest::showSmallImage(second);
+    const QString handed = QDir(m_folder).filePath(QStringLiteral("handed%1.png").arg(m_serial));
+    QImage small(64, 48, QImage::Format_Grayscale8);
+    small.fill(90);
+    QVERIFY(small.save(handed));
+    QVERIFY(listFor(command, path));
+    m_line.dropReplies();
+    const ovLogCatcher log;
+    ovTest::ReadGate readGate;
+    ovTest::PoolGate poolGate;
+    if (command == ovRemote::InspectImage)
+        QVERIFY(poolGate.hold());
+    else
+        readGate.hold();
+    sendJudging(command, path);
+    const quint16 judgeId = m_line.lastId();
+    QTRY_VERIFY_WITH_TIMEOUT(ovTest::requestTaken(log, judgeId), kJudgeMs);
+    if (command == ovRemote::InspectImage)
+        QTRY_VERIFY_WITH_TIMEOUT(judgingHeld(), kJudgeMs);
+    switch (showing)
+    {
+    case HandedOver:
+        QCOMPARE(
+            ovMainWindow::instance()->slotProcessConsoleParameters(QStringLiteral("-f;") + handed + QLatin1Char(';')),
+            0);
+        break;
+    case ListClicked:
+        QVERIFY(road::clickImageRow(first));
+        QTRY_COMPARE(manager->processingImage()->name(), first);
+        break;
+    case ArrowKeys: {
+        auto* tree = road::named<QDockWidget>(QStringLiteral("ovDock_Images"))->findChild<QTreeWidget*>();
+        QVERIFY(tree);
+        tree->setFocus();
+        // Up to the picture above the one shown, and down again.
+        const QPointer<ovImage> before = manager->processingImage();
+        QVERIFY(before);
+        QTest::keyClick(tree, Qt::Key_Up);
+        QTRY_VERIFY(manager->processingImage() && manager->processingImage() != before);
+        const QPointer<ovImage> above = manager->processingImage();
+        QTest::keyClick(tree, Qt::Key_Down);
+        QTRY_VERIFY(manager->processingImage() && manager->processingImage() != above);
+        break;
+    }
+    default:
+        break;
+    }
+    ovTest::windowKeepsTurning();
+    // Only the replies to this request count: one to an earlier request may still come in.
+    QList<ovRemote::Reply> replies;
+    const auto takeOwn = [&replies, judgeId, this] {
+        for (const ovRemote::Reply& reply : takeReplies(m_line))
+            if (reply.id == judgeId)
+                replies << reply;
+        return replies.size();
+    };
+    QCOMPARE(takeOwn(), 0);
+    readGate.release();
+    poolGate.release();
+    QTRY_VERIFY_WITH_TIMEOUT(takeOwn() >= 1, kJudgeMs);
+    QCOMPARE(replies.size(), 1);
+    QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
+    if (command != ovRemote::InspectImage)
+        QCOMPARE(verdictOf(command, replies.at(0).text), QStringLiteral("GOOD"));
+    const ovRemote::Reply said = m_line.ask(ovRemote::GetDefectInfo, name, kJudgeMs);
+    QCOMPARE(said.result, quint16(ovRemote::Success));
+    QCOMPARE(said.text, QStringLiteral("GOOD"));
+    if (showing == HandedOver)
+        QTRY_VERIFY_WITH_TIMEOUT(road::imageOfFile(handed), kJudgeMs);
 }
 
 // 210: once the board is judged its voids are measured on a worker as well, the window free and

@@ -28,7 +28,6 @@ ovbBatchRun::ovbBatchRun(QObject* parent) : QObject(parent), m_board(new ovbBoar
     // The batch run has its own road (never installed as the manager's hand-off): the tab's
     // inspector and its chosen template stay as the operator left them.
     connect(&m_watcher, &QFutureWatcher<void>::finished, this, &ovbBatchRun::slotPreloaded);
-    connect(m_board, &ovbBoardInspection::sigFinished, this, &ovbBatchRun::slotBoardFinished);
     connect(m_board, &ovbBoardInspection::sigProgress, this, &ovbBatchRun::sigRobotProgress);
 }
 
@@ -167,28 +166,36 @@ void ovbBatchRun::beginCurrent()
     manager->addImage(image, false);
     emit sigImageStarted(job.row, image);
 
-    // Read now when the library has only listed it; one that cannot be read judges nothing.
-    ovImage* templ = manager->usableTemplate(job.templateName);
-    if (!templ)
+    // The template of the picture's record, as the library lists it: never whatever template
+    // happens to be chosen in the tab.
+    ovImage* templ = nullptr;
+    for (ovImage* listed : manager->templates())
     {
-        // Never judged against whatever template happens to be chosen in the tab.
+        if (listed->name() == job.templateName)
+        {
+            templ = listed;
+            break;
+        }
+    }
+    // One read already is looked for in its folder as every use does (a template whose files went
+    // is let go); one only listed is read on the way.
+    if (templ && !manager->isTemplateUnread(templ))
+        templ = manager->usableTemplate(job.templateName);
+    if (templ)
+        image->copyCalibration(templ, false);
+    else
         ovLog::log(tr("Batch: template [%1] is not open, image %2 is not inspected").arg(job.templateName, job.path),
                    2);
-        image->setStatusFlags(image->statusFlags() | ovImage::StatusNoTemplate);
-        finishCurrent(image);
-        return;
-    }
-    image->copyCalibration(templ, false);
-    m_board->setTemplate(templ);
-    // A refused start has reported through sigFinished already.
-    m_board->start(image, true);
-}
-
-void ovbBatchRun::slotBoardFinished(ovImage* image, bool, bool)
-{
-    if (!m_running || m_waitingForPixels || !m_image || image != m_image.data())
-        return;
-    finishCurrent(image);
+    // The road every board takes: a template only listed has its picture read beside the window
+    // first (one that cannot be read judges nothing), and a board no template judges reads "No
+    // Template". The run goes on once the board has its verdict, or was closed meanwhile.
+    const QPointer<ovbBatchRun> self(this);
+    const QPointer<ovImage> board = image;
+    m_board->judge(image, templ, [self, board](bool) {
+        if (!self || !self->m_running || self->m_waitingForPixels || board != self->m_image)
+            return;
+        self->finishCurrent(board.data());
+    });
 }
 
 void ovbBatchRun::finishCurrent(ovImage* image)

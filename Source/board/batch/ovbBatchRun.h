@@ -63,7 +63,6 @@ private:
     void preload(int index);
     void slotPreloaded();
     void beginCurrent();
-    void slotBoardFinished(ovImage* image, bool judged, bool cancelled);
     void finishCurrent(ovImage* image);
     void advance();
 

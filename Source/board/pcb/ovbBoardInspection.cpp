@@ -9,6 +9,7 @@
 #include "board/engine/ovbRobot.h"
 #include "board/pcb/imaging/ovRingCentre.h"
 #include "board/ringtools/ovb_Ring.h"
+#include "core/ovCore_BoardJudging.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
@@ -17,6 +18,7 @@
 #include <QDateTime>
 #include <QFutureInterface>
 #include <QThread>
+#include <QTimer>
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/utility.hpp>
@@ -307,6 +309,12 @@ struct ovbBoardInspection::Mapping
 
 ovbBoardInspection::ovbBoardInspection(QObject* parent) : QObject(parent)
 {
+    // A board that waited for an inspection starts once it has ended, from the event loop: the
+    // run that ended is written back to the end first.
+    connect(this, &ovbBoardInspection::sigFinished, this, [this] {
+        if (!m_waiting.empty())
+            QTimer::singleShot(0, this, [this] { judgeNext(); });
+    });
     connect(&m_mapWatcher, &QFutureWatcher<void>::finished, this, &ovbBoardInspection::slotMappingFinished);
     connect(&m_watcher, &QFutureWatcher<void>::finished, this, &ovbBoardInspection::slotWorkerFinished);
     connect(&m_watcher, &QFutureWatcher<void>::progressValueChanged, this, [this](int value) {
@@ -330,6 +338,7 @@ ovbBoardInspection::~ovbBoardInspection()
     }
     if (ovCore_ImageManager::instance()->boardInspector() == this)
         ovCore_ImageManager::instance()->setBoardInspector(nullptr);
+    abandonWaiting();
 }
 
 // --- template mapping
@@ -957,4 +966,89 @@ bool ovbBoardInspection::inspectBoard(ovImage* image)
         return false;
     }
     return inspectNow(image, true);
+}
+
+// --- the queue of boards
+
+void ovbBoardInspection::judge(ovImage* image, ovImage* templ, std::function<void(bool)> done)
+{
+    m_waiting.push_back({image, templ, std::move(done)});
+    judgeNext();
+}
+
+void ovbBoardInspection::abandonWaiting()
+{
+    // Told after the queue is emptied: a receiver may queue another board, which waits anew.
+    std::vector<WaitingBoard> waiting;
+    waiting.swap(m_waiting);
+    for (const WaitingBoard& next : waiting)
+        next.done(false);
+}
+
+void ovbBoardInspection::judgeNext()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    while (!isRunning() && !m_readingTemplate && !m_waiting.empty())
+    {
+        WaitingBoard& first = m_waiting.front();
+        ovImage* templ = first.templ.data();
+        if (first.board && templ && !first.templateAsked && manager->isTemplateUnread(templ))
+        {
+            // The template's picture is decoded beside the window; the queue waits for it, the
+            // window does not. A template removed or switched meanwhile judges nothing.
+            first.templateAsked = true;
+            m_readingTemplate = true;
+            const QPointer<ovbBoardInspection> self(this);
+            ovCore_BoardJudging::readTemplateAside(templ, [self](bool ready) {
+                if (!self)
+                    return;
+                self->m_readingTemplate = false;
+                if (!ready && !self->m_waiting.empty())
+                    self->m_waiting.front().templ = nullptr;
+                self->judgeNext();
+            });
+            continue;
+        }
+        const WaitingBoard next = std::move(first);
+        m_waiting.erase(m_waiting.begin());
+        ovImage* image = next.board.data();
+        if (!image)
+        {
+            // Closed while it waited: nothing to judge, and nothing to tell GOOD of.
+            next.done(false);
+            continue;
+        }
+        if (!next.templ)
+        {
+            // No template, or it was closed (or could not be read) while the board waited: the
+            // board reads "No Template" and counts NG, as a board inspected without one does.
+            logInfo(tr("No template is chosen: image %1 is not inspected").arg(image->name()), 2);
+            if (!image->isTemplate())
+            {
+                judgeWithoutTemplate(image);
+                emit sigBoardJudged(image);
+            }
+            next.done(false);
+            continue;
+        }
+        setTemplate(next.templ.data());
+        // The alignment and the robots' work run on workers; the board's run ends with
+        // sigFinished (with a null image when the board was closed meanwhile), once, whatever
+        // ended it.
+        const QPointer<ovImage> board = next.board;
+        const std::function<void(bool)> done = next.done;
+        auto ended = std::make_shared<QMetaObject::Connection>();
+        *ended = connect(this, &ovbBoardInspection::sigFinished, this,
+                         [this, board, ended, done](ovImage* finished, bool judged, bool cancelled) {
+                             if (finished != board.data())
+                                 return;
+                             disconnect(*ended);
+                             if (board && !judged && !cancelled && board->statusFlags() == 0)
+                                 ovCore_ImageManager::instance()->emitImageStatusChanged(board);
+                             if (board)
+                                 emit sigBoardJudged(board);
+                             done(board && judged);
+                         });
+        start(image, !image->isTemplate());
+    }
 }

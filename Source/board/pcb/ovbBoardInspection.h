@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,17 @@ public:
     // ovCore_BoardInspector: maps the current template onto the image and judges it.
     bool inspectBoard(ovImage* image) override;
 
+    // The one queue of boards judged without waiting (a line's, the window's): each judged with
+    // its template on worker threads once the inspection running now has ended, in the order
+    // they came; a template the library only listed has its picture read beside the window
+    // first. `done` follows on this thread with whether a template's judgement is on the board
+    // (false, too, when the queue is let go before the board's turn).
+    void judge(ovImage* image, ovImage* templ, std::function<void(bool judged)> done);
+    // Boards of the queue not started yet.
+    int waitingBoards() const { return static_cast<int>(m_waiting.size()); }
+    // Tells every board still waiting that it is not judged (the program or its tab closing).
+    void abandonWaiting();
+
 signals:
     // The image is being aligned to the template on a worker (no progress count).
     void sigMapping(ovImage* image);
@@ -107,6 +119,8 @@ signals:
     void sigFinished(ovImage* image, bool judged, bool cancelled);
     // waitForFinished (or the end of the inspection) waits for the workers from here.
     void sigWaitingForWorkers();
+    // A board of the queue got its verdict (a template's, or that of a board no template judged).
+    void sigBoardJudged(ovImage* image);
 
 private:
     struct Run;
@@ -127,6 +141,20 @@ private:
     void slotMappingFinished();
     bool startRobots(ovImage* image);
 
+    // Starts the boards waiting while no inspection runs and no template is being read.
+    void judgeNext();
+
+    struct WaitingBoard
+    {
+        QPointer<ovImage> board;
+        QPointer<ovImage> templ;
+        std::function<void(bool)> done;
+        // Its template's picture was asked for beside the window already.
+        bool templateAsked = false;
+    };
+    std::vector<WaitingBoard> m_waiting;
+    // A template's picture is being read for the board first in the queue.
+    bool m_readingTemplate = false;
     QPointer<ovImage> m_template;
     std::shared_ptr<Run> m_run;
     std::shared_ptr<Mapping> m_mapping;
