@@ -13,18 +13,15 @@
 #include "image/ovPictureReader.h"
 #include "platform/ovRegularFile.h"
 
-ovLibraryImport::ovLibraryImport(QObject* parent) : QObject(parent)
-{
-    m_pool.setMaxThreadCount(1);
-}
+ovLibraryImport::ovLibraryImport(QObject* parent) : QObject(parent) {}
 
 ovLibraryImport::~ovLibraryImport()
 {
     if (m_stop)
         m_stop->store(true);
     m_run = 0;
-    m_pool.clear();
-    m_pool.waitForDone();
+    m_pool->clear();
+    m_pool->waitForDone();
 }
 
 ovLibraryImport::Checked ovLibraryImport::check(const QString& path, qint64 guardBytes, const std::atomic<bool>* stop)
@@ -78,6 +75,8 @@ bool ovLibraryImport::start(const QStringList& files)
     m_watch = std::make_unique<ovCore_ImageManager::RefusalWatch>(manager, files);
     m_memoryBox = std::make_unique<ovCore_ImageManager::MemoryRefusalBox>(manager);
     m_stop = std::make_shared<std::atomic<bool>>(false);
+    // The program's end gives up the look in flight as a cancel does.
+    m_pool->setCancel([stop = m_stop] { stop->store(true); });
     m_run = ++m_lastRun;
     ovSettings::instance()->setLastDir(ovSettings::LastDirImage, QFileInfo(files.first()).absolutePath());
     emit sigStarted(files.size());
@@ -87,7 +86,7 @@ bool ovLibraryImport::start(const QStringList& files)
     const std::shared_ptr<std::atomic<bool>> stop = m_stop;
     const qint64 guardBytes = qint64(ovCore_ImageManager::memoryGuardKB()) * 1024;
     QPointer<ovLibraryImport> self(this);
-    m_pool.start([self, run, stop, files, guardBytes] {
+    m_pool->start([self, run, stop, files, guardBytes] {
         Batch batch;
         for (int i = 0; i < files.size() && !stop->load(); ++i)
         {

@@ -4,12 +4,12 @@
 #include <QList>
 #include <QObject>
 #include <QStringList>
-#include <QThreadPool>
 #include <QVariantList>
 
 #include <atomic>
 #include <memory>
 
+#include "base/ovExecutor.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImageHeader.h"
 
@@ -36,7 +36,7 @@ public:
     // Stops at the next batch: what was listed stays listed and recorded.
     void cancel();
     // Where the files are looked through (one thread).
-    QThreadPool* pool() { return &m_pool; }
+    ovWorkPool* pool() { return m_pool.get(); }
 
     // What the look at one file found, beside the window.
     struct Checked
@@ -89,6 +89,7 @@ private:
     std::unique_ptr<ovCore_ImageManager::RefusalWatch> m_watch;
     std::unique_ptr<ovCore_ImageManager::MemoryRefusalBox> m_memoryBox;
     std::shared_ptr<std::atomic<bool>> m_stop;
-    // Declared last: destroyed first, so the look-through in flight ends before the rest goes.
-    QThreadPool m_pool;
+    // One thread of the executor's; the destructor waits for the look in flight before the rest goes.
+    std::shared_ptr<ovWorkPool> m_pool =
+        ovExecutor::instance()->makePool(QStringLiteral("library import"), 1, ovExecutor::Stage::Work);
 };

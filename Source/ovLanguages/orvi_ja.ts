@@ -119,10 +119,12 @@
             <translation>[UDP] 要求 %1（コマンド %2）で画像は追加されませんでした: %3</translation>
         </message>
         <message>
-            <source>[UDP] Capture</source>
-            <translation>[UDP] キャプチャ</translation>
             <source>[UDP] Results could be neither written nor kept for the next start: the request is answered as failed.</source>
             <translation>[UDP] 結果を書き込むことも、次回の起動のために保持することもできません: 要求には失敗として応答します。</translation>
+        </message>
+        <message>
+            <source>[UDP] Capture</source>
+            <translation>[UDP] キャプチャ</translation>
         </message>
     </context>
     <context>
@@ -3380,8 +3382,16 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>%1 ピクセルは保持されますが表示されません</translation>
         </message>
         <message>
+            <source>Image file [%1]: %2</source>
+            <translation>画像ファイル [%1]：%2</translation>
+        </message>
+        <message>
             <source>the file is empty</source>
             <translation>ファイルが空です</translation>
+        </message>
+        <message>
+            <source>the file is damaged: its picture data cannot be decoded</source>
+            <translation>ファイルが破損しています：画像データをデコードできません</translation>
         </message>
         <message>
             <source>it is a link that leads back to itself</source>
@@ -3455,17 +3465,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>The file or its folder cannot be changed.</source>
             <translation>ファイルまたはそのフォルダーを変更できません。</translation>
-        </message>
-    </context>
-    <context>
-        <name>ovLibraryImport</name>
-        <message>
-            <source>Import cancelled: %1 of the %2 files chosen were imported into the library.</source>
-            <translation>インポートを取り消しました: 選択した %2 個のファイルのうち %1 個をライブラリにインポートしました。</translation>
-        </message>
-        <message>
-            <source>%1 of the %2 files chosen were imported into the library.</source>
-            <translation>選択した %2 個のファイルのうち %1 個をライブラリにインポートしました。</translation>
         </message>
     </context>
     <context>
@@ -4323,21 +4322,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>Template %1 exists, please choose another name</source>
             <translation>テンプレート %1 は既に存在します。別の名前を選択してください</translation>
-        </message>
-    </context>
-    <context>
-        <name>ovOutsideWrites</name>
-        <message>
-            <source>lies in the template folder %1, whose files only the template library writes.</source>
-            <translation>はテンプレートフォルダー %1 の中にあります。このフォルダーのファイルはテンプレートライブラリだけが書き込みます。</translation>
-        </message>
-        <message>
-            <source>is the same file as %1 in the template folder, whose files only the template library writes.</source>
-            <translation>はテンプレートフォルダーの %1 と同じファイルです。このフォルダーのファイルはテンプレートライブラリだけが書き込みます。</translation>
-        </message>
-        <message>
-            <source>%1 refused: %2 %3</source>
-            <translation>%1 は拒否されました: %2 %3</translation>
         </message>
     </context>
     <context>
@@ -7529,6 +7513,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>The void result image could not be written: %1</source>
             <translation>ボイド結果画像を書き込めませんでした: %1</translation>
+        </message>
+        <message>
+            <source>The void result image was not written: %1 lies inside the template folder.</source>
+            <translation>ボイド結果画像は書き込まれませんでした: %1 はテンプレートフォルダー内にあります。</translation>
         </message>
         <message>
             <source>The void result image was not written: %1 %2</source>
@@ -10794,6 +10782,21 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <message>
             <source>Dia. ratio = void dia. / ROI dia.</source>
             <translation>直径比 = ボイド直径 / ROI 直径</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovOutsideWrites</name>
+        <message>
+            <source>lies in the template folder %1, whose files only the template library writes.</source>
+            <translation>はテンプレートフォルダー %1 の中にあります。このフォルダーのファイルはテンプレートライブラリだけが書き込みます。</translation>
+        </message>
+        <message>
+            <source>is the same file as %1 in the template folder, whose files only the template library writes.</source>
+            <translation>はテンプレートフォルダーの %1 と同じファイルです。このフォルダーのファイルはテンプレートライブラリだけが書き込みます。</translation>
+        </message>
+        <message>
+            <source>%1 refused: %2 %3</source>
+            <translation>%1 は拒否されました: %2 %3</translation>
         </message>
     </context>
 </TS>

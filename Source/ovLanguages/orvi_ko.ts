@@ -119,10 +119,12 @@
             <translation>[UDP] 요청 %1(명령 %2)에서 이미지를 추가하지 못했습니다: %3</translation>
         </message>
         <message>
-            <source>[UDP] Capture</source>
-            <translation>[UDP] 캡처</translation>
             <source>[UDP] Results could be neither written nor kept for the next start: the request is answered as failed.</source>
             <translation>[UDP] 결과를 기록할 수도, 다음 시작을 위해 보관할 수도 없습니다: 요청은 실패로 응답됩니다.</translation>
+        </message>
+        <message>
+            <source>[UDP] Capture</source>
+            <translation>[UDP] 캡처</translation>
         </message>
     </context>
     <context>
@@ -3380,8 +3382,16 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>%1 픽셀은 보관되지만 표시되지 않습니다</translation>
         </message>
         <message>
+            <source>Image file [%1]: %2</source>
+            <translation>영상 파일 [%1]: %2</translation>
+        </message>
+        <message>
             <source>the file is empty</source>
             <translation>파일이 비어 있습니다</translation>
+        </message>
+        <message>
+            <source>the file is damaged: its picture data cannot be decoded</source>
+            <translation>파일이 손상되었습니다: 영상 데이터를 디코딩할 수 없습니다</translation>
         </message>
         <message>
             <source>it is a link that leads back to itself</source>
@@ -3455,17 +3465,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>The file or its folder cannot be changed.</source>
             <translation>파일 또는 해당 폴더를 변경할 수 없습니다.</translation>
-        </message>
-    </context>
-    <context>
-        <name>ovLibraryImport</name>
-        <message>
-            <source>Import cancelled: %1 of the %2 files chosen were imported into the library.</source>
-            <translation>가져오기 취소됨: 선택한 파일 %2개 중 %1개를 라이브러리로 가져왔습니다.</translation>
-        </message>
-        <message>
-            <source>%1 of the %2 files chosen were imported into the library.</source>
-            <translation>선택한 파일 %2개 중 %1개를 라이브러리로 가져왔습니다.</translation>
         </message>
     </context>
     <context>
@@ -4323,21 +4322,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>Template %1 exists, please choose another name</source>
             <translation>템플릿 %1이(가) 이미 있습니다. 다른 이름을 선택하십시오</translation>
-        </message>
-    </context>
-    <context>
-        <name>ovOutsideWrites</name>
-        <message>
-            <source>lies in the template folder %1, whose files only the template library writes.</source>
-            <translation>은(는) 템플릿 폴더 %1 안에 있으며, 이 폴더의 파일은 템플릿 라이브러리만 씁니다.</translation>
-        </message>
-        <message>
-            <source>is the same file as %1 in the template folder, whose files only the template library writes.</source>
-            <translation>은(는) 템플릿 폴더의 %1 와(과) 같은 파일이며, 이 폴더의 파일은 템플릿 라이브러리만 씁니다.</translation>
-        </message>
-        <message>
-            <source>%1 refused: %2 %3</source>
-            <translation>%1 거부됨: %2 %3</translation>
         </message>
     </context>
     <context>
@@ -7529,6 +7513,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>The void result image could not be written: %1</source>
             <translation>보이드 결과 이미지를 쓸 수 없습니다: %1</translation>
+        </message>
+        <message>
+            <source>The void result image was not written: %1 lies inside the template folder.</source>
+            <translation>보이드 결과 이미지를 쓰지 않았습니다: %1은(는) 템플릿 폴더 안에 있습니다.</translation>
         </message>
         <message>
             <source>The void result image was not written: %1 %2</source>
@@ -10794,6 +10782,21 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <message>
             <source>Dia. ratio = void dia. / ROI dia.</source>
             <translation>직경 비율 = 보이드 직경 / ROI 직경</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovOutsideWrites</name>
+        <message>
+            <source>lies in the template folder %1, whose files only the template library writes.</source>
+            <translation>은(는) 템플릿 폴더 %1 안에 있으며, 이 폴더의 파일은 템플릿 라이브러리만 씁니다.</translation>
+        </message>
+        <message>
+            <source>is the same file as %1 in the template folder, whose files only the template library writes.</source>
+            <translation>은(는) 템플릿 폴더의 %1 와(과) 같은 파일이며, 이 폴더의 파일은 템플릿 라이브러리만 씁니다.</translation>
+        </message>
+        <message>
+            <source>%1 refused: %2 %3</source>
+            <translation>%1 거부됨: %2 %3</translation>
         </message>
     </context>
 </TS>

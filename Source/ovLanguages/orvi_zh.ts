@@ -119,10 +119,12 @@
             <translation>[UDP] 请求 %1（命令 %2）未添加任何图像：%3</translation>
         </message>
         <message>
-            <source>[UDP] Capture</source>
-            <translation>[UDP] 截图</translation>
             <source>[UDP] Results could be neither written nor kept for the next start: the request is answered as failed.</source>
             <translation>[UDP] 结果既无法写入，也无法为下次启动保留：该请求以失败答复。</translation>
+        </message>
+        <message>
+            <source>[UDP] Capture</source>
+            <translation>[UDP] 截图</translation>
         </message>
     </context>
     <context>
@@ -3380,8 +3382,16 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <translation>%1 像素已保留但不显示</translation>
         </message>
         <message>
+            <source>Image file [%1]: %2</source>
+            <translation>图像文件 [%1]：%2</translation>
+        </message>
+        <message>
             <source>the file is empty</source>
             <translation>文件为空</translation>
+        </message>
+        <message>
+            <source>the file is damaged: its picture data cannot be decoded</source>
+            <translation>文件已损坏：无法解码其图像数据</translation>
         </message>
         <message>
             <source>it is a link that leads back to itself</source>
@@ -3455,17 +3465,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>The file or its folder cannot be changed.</source>
             <translation>无法更改该文件或其文件夹。</translation>
-        </message>
-    </context>
-    <context>
-        <name>ovLibraryImport</name>
-        <message>
-            <source>Import cancelled: %1 of the %2 files chosen were imported into the library.</source>
-            <translation>导入已取消：所选的 %2 个文件中有 %1 个已导入图像库。</translation>
-        </message>
-        <message>
-            <source>%1 of the %2 files chosen were imported into the library.</source>
-            <translation>所选的 %2 个文件中有 %1 个已导入图像库。</translation>
         </message>
     </context>
     <context>
@@ -4323,21 +4322,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <message>
             <source>Template %1 exists, please choose another name</source>
             <translation>模板 %1 已存在，请选择其他名称</translation>
-        </message>
-    </context>
-    <context>
-        <name>ovOutsideWrites</name>
-        <message>
-            <source>lies in the template folder %1, whose files only the template library writes.</source>
-            <translation>位于模板文件夹 %1 中，该文件夹的文件只由模板库写入。</translation>
-        </message>
-        <message>
-            <source>is the same file as %1 in the template folder, whose files only the template library writes.</source>
-            <translation>与模板文件夹中的 %1 是同一个文件，该文件夹的文件只由模板库写入。</translation>
-        </message>
-        <message>
-            <source>%1 refused: %2 %3</source>
-            <translation>%1 被拒绝：%2 %3</translation>
         </message>
     </context>
     <context>
@@ -7529,6 +7513,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <message>
             <source>The void result image could not be written: %1</source>
             <translation>无法写入空洞结果图像：%1</translation>
+        </message>
+        <message>
+            <source>The void result image was not written: %1 lies inside the template folder.</source>
+            <translation>未写入空洞结果图像：%1 位于模板文件夹内。</translation>
         </message>
         <message>
             <source>The void result image was not written: %1 %2</source>
@@ -10794,6 +10782,21 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <message>
             <source>Dia. ratio = void dia. / ROI dia.</source>
             <translation>直径比 = 空洞直径 / ROI 直径</translation>
+        </message>
+    </context>
+    <context>
+        <name>ovOutsideWrites</name>
+        <message>
+            <source>lies in the template folder %1, whose files only the template library writes.</source>
+            <translation>位于模板文件夹 %1 中，该文件夹的文件只由模板库写入。</translation>
+        </message>
+        <message>
+            <source>is the same file as %1 in the template folder, whose files only the template library writes.</source>
+            <translation>与模板文件夹中的 %1 是同一个文件，该文件夹的文件只由模板库写入。</translation>
+        </message>
+        <message>
+            <source>%1 refused: %2 %3</source>
+            <translation>%1 被拒绝：%2 %3</translation>
         </message>
     </context>
 </TS>
