@@ -817,10 +817,15 @@ void ovVoidInspector::writeBinaryImageAside()
         for (const std::function<void()>& then : waiting)
             then();
     });
+    watcher->setFuture(resultWritePool()->run([write]() mutable { return writeBinaryFile(write); }));
+}
+
+ovWorkPool* ovVoidInspector::resultWritePool()
+{
     // A picture being written is written to its end even when the program ends meanwhile.
     static const std::shared_ptr<ovWorkPool> writes = ovExecutor::instance()->makePool(
         QStringLiteral("void pictures"), 1, ovExecutor::Stage::Stores, ovWorkPool::Queued::Finish);
-    watcher->setFuture(writes->run([write]() mutable { return writeBinaryFile(write); }));
+    return writes.get();
 }
 
 bool ovVoidInspector::isWritingResult() const

@@ -36,6 +36,8 @@
 class ovImage;
 class ovMTBase;
 
+class ovWorkPool;
+
 class ovVoidInspector : public QObject, public ovVoidInspectionTarget
 {
     Q_OBJECT
@@ -103,6 +105,8 @@ public:
     // window are written (or failed, said in the log); at once when none is being written.
     void whenResultWritten(std::function<void()> then);
     bool isWritingResult() const;
+    // The one thread the binary result pictures are written on, beside the window.
+    static ovWorkPool* resultWritePool();
     static void cancelRun(Run& run);
     static bool isCancelled(const Run& run);
     // ROIs measured so far, and the number of ROIs to measure.

@@ -477,8 +477,8 @@ private slots:
         ovVoidInspector::measureRun(*run);
         bool told = false;
         {
-            ovTest::PoolGate gate;
-            QVERIFY(gate.hold());
+            ovTest::QueueGate gate;
+            gate.holdOn(ovVoidInspector::resultWritePool());
             QVERIFY(inspector.completeRun(*run, false, ovVoidInspector::ResultWrite::Aside));
             inspector.whenResultWritten([&told] { told = true; });
             QVERIFY(inspector.isWritingResult());
