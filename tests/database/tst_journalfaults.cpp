@@ -16,8 +16,6 @@
 #include <memory>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,33 +25,14 @@
 #include "database/ovDatabase.h"
 #include "database/ovStoreFile.h"
 #include "image/ovImage.h"
+#include "ovImmutableFile.h"
 #include "ovLogCatcher.h"
+#include "ovStoreRigs.h"
 #include "ovTestSupport.h"
 #include "platform/ovKeeper.h"
 #include "storeFaults.h"
 
 namespace {
-QStringList namesIn(const QString& path, const QString& sql)
-{
-    QStringList out;
-    const QString name = QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open())
-        {
-            QSqlQuery q(db);
-            if (q.exec(sql))
-                while (q.next())
-                    out << q.value(0).toString();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return out;
-}
-
 mode_t nodeKind(const QString& path)
 {
     struct stat info = {};
@@ -70,20 +49,10 @@ public:
     {
         if (on == m_set)
             return true;
-        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
+        if (!immutableFile::setFlag(m_path, on))
             return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (ok)
-        {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        if (ok)
-            m_set = on;
-        return ok;
+        m_set = on;
+        return true;
     }
 
 private:
@@ -140,66 +109,33 @@ class StatisticsRig : public Rig
 {
 public:
     using Rig::Rig;
-    void start() override
-    {
-        m_store = std::make_unique<ovAnalystDataBase>(m_path, nullptr);
-        m_collector = std::make_unique<ovAnalyst>(m_store.get());
-        m_collector->setGroupOfTemplate([](const QString&) { return QStringLiteral("A"); });
-    }
-    void stop() override
-    {
-        m_collector.reset();
-        m_store.reset();
-    }
-    void record(const QString& name) override
-    {
-        ovImage image(cv::Mat(), name);
-        image.setName(name);
-        image.setId(QUuid::createUuid().toString());
-        image.setInspected(true);
-        image.setProperty("UsingTemplate", QStringLiteral("TA1"));
-        image.setProperty("Time_InspectionFinished", QDateTime::currentDateTime().addSecs(-100 + (m_count++)));
-        m_collector->recordImages({&image});
-    }
-    int held() const override { return m_collector->keptWrites(); }
-    void remove(const QString&) override { m_collector->clearAllTablesAndRefresh(); }
-    QStringList names() const override
-    {
-        return namesIn(m_path, QStringLiteral("SELECT imageName FROM _ANALYST_IMAGE_INFO"));
-    }
+    void start() override { m_statistics.start(m_path); }
+    void stop() override { m_statistics.stop(); }
+    void record(const QString& name) override { m_statistics.record(name); }
+    int held() const override { return m_statistics.collector()->keptWrites(); }
+    void remove(const QString&) override { m_statistics.collector()->clearAllTablesAndRefresh(); }
+    QStringList names() const override { return storeRigs::Statistics::namesInFile(m_path); }
 
 private:
-    std::unique_ptr<ovAnalystDataBase> m_store;
-    std::unique_ptr<ovAnalyst> m_collector;
-    int m_count = 0;
+    storeRigs::Statistics m_statistics;
 };
 
 class LibraryRig : public Rig
 {
 public:
     using Rig::Rig;
-    void start() override
-    {
-        m_store = std::make_unique<ovDatabase>(m_path, QFileInfo(m_path).absolutePath() + QStringLiteral("/Thumbs"));
-    }
-    void stop() override { m_store.reset(); }
-    void record(const QString& name) override
-    {
-        const QString file = m_pictures + QLatin1Char('/') + name;
-        ovImage image(cv::Mat(30, 40, CV_8UC1, cv::Scalar(0)), name);
-        image.setFullPath(file);
-        image.setId(QUuid::createUuid().toString());
-        m_store->addImages({&image});
-    }
-    int held() const override { return m_store->heldEdits(); }
+    void start() override { m_library.start(m_path); }
+    void stop() override { m_library.stop(); }
+    void record(const QString& name) override { m_library.record(m_pictures, name); }
+    int held() const override { return m_library.store()->heldEdits(); }
     void remove(const QString& name) override
     {
-        QCOMPARE(m_store->removeImages({m_pictures + QLatin1Char('/') + name}), 1);
+        QCOMPARE(m_library.store()->removeImages({m_pictures + QLatin1Char('/') + name}), 1);
     }
-    QStringList names() const override { return namesIn(m_path, QStringLiteral("SELECT displayname FROM _ORVIMAIN")); }
+    QStringList names() const override { return storeRigs::Library::namesInFile(m_path); }
 
 private:
-    std::unique_ptr<ovDatabase> m_store;
+    storeRigs::Library m_library;
 };
 
 enum class Fault

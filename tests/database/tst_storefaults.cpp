@@ -21,33 +21,12 @@
 #include "database/ovStoreFile.h"
 #include "image/ovImage.h"
 #include "ovLogCatcher.h"
+#include "ovStoreRigs.h"
 #include "ovTestSupport.h"
 #include "storeFaults.h"
 
 namespace {
-// Reads a file with a connection of its own, as the next start would.
-QStringList namesIn(const QString& path, const QString& sql)
-{
-    QStringList out;
-    if (!QFileInfo::exists(path))
-        return out;
-    const QString name = QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open())
-        {
-            QSqlQuery q(db);
-            if (q.exec(sql))
-                while (q.next())
-                    out << q.value(0).toString();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return out;
-}
+using storeRigs::namesIn;
 
 // One store as the program runs it: started on a file, given results, stopped.
 class Store
@@ -117,32 +96,11 @@ class StatisticsStore : public Store
 {
 public:
     using Store::Store;
-    void start() override
-    {
-        m_store = std::make_unique<ovAnalystDataBase>(m_path, nullptr);
-        m_collector = std::make_unique<ovAnalyst>(m_store.get());
-        m_collector->setGroupOfTemplate([](const QString&) { return QStringLiteral("A"); });
-    }
-    void stop() override
-    {
-        m_collector.reset();
-        m_store.reset();
-    }
-    void record(const QString& name) override
-    {
-        ovImage image(cv::Mat(), name);
-        image.setName(name);
-        image.setId(QUuid::createUuid().toString());
-        image.setInspected(true);
-        image.setProperty("UsingTemplate", QStringLiteral("TA1"));
-        image.setProperty("Time_InspectionFinished", QDateTime::currentDateTime().addSecs(-100 + (m_count++)));
-        m_collector->recordImages({&image});
-    }
-    int kept() const override { return m_collector->keptWrites(); }
-    QStringList namesInFile(const QString& file) const override
-    {
-        return namesIn(file, QStringLiteral("SELECT imageName FROM _ANALYST_IMAGE_INFO"));
-    }
+    void start() override { m_statistics.start(m_path); }
+    void stop() override { m_statistics.stop(); }
+    void record(const QString& name) override { m_statistics.record(name); }
+    int kept() const override { return m_statistics.collector()->keptWrites(); }
+    QStringList namesInFile(const QString& file) const override { return storeRigs::Statistics::namesInFile(file); }
     void writeOtherShape() override { writeForeignTable(QStringLiteral("_ANALYST_IMAGE_INFO")); }
     QString mainTable() const override { return QStringLiteral("_ANALYST_IMAGE_INFO"); }
     QString plainColumn() const override { return QStringLiteral("moduleNumber"); }
@@ -165,35 +123,23 @@ public:
     }
 
 private:
-    std::unique_ptr<ovAnalystDataBase> m_store;
-    std::unique_ptr<ovAnalyst> m_collector;
-    int m_count = 0;
+    storeRigs::Statistics m_statistics;
 };
 
 class LibraryStore : public Store
 {
 public:
     LibraryStore(const QString& path, const QString& pictures) : Store(path), m_pictures(pictures) {}
-    void start() override
-    {
-        m_store = std::make_unique<ovDatabase>(m_path, QFileInfo(m_path).absolutePath() + QStringLiteral("/Thumbs"));
-    }
-    void stop() override { m_store.reset(); }
+    void start() override { m_library.start(m_path); }
+    void stop() override { m_library.stop(); }
     void record(const QString& name) override
     {
         // The picture is there before any fault: the library records files that exist.
-        const QString file = m_pictures + QLatin1Char('/') + name;
-        QVERIFY(QFileInfo::exists(file));
-        ovImage image(cv::Mat(30, 40, CV_8UC1, cv::Scalar(0)), name);
-        image.setFullPath(file);
-        image.setId(QUuid::createUuid().toString());
-        m_store->addImages({&image});
+        QVERIFY(QFileInfo::exists(m_pictures + QLatin1Char('/') + name));
+        m_library.record(m_pictures, name);
     }
-    int kept() const override { return m_store->heldImages(); }
-    QStringList namesInFile(const QString& file) const override
-    {
-        return namesIn(file, QStringLiteral("SELECT displayname FROM _ORVIMAIN"));
-    }
+    int kept() const override { return store()->heldImages(); }
+    QStringList namesInFile(const QString& file) const override { return storeRigs::Library::namesInFile(file); }
     void writeOtherShape() override { writeForeignTable(QStringLiteral("_ORVIMAIN")); }
     QString mainTable() const override { return QStringLiteral("_ORVIMAIN"); }
     QString plainColumn() const override { return QStringLiteral("defectratio"); }
@@ -218,8 +164,11 @@ public:
     }
 
 protected:
+    ovDatabase* store() const { return m_library.store(); }
     QString m_pictures;
-    std::unique_ptr<ovDatabase> m_store;
+
+private:
+    storeRigs::Library m_library;
 };
 
 // The image library's edits: a result is an image added under a first name, then renamed,
@@ -242,26 +191,26 @@ public:
         ovImage other(cv::Mat(30, 40, CV_8UC1, cv::Scalar(0)), QStringLiteral("gone.png"));
         other.setFullPath(gone());
         other.setId(QUuid::createUuid().toString());
-        m_store->addImages({&image, &other});
-        QVERIFY(m_store->renameImage(image.id(), name));
-        QVERIFY(m_store->setComments({file}, QStringLiteral("checked ") + name));
-        QVERIFY(m_store->setGrouping({file}, QStringLiteral("draft")));
-        QVERIFY(m_store->renameGroup(QStringLiteral("draft"), QStringLiteral("kept")));
-        QVERIFY(m_store->setFavorite(file, true));
-        QCOMPARE(m_store->removeImages({gone()}), 1);
+        store()->addImages({&image, &other});
+        QVERIFY(store()->renameImage(image.id(), name));
+        QVERIFY(store()->setComments({file}, QStringLiteral("checked ") + name));
+        QVERIFY(store()->setGrouping({file}, QStringLiteral("draft")));
+        QVERIFY(store()->renameGroup(QStringLiteral("draft"), QStringLiteral("kept")));
+        QVERIFY(store()->setFavorite(file, true));
+        QCOMPARE(store()->removeImages({gone()}), 1);
         image.setInspected(true);
         image.setNG(true);
         // A name recorded again keeps the verdict its row already tells: nothing to write then.
-        m_store->updateVerdict(&image);
+        store()->updateVerdict(&image);
         // The window's records show the edits at once, written or kept.
-        const ovLibraryImageRecord* shown = m_store->record(file);
+        const ovLibraryImageRecord* shown = store()->record(file);
         QVERIFY(shown);
         QCOMPARE(shown->comments, QStringLiteral("checked ") + name);
         QCOMPARE(shown->grouping, QStringLiteral("kept"));
         QCOMPARE(shown->inspected, 1);
         QCOMPARE(shown->isdefect, 1);
     }
-    int kept() const override { return m_store->heldEdits(); }
+    int kept() const override { return store()->heldEdits(); }
     int keptPerResult() const override { return 9; }
     QStringList namesInFile(const QString& file) const override
     {
@@ -369,20 +318,10 @@ QByteArray foreignHotJournal(const QString& folder)
 qint64 countIn(const QString& path, const QString& sql)
 {
     qint64 out = -1;
-    const QString name = QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open())
-        {
-            QSqlQuery q(db);
-            if (q.exec(sql) && q.next())
-                out = q.value(0).toLongLong();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    storeRigs::readOnly(path, [&](QSqlQuery& q) {
+        if (q.exec(sql) && q.next())
+            out = q.value(0).toLongLong();
+    });
     return out;
 }
 } // namespace

@@ -4,6 +4,7 @@
 // store has something waiting.
 
 #include "ovFileSizeLimit.h"
+#include "ovImmutableFile.h"
 #include "ovTestSupport.h"
 #include "platform/ovKeeper.h"
 #include "platform/ovKeptJournal.h"
@@ -16,8 +17,6 @@
 #include <QtTest>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -63,21 +62,7 @@ public:
     bool isSet() const { return m_set; }
 
 private:
-    bool setFlag(bool on)
-    {
-        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (ok)
-        {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return ok;
-    }
+    bool setFlag(bool on) { return immutableFile::setFlag(m_path, on); }
     QString m_path;
     bool m_set = false;
 };
