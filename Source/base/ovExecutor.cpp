@@ -1,5 +1,6 @@
 #include "base/ovExecutor.h"
 
+#include <QCoreApplication>
 #include <QMutexLocker>
 
 #include <algorithm>
@@ -214,7 +215,15 @@ ovExecutor::~ovExecutor()
 ovExecutor* ovExecutor::instance()
 {
     // Never destroyed: pools made by objects that live until the process ends stay valid.
-    static ovExecutor* executor = new ovExecutor;
+    static ovExecutor* executor = [] {
+        auto* made = new ovExecutor;
+        // Ended at the latest as the application object goes (its destructor's first step), before
+        // anything a worker may still use is destroyed: a settings write or a thumbnail in flight
+        // then ends while Qt and the program's statics still stand. The window ends it earlier, at
+        // its close; a second call does nothing.
+        qAddPostRoutine([] { ovExecutor::instance()->shutdown(); });
+        return made;
+    }();
     return executor;
 }
 
