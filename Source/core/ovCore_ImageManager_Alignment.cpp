@@ -430,8 +430,9 @@ ovCore_ImageManager::beginTemplateAlignment(ovImage* image, ovImage* templ, Temp
     if (aligning && script.isEmpty() && !image->property("TransformedByTemplate").toBool() &&
         !image->hasKeptOriginal() && !pixels.empty())
     {
-        keepWhenDone = pixels;
+        // Told before the kept header shares them: the image's own reference is the only one.
         copyKept = !(pixels.u && pixels.u->refcount == 1);
+        keepWhenDone = pixels;
     }
     if (keepWhenDone.empty() && !image->hasKeptOriginal())
     {

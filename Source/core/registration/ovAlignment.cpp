@@ -70,17 +70,23 @@ Working prepare(const cv::Mat& image, const cv::Mat& templ, const cv::Mat& mask,
     const cv::Rect trimmed(crop.x, crop.y, std::max(factor, crop.width / factor * factor),
                            std::max(factor, crop.height / factor * factor));
     const cv::Rect inside = trimmed & cv::Rect(0, 0, image.cols, image.rows);
-    w.image = image(inside).clone();
-    w.templ = templ(inside).clone();
-    if (!mask.empty())
-        w.mask = mask(inside).clone();
     if (factor > 1)
     {
+        // Reduced straight from the crops: the reduction writes buffers of its own, so copying
+        // the full-size crops first would only touch megabytes for nothing, on every board.
         const cv::Size reduced(inside.width / factor, inside.height / factor);
-        cv::resize(w.image, w.image, reduced, 0, 0, cv::INTER_LINEAR);
-        cv::resize(w.templ, w.templ, reduced, 0, 0, cv::INTER_LINEAR);
-        if (!w.mask.empty())
-            cv::resize(w.mask, w.mask, reduced, 0, 0, cv::INTER_NEAREST);
+        cv::resize(image(inside), w.image, reduced, 0, 0, cv::INTER_LINEAR);
+        cv::resize(templ(inside), w.templ, reduced, 0, 0, cv::INTER_LINEAR);
+        if (!mask.empty())
+            cv::resize(mask(inside), w.mask, reduced, 0, 0, cv::INTER_NEAREST);
+    }
+    else
+    {
+        // The engine gets crops of its own, never views into the caller's images.
+        w.image = image(inside).clone();
+        w.templ = templ(inside).clone();
+        if (!mask.empty())
+            w.mask = mask(inside).clone();
     }
     if (!w.mask.empty())
     {
@@ -157,7 +163,8 @@ ovAlignmentStatus align(const cv::Mat& image8, const cv::Mat& template8, const o
 
     const int algorithm = params.algorithm;
     const double maxScore = params.maxScore;
-    cv::Mat image = image8.clone();
+    // Only read, unless the pre-alignment turns it into a buffer of its own below.
+    cv::Mat image = image8;
     const cv::Mat& templ = template8;
     cv::Mat mask;
     cv::Mat pre; // template (pre-aligned) to image coordinates; empty without pre-alignment
@@ -176,8 +183,11 @@ ovAlignmentStatus align(const cv::Mat& image8, const cv::Mat& template8, const o
             return ovAlignmentStatus::PreAlignmentFailed;
         pre = ovScaleTransform(b, 4.0);
         result.preAlignment = pre.clone();
-        cv::warpAffine(image8, image, pre, image8.size(), cv::INTER_CUBIC | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT,
+        // A fresh buffer: `image` still shares the caller's pixels, which are only read.
+        cv::Mat turned;
+        cv::warpAffine(image8, turned, pre, image8.size(), cv::INTER_CUBIC | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT,
                        0);
+        image = turned;
         cv::warpAffine(cv::Mat(image8.size(), CV_8U, cv::Scalar(255)), mask, pre, image8.size(),
                        cv::INTER_NEAREST | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT, 0);
     }
