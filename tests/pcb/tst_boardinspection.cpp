@@ -135,6 +135,8 @@ private slots:
     void failureTable();
     void inspectingAgainKeepsHandDrawnTools();
     void anotherTemplateAlignsAgain();
+    void asLoadedPixelsKeptOnce_data();
+    void asLoadedPixelsKeptOnce();
     void ringGoesOntoTheRingFound();
     void workerRunMatchesAndStops();
     void alignmentRunsOnAWorker_data();
@@ -372,6 +374,42 @@ void tst_boardinspection::anotherTemplateAlignsAgain()
     QVERIFY(!ovTest::sameMat(board->originalMat(), asLoaded));
     QCOMPARE(board->statusFlags(), 0);
     QVERIFY(!board->isNG());
+}
+
+void tst_boardinspection::asLoadedPixelsKeptOnce_data()
+{
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("held by the board alone") << false;
+    QTest::newRow("shared with the caller") << true;
+}
+
+// The pixels as loaded are kept for the next template whatever holds them; those the board
+// alone holds are kept as they are (the aligned pixels are a buffer of their own), never copied
+// on every board, and those someone else holds are kept as a copy of their own.
+void tst_boardinspection::asLoadedPixelsKeptOnce()
+{
+    QFETCH(bool, shared);
+    // 16-bit, as the line's boards come: 8-bit pixels are the board's grey too, and are copied.
+    pcbTest::Layout l = pcbTest::smallBoard();
+    l.sixteenBit = true;
+    ovImage* t = makeTemplate(l);
+    cv::Mat sharedPixels = pcbTest::boardView(l, 2.5, cv::Point2d(4.0, 3.0));
+    const cv::Mat asLoaded = sharedPixels.clone();
+    ovImage* board = newBoard(shared ? sharedPixels : sharedPixels.clone());
+    if (!shared)
+        sharedPixels.release();
+    const uchar* loaded = board->originalMat().data;
+    QVERIFY(!board->hasKeptOriginal());
+
+    ovbBoardInspection inspection;
+    inspection.setTemplate(t);
+    QVERIFY(inspection.inspectNow(board, true));
+    QCOMPARE(board->statusFlags(), 0);
+    QVERIFY(board->originalMat().data != loaded);
+    QVERIFY(ovTest::sameMat(board->keptOriginal(), asLoaded));
+    QCOMPARE(board->keptOriginal().data == loaded, !shared);
+    if (shared)
+        QVERIFY(ovTest::sameMat(sharedPixels, asLoaded));
 }
 
 void tst_boardinspection::ringGoesOntoTheRingFound()
