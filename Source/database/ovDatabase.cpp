@@ -1397,6 +1397,9 @@ QString ovDatabase::unwrittenText() const
 
 void ovDatabase::tellUnwrittenAtQuit()
 {
+    // What is being written beside the window is in, or kept for the next start, before the
+    // program says what it leaves unwritten.
+    waitForWritesAside();
     const QString text = unwrittenText();
     if (!text.isEmpty())
         ovLog::log(text, 2);
