@@ -362,15 +362,20 @@ QString ovDatabase::fieldNames(const QSqlRecord& record)
     return names.join(QStringLiteral(", "));
 }
 
+bool ovDatabase::openWithTables()
+{
+    if (isOpen())
+        return true;
+    if (!open())
+        return false;
+    createTables();
+    return isOpen();
+}
+
 bool ovDatabase::ensureFile()
 {
     if (!isOpen())
-    {
-        if (!open())
-            return false;
-        createTables();
-        return isOpen();
-    }
+        return openWithTables();
     // Removed or replaced underneath: the open connection still reads the library, which is
     // written again where the next start reads it; a file found in its place is kept beside.
     return ovStoreFile::keepInPlace(
@@ -1949,7 +1954,7 @@ void ovDatabase::slotShowImages(SHOWIMAGES filter)
     if (!m_window)
         return;
     m_window->setTemplateMode(false);
-    if (!open())
+    if (!openWithTables())
         return;
     qCDebug(lcLibrary) << "show filter" << int(filter);
     if (filter == SHOW_FAVORITE)
@@ -2015,7 +2020,7 @@ void ovDatabase::slotCommentsChanged()
 
 void ovDatabase::slotSetAsFavorite(const QString& fullname, bool on)
 {
-    if (!open())
+    if (!openWithTables())
         return;
     if (!setFavorite(fullname, on))
         qCDebug(lcLibrary) << "favourite not stored" << fullname;

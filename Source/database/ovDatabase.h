@@ -295,6 +295,10 @@ private:
     bool readable(QString* why, bool* damaged);
     static QString fieldNames(const QSqlRecord& record);
     bool ensureFile();
+    // Opens the library for the window's reads as the writes do, tables and all: a store whose
+    // first opening failed would otherwise be opened later without them, and every change after
+    // would be held for the rest of the run.
+    bool openWithTables();
     void noteFailure(const QSqlError& error);
     // Writes the changes behind those still held; holds them when the file cannot take them now.
     // False only when they were refused for good.
