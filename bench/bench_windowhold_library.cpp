@@ -66,6 +66,8 @@ void BM_WindowHold_LibraryImport(benchmark::State& state)
     ovDatabase_MainUI* window = ovDatabase_MainUI::create(store);
     QApplication::processEvents();
     ovLibraryImport* import = window->importer();
+    // The longest of every iteration: the first lists tiles never made before.
+    double worst = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -74,7 +76,8 @@ void BM_WindowHold_LibraryImport(benchmark::State& state)
         import->start(files);
         const double longest = clock.until([import] { return !import->isRunning(); });
         state.PauseTiming();
-        state.counters["longest_ms"] = longest;
+        worst = std::max(worst, longest);
+        state.counters["longest_ms"] = worst;
         state.counters["median_ms"] = clock.median();
         state.counters["imported"] = ovCore_ImageManager::instance()->allImages().size();
         ovCore_ImageManager::instance()->slotRemoveAllVImages();
@@ -103,15 +106,20 @@ void BM_WindowHold_LibraryImportShown(benchmark::State& state)
     window->show();
     QApplication::processEvents();
     ovLibraryImport* import = window->importer();
+    // The longest of every iteration: the first lists tiles never made before.
+    double worst = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
         HeldClock clock(state);
         clock.begin();
         import->start(files);
-        const double longest = clock.until([import] { return !import->isRunning(); });
+        // Until the window lists every tile again.
+        const double longest =
+            clock.until([import, window] { return !import->isRunning() && !window->view()->isListing(); });
         state.PauseTiming();
-        state.counters["longest_ms"] = longest;
+        worst = std::max(worst, longest);
+        state.counters["longest_ms"] = worst;
         state.counters["median_ms"] = clock.median();
         state.counters["tiles"] = window->view()->folders().isEmpty() ? 0 : [window] {
             int n = 0;

@@ -1898,7 +1898,7 @@ void ovDatabase::setWindow(ovDatabase_MainUI* window)
         m_window->setTotalCount(m_totalCount);
 }
 
-QList<ovLibraryImageRecord*> ovDatabase::listing(const QStringList& paths)
+QList<ovLibraryImageRecord*> ovDatabase::recordsOf(const QStringList& paths)
 {
     QList<ovLibraryImageRecord*> out;
     for (const QString& p : paths)
@@ -1906,34 +1906,45 @@ QList<ovLibraryImageRecord*> ovDatabase::listing(const QStringList& paths)
         if (ovLibraryImageRecord* r = p.isEmpty() ? nullptr : record(p))
             out << r;
     }
-    return listing(out);
+    return out;
+}
+
+QList<ovLibraryImageRecord*> ovDatabase::listing(const QStringList& paths)
+{
+    return listing(recordsOf(paths));
+}
+
+QSet<QString> ovDatabase::favoritePaths()
+{
+    QSet<QString> favorites;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (isOpen() && q.prepare(QStringLiteral("SELECT fullname FROM _FAVORITE")) && runRead(q, "favorites"))
+    {
+        while (q.next())
+            favorites.insert(q.value(0).toString());
+    }
+    return favorites;
+}
+
+void ovDatabase::makeTile(ovLibraryImageRecord* r, bool favorite)
+{
+    if (!r->item)
+    {
+        r->item = new ovDatabase_ThumbnailItem(QPixmap());
+        r->item->setImageRecord(r);
+        r->item->setThumbnailFile(thumbnailPath(r->uuid));
+        connect(r->item, &ovDatabase_ThumbnailItem::sigSetAsFavorite, this, &ovDatabase::slotSetAsFavorite);
+    }
+    if (favorite && !r->item->isFavorite())
+        r->item->setFavorite(true, false);
 }
 
 QList<ovLibraryImageRecord*> ovDatabase::listing(const QList<ovLibraryImageRecord*>& records)
 {
-    QSet<QString> favorites;
-    {
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        if (isOpen() && q.prepare(QStringLiteral("SELECT fullname FROM _FAVORITE")) && runRead(q, "favorites"))
-        {
-            while (q.next())
-                favorites.insert(q.value(0).toString());
-        }
-    }
+    const QSet<QString> favorites = favoritePaths();
     for (ovLibraryImageRecord* r : records)
-    {
-        if (!r->item)
-        {
-            // Tiles start without a picture and load it once they are painted.
-            r->item = new ovDatabase_ThumbnailItem(QPixmap());
-            r->item->setImageRecord(r);
-            r->item->setThumbnailFile(thumbnailPath(r->uuid));
-            connect(r->item, &ovDatabase_ThumbnailItem::sigSetAsFavorite, this, &ovDatabase::slotSetAsFavorite);
-        }
-        if (favorites.contains(r->fullPath) && !r->item->isFavorite())
-            r->item->setFavorite(true, false);
-    }
+        makeTile(r, favorites.contains(r->fullPath));
     return records;
 }
 
@@ -1943,9 +1954,18 @@ void ovDatabase::showRecords(const QList<ovLibraryImageRecord*>& records)
         return;
     QElapsedTimer clock;
     clock.start();
-    const QList<ovLibraryImageRecord*> shown = listing(records);
+    // Tiles made so far are marked now; the others are made by the view in its turns, a whole
+    // library of new tiles made at once would hold the window.
+    const QSet<QString> favorites = favoritePaths();
+    for (ovLibraryImageRecord* r : records)
+    {
+        if (r->item)
+            makeTile(r, favorites.contains(r->fullPath));
+    }
+    m_window->view()->setTileMaker(
+        [this, favorites](ovLibraryImageRecord* r) { makeTile(r, favorites.contains(r->fullPath)); });
     qCDebug(lcLibrary) << "Prepare Images: " << clock.elapsed();
-    m_window->showRecords(shown);
+    m_window->showRecords(records);
     qCDebug(lcLibrary) << "Show Images In UI: " << clock.elapsed();
 }
 
@@ -1974,7 +1994,7 @@ void ovDatabase::slotShowImages(const QString& group)
 {
     if (!m_window)
         return;
-    showRecords(listing(pathsOfGroup(group)));
+    showRecords(recordsOf(pathsOfGroup(group)));
 }
 
 void ovDatabase::slotMenuClicked(QAction* action)

@@ -299,6 +299,10 @@ private:
     // first opening failed would otherwise be opened later without them, and every change after
     // would be held for the rest of the run.
     bool openWithTables();
+    QList<ovLibraryImageRecord*> recordsOf(const QStringList& paths);
+    QSet<QString> favoritePaths();
+    // A record's tile, made once: it starts without a picture and loads it once it is painted.
+    void makeTile(ovLibraryImageRecord* r, bool favorite);
     void noteFailure(const QSqlError& error);
     // Writes the changes behind those still held; holds them when the file cannot take them now.
     // False only when they were refused for good.

@@ -89,13 +89,17 @@ class tst_libraryview : public QObject
 
     QString thumbs() { return m_folder + QStringLiteral("/Thumbnails"); }
 
-    // The library window at its usual size on `store`, holding at most `bound` pictures.
+    // The library window at its usual size on `store`, holding at most `bound` pictures, every
+    // tile listed.
     static void showHoldingAtMost(ovDatabase_MainUI& window, ovDatabase* store, int bound)
     {
         ovDatabase_MainUI::connectStore(&window, store);
         window.view()->setMaxLoadedThumbnails(bound);
         window.resize(1183, 796);
         window.show();
+        // The tiles go into the view a slice per turn: all of them in before the case looks.
+        while (window.view()->isListing())
+            QCoreApplication::processEvents();
     }
 
     // Waits until every tile the view shows has its picture: a tile loads a moment after it is
