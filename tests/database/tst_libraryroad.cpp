@@ -9,6 +9,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "database/ovDatabase.h"
 #include "database/ovDatabase_MainUI.h"
+#include "database/ovDatabase_ThumbnailItem.h"
 #include "database/ovDatabase_View.h"
 #include "database/ovLibraryImport.h"
 #include "image/ovImage.h"
@@ -426,6 +427,80 @@ private slots:
         const QStringList last = sqliteColumn("SELECT fullname FROM _LASTIMPORT", &read);
         QVERIFY(read);
         QCOMPARE(QSet<QString>(last.cbegin(), last.cend()), QSet<QString>(paths.cbegin(), paths.cend()));
+    }
+
+    // Import Images of a few hundred pictures with the library open on All Images: the end of the
+    // import lists the mode again a slice of tiles per turn of the event loop, so that an event
+    // posted as the listing begins is handled before the last tile is in; in the end every
+    // imported picture has its tile, laid out in the order of its folder's list.
+    void importListsItsTilesATurnAtATime()
+    {
+        constexpr int Files = 2 * ovDatabase_View::kTilesPerTurn + 17;
+        const QString folder = ovTest::makeTempFolder(QStringLiteral("importlists"));
+        QStringList paths;
+        for (int i = 0; i < Files; ++i)
+        {
+            const QString path =
+                road::writePicture(folder, QStringLiteral("tile%1.png").arg(i, 3, 10, QLatin1Char('0')),
+                                   cv::Mat(6, 8, CV_8UC1, cv::Scalar(i % 250)));
+            QVERIFY(!path.isEmpty());
+            paths << path;
+        }
+        QVERIFY(showLibrary(true));
+        QTest::mouseClick(library()->findChild<QToolButton*>(QStringLiteral("tb_allImages")), Qt::LeftButton);
+        ovDatabase_View* view = library()->view();
+        QTRY_VERIFY(!view->isListing());
+        ovLibraryImport* import = library()->importer();
+
+        // Connected after the window: runs once the window has begun to list again.
+        bool listingAtEnd = false;
+        bool handled = false;
+        bool handledWhileListing = false;
+        const QMetaObject::Connection ended = connect(import, &ovLibraryImport::sigFinished, this, [&] {
+            listingAtEnd = view->isListing();
+            QMetaObject::invokeMethod(
+                this,
+                [&] {
+                    handled = true;
+                    handledWhileListing = view->isListing();
+                },
+                Qt::QueuedConnection);
+        });
+        const QStringList boxes = road::closingBoxes([&] {
+            importWholeFolder(folder, Files);
+            QTRY_VERIFY_WITH_TIMEOUT(!import->isRunning(), 120000);
+            QTRY_VERIFY(!view->isListing());
+        });
+        disconnect(ended);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+        QVERIFY(listingAtEnd);
+        QVERIFY(handled);
+        QVERIFY(handledWhileListing);
+
+        // Every imported picture has its tile in the scene, in its folder's order: row by row,
+        // left to right.
+        const ovDatabase_View::FolderEntry* own = nullptr;
+        for (const ovDatabase_View::FolderEntry& f : view->folders())
+        {
+            if (!f.records.isEmpty() &&
+                QFileInfo(f.records.first()->fullPath).absolutePath() == QFileInfo(folder).absoluteFilePath())
+                own = &f;
+        }
+        QVERIFY(own);
+        QCOMPARE(own->records.size(), Files);
+        QSet<QString> listed;
+        for (int i = 0; i < own->records.size(); ++i)
+        {
+            const ovLibraryImageRecord* r = own->records.at(i);
+            listed.insert(r->fullPath);
+            QVERIFY2(r->item && r->item->scene() == view->scene() && r->item->isVisible(), qPrintable(r->fullPath));
+            if (i == 0)
+                continue;
+            const QPointF before = own->records.at(i - 1)->item->pos();
+            const QPointF at = r->item->pos();
+            QVERIFY2(at.y() > before.y() || (at.y() == before.y() && at.x() > before.x()), qPrintable(r->fullPath));
+        }
+        QCOMPARE(listed, QSet<QString>(paths.cbegin(), paths.cend()));
     }
 };
 
