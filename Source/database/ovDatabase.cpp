@@ -1962,8 +1962,11 @@ void ovDatabase::showRecords(const QList<ovLibraryImageRecord*>& records)
         if (r->item)
             makeTile(r, favorites.contains(r->fullPath));
     }
-    m_window->view()->setTileMaker(
-        [this, favorites](ovLibraryImageRecord* r) { makeTile(r, favorites.contains(r->fullPath)); });
+    // A store gone before its window's last turn makes no more tiles.
+    m_window->view()->setTileMaker([store = QPointer<ovDatabase>(this), favorites](ovLibraryImageRecord* r) {
+        if (store)
+            store->makeTile(r, favorites.contains(r->fullPath));
+    });
     qCDebug(lcLibrary) << "Prepare Images: " << clock.elapsed();
     m_window->showRecords(records);
     qCDebug(lcLibrary) << "Show Images In UI: " << clock.elapsed();
