@@ -25,6 +25,7 @@
 #include "database/ovAnalystViewer.h"
 #include "database/ovDatabase.h"
 #include "database/ovDatabase_MainUI.h"
+#include "database/ovDatabase_View.h"
 #include "database/ovLibraryImport.h"
 #include "image/ovImage.h"
 
@@ -65,6 +66,8 @@ void BM_WindowHold_LibraryImport(benchmark::State& state)
     ovDatabase_MainUI* window = ovDatabase_MainUI::create(store);
     QApplication::processEvents();
     ovLibraryImport* import = window->importer();
+    // The longest of every iteration: the first lists tiles never made before.
+    double worst = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -73,9 +76,57 @@ void BM_WindowHold_LibraryImport(benchmark::State& state)
         import->start(files);
         const double longest = clock.until([import] { return !import->isRunning(); });
         state.PauseTiming();
-        state.counters["longest_ms"] = longest;
+        worst = std::max(worst, longest);
+        state.counters["longest_ms"] = worst;
         state.counters["median_ms"] = clock.median();
         state.counters["imported"] = ovCore_ImageManager::instance()->allImages().size();
+        ovCore_ImageManager::instance()->slotRemoveAllVImages();
+        store->removeImages(files);
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    delete window;
+}
+
+// The same import with the library window open on all images: the end of the import lists the
+// window's mode again, a tile for every picture. Only the sound pictures, so that no box naming
+// refused files waits for a click at the end.
+void BM_WindowHold_LibraryImportShown(benchmark::State& state)
+{
+    QStringList files;
+    const QStringList all = pictureFiles();
+    for (int i = 0; i < all.size(); ++i)
+    {
+        if (i % (kPictures / kDamaged) != 3)
+            files << all.at(i);
+    }
+    ovDatabase* store = ovDatabase::instance();
+    ovDatabase_MainUI* window = ovDatabase_MainUI::create(store);
+    window->resize(1366, 768);
+    window->show();
+    QApplication::processEvents();
+    ovLibraryImport* import = window->importer();
+    // The longest of every iteration: the first lists tiles never made before.
+    double worst = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        HeldClock clock(state);
+        clock.begin();
+        import->start(files);
+        // Until the window lists every tile again.
+        const double longest =
+            clock.until([import, window] { return !import->isRunning() && !window->view()->isListing(); });
+        state.PauseTiming();
+        worst = std::max(worst, longest);
+        state.counters["longest_ms"] = worst;
+        state.counters["median_ms"] = clock.median();
+        state.counters["tiles"] = window->view()->folders().isEmpty() ? 0 : [window] {
+            int n = 0;
+            for (const auto& f : window->view()->folders())
+                n += f.records.size();
+            return n;
+        }();
         ovCore_ImageManager::instance()->slotRemoveAllVImages();
         store->removeImages(files);
         QApplication::processEvents();
@@ -149,6 +200,7 @@ void BM_WindowHold_Statistics(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_WindowHold_LibraryImport)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_WindowHold_LibraryImportShown)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_WindowHold_Statistics)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 int main(int argc, char** argv)

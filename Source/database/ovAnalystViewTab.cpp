@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QPointer>
 #include <QStandardItemModel>
+#include <QTimer>
 
 #include "image/ovImage.h"
 
@@ -102,17 +104,48 @@ ovAnalystViewTab::Table ovAnalystViewTab::prepare(const GroupStatistics& statist
     return t;
 }
 
-void ovAnalystViewTab::takeTable(Table&& table)
+QStandardItemModel* ovAnalystViewTab::takeTable(Table&& table)
 {
     if (!table.model)
-        return;
+        return nullptr;
     QStandardItemModel* old = m_t.model;
     m_t = std::move(table);
     table.model = nullptr;
     m_t.model->setParent(this);
     setModel(m_t.model);
     watchModel();
-    delete old;
+    // The table shown until now is no longer watched; its owner lets it go.
+    if (old)
+    {
+        disconnect(old, nullptr, this, nullptr);
+        old->setParent(nullptr);
+    }
+    return old;
+}
+
+void ovAnalystViewTab::dismantle(QStandardItemModel* model, QObject* keeper)
+{
+    if (!model)
+        return;
+    // A month of trays is thousands of cells: deleted a slice per turn of the event loop, so the
+    // window is never held while a large table goes. Kept by `keeper` should it go first.
+    model->setParent(keeper);
+    QTimer::singleShot(0, model, [guarded = QPointer<QStandardItemModel>(model)] { dismantleSlice(guarded); });
+}
+
+void ovAnalystViewTab::dismantleSlice(const QPointer<QStandardItemModel>& model)
+{
+    constexpr int Slice = 128;
+    if (!model)
+        return;
+    const int rows = model->rowCount();
+    if (rows <= Slice)
+    {
+        delete model.data();
+        return;
+    }
+    model->removeRows(rows - Slice, Slice);
+    QTimer::singleShot(0, model.data(), [model] { dismantleSlice(model); });
 }
 
 bool ovAnalystViewTab::isCounted(const QList<int>& p)

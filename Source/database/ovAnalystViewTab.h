@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QTableView>
 
 #include "database/ovAnalystTypes.h"
@@ -46,8 +47,12 @@ public:
     // large period is laid out beside the window. The model is to be moved to the tab's thread
     // before the tab takes it.
     static Table prepare(const GroupStatistics& statistics);
-    // Shows a prepared table in place of what the tab showed.
-    void takeTable(Table&& table);
+    // Shows a prepared table in place of what the tab showed; returns the model shown until now,
+    // let go of (no parent), for the caller to dismantle.
+    QStandardItemModel* takeTable(Table&& table);
+    // Deletes a model no view shows any longer, a slice of rows per turn of the event loop, on
+    // the thread it lives in; `keeper` deletes what is left should it go first.
+    static void dismantle(QStandardItemModel* model, QObject* keeper);
 
     // One row per tray of the group; a tray already shown gets its row and totals replaced.
     void addGroupStatistics(const GroupStatistics& statistics);
@@ -77,6 +82,7 @@ private:
     void watchModel();
     void fitColumnsLater();
     void fitColumns();
+    static void dismantleSlice(const QPointer<QStandardItemModel>& model);
     static void fill(Table& table, const GroupStatistics& statistics);
     static void setHeader(Table& table);
     // The column captions in the interface language (the exported table keeps its own).

@@ -340,7 +340,8 @@ void ovAnalystViewer::slotUpdateView(bool isDeleteAll)
             showBusy(false);
         }
         m_tabWidget->clear();
-        qDeleteAll(m_groupTabs);
+        for (ovAnalystViewTab* tab : qAsConst(m_groupTabs))
+            retireTab(tab);
         m_groupTabs.clear();
         m_fetchedStatistics.clear();
         m_collector->statisticsOfPeriod(m_fetchedStatistics, from, to);
@@ -409,7 +410,7 @@ void ovAnalystViewer::refreshShownTrays()
             continue;
         }
         m_tabWidget->removeTab(m_tabWidget->indexOf(tab.value()));
-        delete tab.value();
+        retireTab(tab.value());
         tab = m_groupTabs.erase(tab);
     }
     // The tab of the new tray comes to the front; otherwise the one in front stays there.
@@ -532,25 +533,41 @@ void ovAnalystViewer::showRead(quint64 generation, QList<PreparedGroup>* groups)
     const bool changedMeanwhile = m_reading.changedMeanwhile;
     m_reading = Reading();
     showBusy(false);
-    m_tabWidget->clear();
-    qDeleteAll(m_groupTabs);
-    m_groupTabs.clear();
     qCDebug(lcStatistics) << "startDateTime:" << m_from->dateTime() << "  EndDateTime: " << m_to->dateTime();
-    // As addToTableView hands the groups to the tabs: in the order they came, the last group
-    // with trays in front.
+    // The tab of a group read again stays and takes its new table whole; the tables shown until
+    // now go a slice at a time once this is shown. As addToTableView hands the groups to the
+    // tabs: in the order they came, the last group with trays in front.
+    QMap<QString, ovAnalystViewTab*> before;
+    before.swap(m_groupTabs);
+    m_tabWidget->setUpdatesEnabled(false);
+    m_tabWidget->clear();
     for (PreparedGroup& p : *owned)
     {
-        auto* tab = new ovAnalystViewTab(this);
+        ovAnalystViewTab* tab = before.take(p.groupName);
+        if (!tab)
+            tab = new ovAnalystViewTab(this);
         m_groupTabs.insert(p.groupName, tab);
-        tab->takeTable(std::move(p.table));
+        ovAnalystViewTab::dismantle(tab->takeTable(std::move(p.table)), this);
         m_tabWidget->addTab(tab, shownGroupName(p.groupName));
         if (p.hasTrays)
             m_tabWidget->setCurrentWidget(tab);
     }
+    for (ovAnalystViewTab* tab : qAsConst(before))
+        retireTab(tab);
+    m_tabWidget->setUpdatesEnabled(true);
     // A recording or a judgement since the read began is shown over what was read.
     if (changedMeanwhile)
         refreshShownTrays();
     slotUpdateStatisticData(m_tabWidget->currentIndex());
+}
+
+void ovAnalystViewer::retireTab(ovAnalystViewTab* tab)
+{
+    // The tab itself is light once its table is out; the table goes in slices.
+    ovAnalystViewTab::Table empty;
+    empty.model = new QStandardItemModel;
+    ovAnalystViewTab::dismantle(tab->takeTable(std::move(empty)), this);
+    delete tab;
 }
 
 void ovAnalystViewer::showBusy(bool busy)

@@ -97,6 +97,8 @@ private:
     // "Update Statistics": the period of the editors read and laid out beside the window, and
     // shown when ready; a full refresh meanwhile makes the read moot.
     void updateAside(const QDateTime& from, const QDateTime& to);
+    // Deletes a tab no longer shown, its table dismantled a slice at a time.
+    void retireTab(ovAnalystViewTab* tab);
     void showBusy(bool busy);
     struct PreparedGroup;
     void showRead(quint64 generation, QList<PreparedGroup>* groups);

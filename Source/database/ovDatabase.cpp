@@ -1,5 +1,7 @@
 #include "database/ovDatabase.h"
+
 #include "platform/ovSaveFile.h"
+#include <QMutexLocker>
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QSet>
+#include <QThread>
 #include <QTimer>
 
 #include "base/ovLog.h"
@@ -79,8 +82,8 @@ const ovStoreFile::Schema& schema()
 }
 
 // The last statement that failed, so that a write taken back can tell whether a later try may
-// pass. The library's statements all run on the GUI thread.
-QSqlError g_failedStatement;
+// pass. Per thread: the library writes on the GUI thread and on its writer beside it.
+thread_local QSqlError g_failedStatement;
 
 bool run(QSqlQuery& q, const char* who)
 {
@@ -90,6 +93,10 @@ bool run(QSqlQuery& q, const char* who)
     qCDebug(lcLibrary) << who << q.lastError().text();
     return false;
 }
+
+// How long the library's writer beside the window waits for another connection's lock, and a
+// read of the window for the writer's commit.
+constexpr int kWriterLockWaitMs = 2000;
 
 // The side tables hold one path or name per row; the main table's leading columns are read by
 // position.
@@ -201,6 +208,9 @@ ovDatabase::~ovDatabase()
     m_stopThumbnails->store(true);
     m_thumbnailWorker->clear();
     m_thumbnailWorker->waitForDone();
+    // What is being written beside the window is written, or kept.
+    m_writer->waitForDone();
+    takeWritesAside();
     close();
     ovStoreFaults::clear(QStringLiteral("library:") + m_filePath);
 }
@@ -352,15 +362,20 @@ QString ovDatabase::fieldNames(const QSqlRecord& record)
     return names.join(QStringLiteral(", "));
 }
 
+bool ovDatabase::openWithTables()
+{
+    if (isOpen())
+        return true;
+    if (!open())
+        return false;
+    createTables();
+    return isOpen();
+}
+
 bool ovDatabase::ensureFile()
 {
     if (!isOpen())
-    {
-        if (!open())
-            return false;
-        createTables();
-        return isOpen();
-    }
+        return openWithTables();
     // Removed or replaced underneath: the open connection still reads the library, which is
     // written again where the next start reads it; a file found in its place is kept beside.
     return ovStoreFile::keepInPlace(
@@ -435,6 +450,15 @@ QVariant ovDatabase::value(const QString& fullPath, const QString& column)
 {
     if (!isOpen())
         return QVariant(QString());
+    const auto beside = m_readBeside.constFind(fullPath);
+    if (beside != m_readBeside.constEnd() &&
+        (column == QLatin1String("uuid") || column == QLatin1String("displayname")))
+    {
+        // Read beside the window a moment ago; no row is an invalid value, as below.
+        if (beside.value().isEmpty())
+            return QVariant();
+        return beside.value().value(column == QLatin1String("uuid") ? 0 : 1);
+    }
     int index = -1;
     for (int c = 0; c <= 13; ++c)
     {
@@ -444,7 +468,7 @@ QVariant ovDatabase::value(const QString& fullPath, const QString& column)
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("SELECT * FROM _ORVIMAIN WHERE fullname = ?"));
     q.addBindValue(fullPath);
-    if (!run(q, "value"))
+    if (!runRead(q, "value"))
         return QVariant(QString());
     if (index < 0)
         return QVariant(0);
@@ -538,7 +562,7 @@ bool ovDatabase::runFilter(QSqlQuery& q, SHOWIMAGES filter, const QDateTime& now
         break;
     }
     }
-    return run(q, "filter");
+    return runRead(q, "filter");
 }
 
 QStringList ovDatabase::paths(SHOWIMAGES filter, const QDateTime& now)
@@ -594,7 +618,7 @@ ovLibraryImageRecord* ovDatabase::record(const QString& fullPath)
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("SELECT * FROM _ORVIMAIN WHERE fullname = ?"));
     q.addBindValue(fullPath);
-    const bool found = run(q, "record") && q.next();
+    const bool found = runRead(q, "record") && q.next();
     return recordFromRow(fullPath, found ? &q : nullptr);
 }
 
@@ -768,16 +792,14 @@ void ovDatabase::noteFailure(const QSqlError& error)
     }
 }
 
-int ovDatabase::addImages(const QList<ovImage*>& images)
+QList<ovLibraryEdit> ovDatabase::rowsOf(const QList<ovImage*>& images, bool fileRead)
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     QList<ovLibraryEdit> rows;
     for (ovImage* image : images)
     {
-        if (!image || image->fullPath().isEmpty() || !QFileInfo::exists(image->fullPath()))
+        if (!image || image->fullPath().isEmpty())
             continue;
-        const QFileInfo info(image->fullPath());
-        const QDateTime created = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
         ovLibraryEdit edit;
         ovLibraryRow& row = edit.row;
         row.uuid = image->id();
@@ -787,14 +809,31 @@ int ovDatabase::addImages(const QList<ovImage*>& images)
         // yet; empty only when neither is known (the row is completed once it is).
         const QSize size = image->pixelSize();
         row.resolution = size.isValid() ? QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()) : QString();
-        row.filesize = info.size();
-        row.createdtime = created.toSecsSinceEpoch();
         row.addedtime = now;
         row.inspected = image->isInspected() ? 1 : 0;
         row.isdefect = image->isNG() ? 1 : 0;
         row.type = image->isTemplate() ? 1 : 0;
+        if (fileRead && !withFile(row))
+            continue;
         rows << edit;
     }
+    return rows;
+}
+
+bool ovDatabase::withFile(ovLibraryRow& row)
+{
+    const QFileInfo info(row.fullname);
+    if (!info.exists())
+        return false;
+    const QDateTime created = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+    row.filesize = info.size();
+    row.createdtime = created.toSecsSinceEpoch();
+    return true;
+}
+
+int ovDatabase::addImages(const QList<ovImage*>& images)
+{
+    const QList<ovLibraryEdit> rows = rowsOf(images);
     if (rows.isEmpty())
         return 0;
     Applied done;
@@ -804,6 +843,15 @@ int ovDatabase::addImages(const QList<ovImage*>& images)
 
 bool ovDatabase::submit(const QList<ovLibraryEdit>& edits, Applied* done)
 {
+    // Behind the writes beside the window, in the order they were made: with them when nobody
+    // waits for the count, otherwise once they are in.
+    if (!done && m_asideScope > 0 && (m_asideInFlight > 0 || canWriteAside()))
+    {
+        writeAside(edits, {});
+        return true;
+    }
+    if (m_asideInFlight > 0)
+        waitForWritesAside();
     // Behind what is still held: a library takes its changes in the order they came.
     if (!m_held.isEmpty())
     {
@@ -872,7 +920,7 @@ bool ovDatabase::writeEdits(const QList<ovLibraryEdit>& edits, Applied* done)
             if (ovKeptIdentities::holds(m_db, edit.keptId))
                 continue;
             QSqlError error;
-            if (!apply(edit, &applied))
+            if (!apply(m_db, edit, &applied))
                 return false;
             if (!ovKeptIdentities::note(m_db, edit.keptId, &error))
             {
@@ -884,6 +932,14 @@ bool ovDatabase::writeEdits(const QList<ovLibraryEdit>& edits, Applied* done)
     });
     if (!ok)
         return false;
+    noteWritten(edits, applied);
+    if (done)
+        *done = applied;
+    return true;
+}
+
+void ovDatabase::noteWritten(const QList<ovLibraryEdit>& edits, const Applied& applied)
+{
     m_written += edits;
     if (m_written.size() > kWrittenRemembered)
         m_written.erase(m_written.begin(), m_written.begin() + (m_written.size() - kWrittenRemembered));
@@ -894,11 +950,8 @@ bool ovDatabase::writeEdits(const QList<ovLibraryEdit>& edits, Applied* done)
         if (!t.isEmpty())
             QFile::remove(t);
     }
-    if (done)
-        *done = applied;
     if (applied.added > 0 || applied.removed > 0)
         emit sigRecordsChanged();
-    return true;
 }
 
 namespace {
@@ -931,11 +984,11 @@ bool readsBack(const QSqlDatabase& db, const char* who, const QString& sql, cons
 }
 } // namespace
 
-bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
+bool ovDatabase::apply(const QSqlDatabase& db, const ovLibraryEdit& edit, Applied* done) const
 {
     // Rows are inserted plainly: a path already there is known before the insert, and a conflict
     // with any rule of the file is an error that keeps the edit (never a row replaced or dropped).
-    QSqlQuery q(m_db);
+    QSqlQuery q(db);
     const auto each = [&](const char* who, const std::function<void(const QString&)>& bind,
                           const std::function<bool(const QString&)>& check) {
         for (const QString& p : edit.paths)
@@ -952,7 +1005,11 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
         const ovLibraryRow& row = edit.row;
         const QString count = QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname = ?");
         // An image that has a row already keeps it as it is.
-        const qint64 present = countOf(m_db, "addImages", count, {row.fullname});
+        const qint64 present = countOf(db, "addImages", count, {row.fullname});
+        if (present > 0 &&
+            countOf(db, "addImages", QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname = ? AND uuid IS ?"),
+                    {row.fullname, row.uuid}) > 0)
+            done->ownRows.insert(row.fullname);
         if (present != 0)
             return present > 0;
         q.prepare(QStringLiteral("INSERT INTO _ORVIMAIN (uuid, displayname, fullname, grouping, resolution, "
@@ -965,12 +1022,13 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
               QVariant(row.isdefect), QVariant(row.type)})
             q.addBindValue(v);
         if (!run(q, "addImages") ||
-            !readsBack(m_db, "addImages",
+            !readsBack(db, "addImages",
                        QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname = ? AND uuid IS ? AND "
                                       "displayname IS ?"),
                        {row.fullname, row.uuid, row.displayname}, 1))
             return false;
         done->added += 1;
+        done->ownRows.insert(row.fullname);
         return true;
     }
     case ovLibraryEdit::Favorite: {
@@ -979,7 +1037,7 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
         if (edit.on)
         {
             // Marked twice is marked once.
-            const qint64 present = countOf(m_db, "setFavorite", count, {path});
+            const qint64 present = countOf(db, "setFavorite", count, {path});
             if (present != 0)
                 return present > 0;
             q.prepare(QStringLiteral("INSERT INTO _FAVORITE (fullname) VALUES(?)"));
@@ -987,7 +1045,7 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
         else
             q.prepare(QStringLiteral("DELETE FROM _FAVORITE WHERE fullname = ?"));
         q.addBindValue(path);
-        return run(q, "setFavorite") && readsBack(m_db, "setFavorite", count, {path}, edit.on ? 1 : 0);
+        return run(q, "setFavorite") && readsBack(db, "setFavorite", count, {path}, edit.on ? 1 : 0);
     }
     case ovLibraryEdit::LastImport: {
         q.prepare(QStringLiteral("DELETE FROM _LASTIMPORT"));
@@ -1005,7 +1063,7 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
             if (!run(q, "setLastImport"))
                 return false;
         }
-        return readsBack(m_db, "setLastImport", QStringLiteral("SELECT COUNT(*) FROM _LASTIMPORT"), {}, paths.size());
+        return readsBack(db, "setLastImport", QStringLiteral("SELECT COUNT(*) FROM _LASTIMPORT"), {}, paths.size());
     }
     case ovLibraryEdit::Comments: {
         const QString text = edit.text.isEmpty() ? QStringLiteral("0") : edit.text;
@@ -1017,7 +1075,7 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
                 q.addBindValue(p);
             },
             [&](const QString& p) {
-                return readsBack(m_db, "setComments",
+                return readsBack(db, "setComments",
                                  QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname = ? AND comments IS "
                                                 "NOT ?"),
                                  {p, text}, 0);
@@ -1032,7 +1090,7 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
                 q.addBindValue(p);
             },
             [&](const QString& p) {
-                return readsBack(m_db, "setGrouping",
+                return readsBack(db, "setGrouping",
                                  QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname = ? AND grouping IS "
                                                 "NOT ?"),
                                  {p, edit.text}, 0);
@@ -1043,25 +1101,25 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
         q.addBindValue(edit.text);
         return run(q, "renameGroup") &&
                (edit.text == edit.other ||
-                readsBack(m_db, "renameGroup", QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE grouping = ?"),
+                readsBack(db, "renameGroup", QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE grouping = ?"),
                           {edit.text}, 0));
     case ovLibraryEdit::RemoveGroup:
         q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET grouping = '' WHERE grouping = ?"));
         q.addBindValue(edit.text);
         return run(q, "removeGroup") &&
                (edit.text.isEmpty() ||
-                readsBack(m_db, "removeGroup", QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE grouping = ?"),
+                readsBack(db, "removeGroup", QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE grouping = ?"),
                           {edit.text}, 0));
     case ovLibraryEdit::RenameImage:
         q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET displayname = ? WHERE uuid = ?"));
         q.addBindValue(edit.other);
         q.addBindValue(edit.text);
         return run(q, "renameImage") &&
-               readsBack(m_db, "renameImage",
+               readsBack(db, "renameImage",
                          QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE uuid = ? AND displayname IS NOT ?"),
                          {edit.text, edit.other}, 0);
     case ovLibraryEdit::RemoveImages: {
-        QSqlQuery uuid(m_db), favorite(m_db);
+        QSqlQuery uuid(db), favorite(db);
         uuid.prepare(QStringLiteral("SELECT uuid FROM _ORVIMAIN WHERE fullname = ?"));
         q.prepare(QStringLiteral("DELETE FROM _ORVIMAIN WHERE fullname = ?"));
         favorite.prepare(QStringLiteral("DELETE FROM _FAVORITE WHERE fullname = ?"));
@@ -1078,7 +1136,7 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
             // SQLite counts changes per connection: read the row's count before the next statement.
             done->removed += q.numRowsAffected() > 0 ? 1 : 0;
             if (!run(favorite, "removeImages") ||
-                !readsBack(m_db, "removeImages",
+                !readsBack(db, "removeImages",
                            QStringLiteral("SELECT (SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname = ?) + (SELECT "
                                           "COUNT(*) FROM _FAVORITE WHERE fullname = ?)"),
                            {p, p}, 0))
@@ -1093,7 +1151,7 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
         q.addBindValue(edit.paths.value(0));
         q.addBindValue(edit.text);
         return run(q, "thumbnailMade") &&
-               readsBack(m_db, "thumbnailMade",
+               readsBack(db, "thumbnailMade",
                          QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname = ? AND uuid = ? AND "
                                         "(resolution = '' OR resolution = '0 x 0')"),
                          {edit.paths.value(0), edit.text}, 0);
@@ -1105,7 +1163,7 @@ bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
         q.addBindValue(defect);
         q.addBindValue(edit.paths.value(0));
         return run(q, "updateVerdict") &&
-               readsBack(m_db, "updateVerdict",
+               readsBack(db, "updateVerdict",
                          QStringLiteral("SELECT COUNT(*) FROM _ORVIMAIN WHERE fullname = ? AND (inspected IS NOT ? "
                                         "OR isdefect IS NOT ?)"),
                          {edit.paths.value(0), inspected, defect}, 0);
@@ -1344,6 +1402,9 @@ QString ovDatabase::unwrittenText() const
 
 void ovDatabase::tellUnwrittenAtQuit()
 {
+    // What is being written beside the window is in, or kept for the next start, before the
+    // program says what it leaves unwritten.
+    waitForWritesAside();
     const QString text = unwrittenText();
     if (!text.isEmpty())
         ovLog::log(text, 2);
@@ -1465,7 +1526,13 @@ void ovDatabase::writeThumbnailAside(const QString& uuid, const QString& fullPat
 
 void ovDatabase::slotAddVImages(QList<ovImage*>& images)
 {
-    addImages(images);
+    // An import's batch is recorded beside the window; its thumbnails follow once it is in.
+    const bool aside = m_asideScope > 0 && canWriteAside();
+    QList<ovLibraryEdit> rows;
+    if (aside)
+        rows = rowsOf(images, false);
+    else
+        addImages(images);
     // Thumbnails given with these images are theirs alone: taken now whatever becomes of them.
     QHash<QString, QImage> given;
     for (ovImage* image : images)
@@ -1474,19 +1541,25 @@ void ovDatabase::slotAddVImages(QList<ovImage*>& images)
     // A first thumbnail, so the library shows a picture before anyone captured the view of the
     // image; a remote task's images are not held up for it.
     if (ovCore_ImageManager::instance()->isRemoteTaskRunning())
+    {
+        if (aside && !rows.isEmpty())
+            writeAside(rows, {});
         return;
+    }
     // Made once the import is through: the image it shows has its picture by then and gives it,
     // rather than being decoded a second time, beside the decoding that shows it.
     QList<QPointer<ovImage>> pending;
     for (ovImage* image : images)
         pending << image;
-    QTimer::singleShot(0, this, [this, pending, given] {
+    // `own` tells the images whose rows are theirs, when the write beside the window told it.
+    const auto thumbnails = [this, pending, given](const QSet<QString>* own) {
         for (ovImage* image : pending)
         {
             const QString file = image ? thumbnailPath(image->id()) : QString();
             // A picture just refused for want of memory is not read for its thumbnail either.
             if (file.isEmpty() || QFile::exists(file) || image->isRefusedForMemory() ||
-                value(image->fullPath(), QStringLiteral("uuid")).toString() != image->id())
+                (own ? !own->contains(image->fullPath())
+                     : value(image->fullPath(), QStringLiteral("uuid")).toString() != image->id()))
                 continue;
             // An image shown gives its picture, an import that decoded the file gave its
             // thumbnail; the others are not read for it (an import of many large pictures must
@@ -1500,7 +1573,11 @@ void ovDatabase::slotAddVImages(QList<ovImage*>& images)
             else
                 makeThumbnailFromFile(image->id(), image->fullPath());
         }
-    });
+    };
+    if (!aside)
+        QTimer::singleShot(0, this, [thumbnails] { thumbnails(nullptr); });
+    else if (!rows.isEmpty())
+        writeAside(rows, [thumbnails](const Applied& applied) { thumbnails(&applied.ownRows); });
 }
 
 void ovDatabase::makeThumbnailFromFile(const QString& uuid, const QString& fullPath)
@@ -1622,6 +1699,198 @@ void ovDatabase::slotUpdateThumbnail(ovImage* image)
 // ---------------------------------------------------------------------------------------------
 // The library window's requests
 
+bool ovDatabase::readRows(const QString& file, const QStringList& paths, QHash<QString, QStringList>* rows)
+{
+    const QString name = QStringLiteral("orvi.library.reader.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool read = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(kWriterLockWaitMs));
+        if (QFileInfo::exists(file) && db.open())
+        {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            read = q.prepare(QStringLiteral("SELECT uuid, displayname FROM _ORVIMAIN WHERE fullname = ?"));
+            for (int i = 0; read && i < paths.size(); ++i)
+            {
+                q.addBindValue(paths.at(i));
+                read = q.exec();
+                QStringList values;
+                if (read && q.next())
+                    values << q.value(0).toString() << q.value(1).toString();
+                rows->insert(paths.at(i), values);
+                q.finish();
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return read;
+}
+
+bool ovDatabase::canWriteAside()
+{
+    // Kept changes go first, on the window's thread as ever; so does a file to be put right.
+    return !m_filePath.isEmpty() && m_held.isEmpty() && !m_inTransaction && !m_writingHeld && ensureFile();
+}
+
+void ovDatabase::writeAside(const QList<ovLibraryEdit>& edits, const std::function<void(const Applied&)>& then)
+{
+    if (m_asideInFlight == 0)
+        m_asideFailed->store(false);
+    ++m_asideInFlight;
+    const QString file = m_filePath;
+    const std::shared_ptr<std::atomic<bool>> failed = m_asideFailed;
+    // The store waits for its writer before it goes.
+    m_writer->start([this, file, edits, then, failed] {
+        AsideOutcome out;
+        // The file's size and times are read here; an image whose file went meanwhile gets no row.
+        for (ovLibraryEdit edit : edits)
+        {
+            if (edit.kind != ovLibraryEdit::AddRow || withFile(edit.row))
+                out.edits << edit;
+        }
+        out.then = then;
+        const QString name =
+            QStringLiteral("orvi.library.writer.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if (!failed->load())
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(file);
+            // Beside the window another program's lock may be waited for a while; past that
+            // the rows are kept and written later, as any write that cannot be made.
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kWriterLockWaitMs));
+            g_failedStatement = QSqlError();
+            if (!db.open())
+                out.error = db.lastError();
+            else
+            {
+                QSqlError refused;
+                {
+                    QSqlQuery begin(db);
+                    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+                        refused = begin.lastError();
+                }
+                if (refused.isValid())
+                    out.error = refused;
+                else
+                {
+                    bool ok = true;
+                    for (const ovLibraryEdit& edit : qAsConst(out.edits))
+                    {
+                        if (ovKeptIdentities::holds(db, edit.keptId))
+                            continue;
+                        QSqlError error;
+                        if (!apply(db, edit, &out.applied))
+                        {
+                            ok = false;
+                            break;
+                        }
+                        if (!ovKeptIdentities::note(db, edit.keptId, &error))
+                        {
+                            g_failedStatement = error;
+                            ok = false;
+                            break;
+                        }
+                    }
+                    QSqlError error = g_failedStatement;
+                    if (ok && ovStoreFile::commit(db, &error))
+                        out.ok = true;
+                    else
+                    {
+                        db.rollback();
+                        out.error = error;
+                    }
+                }
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        if (!out.ok)
+        {
+            failed->store(true);
+            out.applied = Applied();
+        }
+        {
+            QMutexLocker lock(&m_asideMutex);
+            m_asideDone << out;
+        }
+        QMetaObject::invokeMethod(this, &ovDatabase::takeWritesAside, Qt::QueuedConnection);
+    });
+}
+
+void ovDatabase::takeWritesAside()
+{
+    QList<AsideOutcome> done;
+    {
+        QMutexLocker lock(&m_asideMutex);
+        done.swap(m_asideDone);
+    }
+    for (const AsideOutcome& out : qAsConst(done))
+    {
+        --m_asideInFlight;
+        if (out.ok)
+            noteWritten(out.edits, out.applied);
+        else
+        {
+            // Kept as any write the file could not take, and written by the keeper.
+            for (const ovLibraryEdit& edit : out.edits)
+                hold(edit);
+            noteFailure(out.error);
+            tellHeld();
+            ovKeeper::instance()->wake();
+        }
+        if (out.then)
+            QTimer::singleShot(0, this, [then = out.then, applied = out.applied] { then(applied); });
+    }
+    if (m_asideInFlight > 0)
+        return;
+    const auto after = std::move(m_afterAside);
+    m_afterAside.clear();
+    for (const auto& a : after)
+    {
+        if (a.first)
+            QTimer::singleShot(0, a.first.data(), a.second);
+    }
+}
+
+void ovDatabase::waitForWritesAside()
+{
+    while (m_asideInFlight > 0)
+    {
+        m_writer->waitForDone();
+        takeWritesAside();
+    }
+}
+
+void ovDatabase::afterWritesAside(QObject* context, const std::function<void()>& then)
+{
+    if (m_asideInFlight == 0)
+        QTimer::singleShot(0, context, then);
+    else
+        m_afterAside << qMakePair(QPointer<QObject>(context), then);
+}
+
+bool ovDatabase::runRead(QSqlQuery& q, const char* who)
+{
+    if (q.exec())
+        return true;
+    // The writer beside the window was committing: read again as soon as that one commit is
+    // through, not behind the writes queued after it. Its commit waits no longer for a lock.
+    QElapsedTimer waited;
+    waited.start();
+    while (m_asideInFlight > 0 && ovStoreFile::isHeld(q.lastError()) && waited.elapsed() < kWriterLockWaitMs)
+    {
+        QThread::msleep(1);
+        if (q.exec())
+            return true;
+    }
+    g_failedStatement = q.lastError();
+    qCDebug(lcLibrary) << who << q.lastError().text();
+    return false;
+}
+
 void ovDatabase::setWindow(ovDatabase_MainUI* window)
 {
     m_window = window;
@@ -1629,7 +1898,7 @@ void ovDatabase::setWindow(ovDatabase_MainUI* window)
         m_window->setTotalCount(m_totalCount);
 }
 
-QList<ovLibraryImageRecord*> ovDatabase::listing(const QStringList& paths)
+QList<ovLibraryImageRecord*> ovDatabase::recordsOf(const QStringList& paths)
 {
     QList<ovLibraryImageRecord*> out;
     for (const QString& p : paths)
@@ -1637,34 +1906,45 @@ QList<ovLibraryImageRecord*> ovDatabase::listing(const QStringList& paths)
         if (ovLibraryImageRecord* r = p.isEmpty() ? nullptr : record(p))
             out << r;
     }
-    return listing(out);
+    return out;
+}
+
+QList<ovLibraryImageRecord*> ovDatabase::listing(const QStringList& paths)
+{
+    return listing(recordsOf(paths));
+}
+
+QSet<QString> ovDatabase::favoritePaths()
+{
+    QSet<QString> favorites;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (isOpen() && q.prepare(QStringLiteral("SELECT fullname FROM _FAVORITE")) && runRead(q, "favorites"))
+    {
+        while (q.next())
+            favorites.insert(q.value(0).toString());
+    }
+    return favorites;
+}
+
+void ovDatabase::makeTile(ovLibraryImageRecord* r, bool favorite)
+{
+    if (!r->item)
+    {
+        r->item = new ovDatabase_ThumbnailItem(QPixmap());
+        r->item->setImageRecord(r);
+        r->item->setThumbnailFile(thumbnailPath(r->uuid));
+        connect(r->item, &ovDatabase_ThumbnailItem::sigSetAsFavorite, this, &ovDatabase::slotSetAsFavorite);
+    }
+    if (favorite && !r->item->isFavorite())
+        r->item->setFavorite(true, false);
 }
 
 QList<ovLibraryImageRecord*> ovDatabase::listing(const QList<ovLibraryImageRecord*>& records)
 {
-    QSet<QString> favorites;
-    {
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        if (isOpen() && q.exec(QStringLiteral("SELECT fullname FROM _FAVORITE")))
-        {
-            while (q.next())
-                favorites.insert(q.value(0).toString());
-        }
-    }
+    const QSet<QString> favorites = favoritePaths();
     for (ovLibraryImageRecord* r : records)
-    {
-        if (!r->item)
-        {
-            // Tiles start without a picture and load it once they are painted.
-            r->item = new ovDatabase_ThumbnailItem(QPixmap());
-            r->item->setImageRecord(r);
-            r->item->setThumbnailFile(thumbnailPath(r->uuid));
-            connect(r->item, &ovDatabase_ThumbnailItem::sigSetAsFavorite, this, &ovDatabase::slotSetAsFavorite);
-        }
-        if (favorites.contains(r->fullPath) && !r->item->isFavorite())
-            r->item->setFavorite(true, false);
-    }
+        makeTile(r, favorites.contains(r->fullPath));
     return records;
 }
 
@@ -1674,9 +1954,21 @@ void ovDatabase::showRecords(const QList<ovLibraryImageRecord*>& records)
         return;
     QElapsedTimer clock;
     clock.start();
-    const QList<ovLibraryImageRecord*> shown = listing(records);
+    // Tiles made so far are marked now; the others are made by the view in its turns, a whole
+    // library of new tiles made at once would hold the window.
+    const QSet<QString> favorites = favoritePaths();
+    for (ovLibraryImageRecord* r : records)
+    {
+        if (r->item)
+            makeTile(r, favorites.contains(r->fullPath));
+    }
+    // A store gone before its window's last turn makes no more tiles.
+    m_window->view()->setTileMaker([store = QPointer<ovDatabase>(this), favorites](ovLibraryImageRecord* r) {
+        if (store)
+            store->makeTile(r, favorites.contains(r->fullPath));
+    });
     qCDebug(lcLibrary) << "Prepare Images: " << clock.elapsed();
-    m_window->showRecords(shown);
+    m_window->showRecords(records);
     qCDebug(lcLibrary) << "Show Images In UI: " << clock.elapsed();
 }
 
@@ -1685,7 +1977,7 @@ void ovDatabase::slotShowImages(SHOWIMAGES filter)
     if (!m_window)
         return;
     m_window->setTemplateMode(false);
-    if (!open())
+    if (!openWithTables())
         return;
     qCDebug(lcLibrary) << "show filter" << int(filter);
     if (filter == SHOW_FAVORITE)
@@ -1705,7 +1997,7 @@ void ovDatabase::slotShowImages(const QString& group)
 {
     if (!m_window)
         return;
-    showRecords(listing(pathsOfGroup(group)));
+    showRecords(recordsOf(pathsOfGroup(group)));
 }
 
 void ovDatabase::slotMenuClicked(QAction* action)
@@ -1751,7 +2043,7 @@ void ovDatabase::slotCommentsChanged()
 
 void ovDatabase::slotSetAsFavorite(const QString& fullname, bool on)
 {
-    if (!open())
+    if (!openWithTables())
         return;
     if (!setFavorite(fullname, on))
         qCDebug(lcLibrary) << "favourite not stored" << fullname;

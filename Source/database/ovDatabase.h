@@ -3,12 +3,16 @@
 #include "base/ovExecutor.h"
 
 #include <QDateTime>
-#include <QImage>
 #include <QHash>
+#include <QImage>
+#include <QMutex>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
+#include <QSet>
 #include <QSize>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -24,7 +28,7 @@ class Mat;
 
 class QAction;
 class QImage;
-class QSqlError;
+class QSqlQuery;
 class QSqlRecord;
 class QTimer;
 class ovKeptJournal;
@@ -124,7 +128,8 @@ struct ovLibraryEdit
 // The image library's store: one SQLite file of the images the operator worked with (names,
 // customised group, resolution, size, times, inspection state, comments, kind), favourites
 // and the last import, plus a 200 x 150 PNG thumbnail per image. Every value is bound, so
-// paths, names, groups and comments are stored as they are. GUI thread only.
+// paths, names, groups and comments are stored as they are. Used from the GUI thread; an import's
+// batches are written beside it on the store's writer (WritesAside).
 class ovDatabase : public QObject
 {
     Q_OBJECT
@@ -205,6 +210,51 @@ public:
     // window): written for the image once it is recorded, instead of reading its file again.
     void giveThumbnail(const QString& uuid, const QImage& picture);
 
+    // While one lives, the images the image list takes are recorded beside the window, a
+    // transaction per announcement, on the store's own connection (an import's batches): the
+    // window turns while they are written. Reads that meet such a write wait for it; any other
+    // edit is written behind them.
+    class WritesAside
+    {
+    public:
+        explicit WritesAside(ovDatabase* store) : m_store(store) { ++m_store->m_asideScope; }
+        ~WritesAside() { --m_store->m_asideScope; }
+        WritesAside(const WritesAside&) = delete;
+        WritesAside& operator=(const WritesAside&) = delete;
+
+    private:
+        ovDatabase* m_store;
+    };
+    // Runs `then` on the window's thread once every write begun beside it is committed (or kept
+    // to be written later); soon when none is pending. Dropped with `context`.
+    void afterWritesAside(QObject* context, const std::function<void()>& then);
+    bool writesAsidePending() const { return m_asideInFlight > 0; }
+    // Waits for the writes beside the window and takes in their outcome.
+    void waitForWritesAside();
+    // Where they are written (one thread).
+    ovWorkPool* writer() { return m_writer.get(); }
+    QString filePath() const { return m_filePath; }
+    // The stored UUID and display name of paths, read beside the window just before their images
+    // are listed: value() answers from them while one lives, instead of reading on the window's
+    // thread while the writer commits. A path without a row is given with empty values.
+    class ReadBeside
+    {
+    public:
+        ReadBeside(ovDatabase* store, const QHash<QString, QStringList>& rows) : m_store(store)
+        {
+            m_store->m_readBeside = rows;
+        }
+        ~ReadBeside() { m_store->m_readBeside.clear(); }
+        ReadBeside(const ReadBeside&) = delete;
+        ReadBeside& operator=(const ReadBeside&) = delete;
+
+    private:
+        ovDatabase* m_store;
+    };
+    // The rows (path to uuid and display name) of these paths, read on the calling thread on a
+    // connection of its own; false when the file could not be read. Any thread.
+    static bool readRows(const QString& file, const QStringList& paths, QHash<QString, QStringList>* rows);
+
     // --- the library window
     // The window the store answers; the store does not own it.
     void setWindow(ovDatabase_MainUI* window);
@@ -245,6 +295,14 @@ private:
     bool readable(QString* why, bool* damaged);
     static QString fieldNames(const QSqlRecord& record);
     bool ensureFile();
+    // Opens the library for the window's reads as the writes do, tables and all: a store whose
+    // first opening failed would otherwise be opened later without them, and every change after
+    // would be held for the rest of the run.
+    bool openWithTables();
+    QList<ovLibraryImageRecord*> recordsOf(const QStringList& paths);
+    QSet<QString> favoritePaths();
+    // A record's tile, made once: it starts without a picture and loads it once it is painted.
+    void makeTile(ovLibraryImageRecord* r, bool favorite);
     void noteFailure(const QSqlError& error);
     // Writes the changes behind those still held; holds them when the file cannot take them now.
     // False only when they were refused for good.
@@ -253,10 +311,35 @@ private:
         int added = 0;
         int removed = 0;
         QStringList thumbnails;
+        // Paths whose row holds the UUID of the image added (new, or there already).
+        QSet<QString> ownRows;
     };
     bool submit(const QList<ovLibraryEdit>& edits, Applied* done = nullptr);
     bool writeEdits(const QList<ovLibraryEdit>& edits, Applied* done = nullptr);
-    bool apply(const ovLibraryEdit& edit, Applied* done);
+    // Applies one edit on a connection inside its transaction (the window's, or the writer's).
+    bool apply(const QSqlDatabase& db, const ovLibraryEdit& edit, Applied* done) const;
+    // Takes a written batch in: remembered, counted, told.
+    void noteWritten(const QList<ovLibraryEdit>& edits, const Applied& applied);
+    // The outcome of a write beside the window, handed back to the window's thread.
+    struct AsideOutcome
+    {
+        QList<ovLibraryEdit> edits;
+        bool ok = false;
+        Applied applied;
+        QSqlError error;
+        std::function<void(const Applied&)> then;
+    };
+    bool canWriteAside();
+    void writeAside(const QList<ovLibraryEdit>& edits, const std::function<void(const Applied&)>& then);
+    void takeWritesAside();
+    // A read on the window's connection; one that met a write beside the window waits for it and
+    // is run again.
+    bool runRead(QSqlQuery& q, const char* who);
+    // The rows of images as an import records them; with `fileRead`, the file's size and times
+    // are read and those without a file are left out (otherwise withFile does it later).
+    static QList<ovLibraryEdit> rowsOf(const QList<ovImage*>& images, bool fileRead = true);
+    // Completes a row from its file; false without one. Any thread.
+    static bool withFile(ovLibraryRow& row);
     // Submits an edit of records and shows it in the records built so far.
     bool takeEdit(const ovLibraryEdit& edit);
     // Holds an edit and keeps it in the journal; false when it is one already held.
@@ -308,6 +391,19 @@ private:
     // One worker for thumbnails made from files, so that at most one decoded picture is held.
     std::shared_ptr<std::atomic<bool>> m_stopThumbnails = std::make_shared<std::atomic<bool>>(false);
     // One thumbnail at a time; the program's end stops it as this store's destruction does.
+    // Writes beside the window: one connection at a time, in the order they were begun; what is
+    // queued at the program's end is still written.
+    int m_asideScope = 0;
+    QHash<QString, QStringList> m_readBeside;
+    int m_asideInFlight = 0;
+    QMutex m_asideMutex;
+    QList<AsideOutcome> m_asideDone;
+    QList<QPair<QPointer<QObject>, std::function<void()>>> m_afterAside;
+    // A write beside the window that failed makes those queued behind it fail too, so that what
+    // is kept stays in the order it was made.
+    std::shared_ptr<std::atomic<bool>> m_asideFailed = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<ovWorkPool> m_writer = ovExecutor::instance()->makePool(
+        QStringLiteral("library writes"), 1, ovExecutor::Stage::Stores, ovWorkPool::Queued::Finish);
     std::shared_ptr<ovWorkPool> m_thumbnailWorker =
         ovExecutor::instance()->makePool(QStringLiteral("thumbnails"), 1, ovExecutor::Stage::Stores);
 };

@@ -242,6 +242,7 @@ void ovDatabase_View::showRecords(const QList<ovLibraryImageRecord*>& records)
     }
     m_shownTiles.clear();
     m_selection.clear();
+    m_pendingTiles.clear();
     clearFolders();
 
     QHash<QString, int> index;
@@ -262,11 +263,11 @@ void ovDatabase_View::showRecords(const QList<ovLibraryImageRecord*>& records)
         if (r->item)
         {
             m_shownTiles << r->item;
-            if (sc && r->item->scene() != sc)
-                sc->addItem(r->item);
             connect(r->item, &ovDatabase_ThumbnailItem::sigLoaded, this, &ovDatabase_View::slotTileLoaded,
                     Qt::UniqueConnection);
         }
+        if ((!r->item && m_tileMaker) || (r->item && sc && r->item->scene() != sc))
+            m_pendingTiles << r;
     }
 
     // Folders keep the order in which the store listed their first image.
@@ -301,6 +302,51 @@ void ovDatabase_View::showRecords(const QList<ovLibraryImageRecord*>& records)
     relayout();
     verticalScrollBar()->setValue(0);
     viewport()->update();
+    addPendingTiles();
+}
+
+void ovDatabase_View::addPendingTiles()
+{
+    QGraphicsScene* sc = scene();
+    const int n = qMin(kTilesPerTurn, int(m_pendingTiles.size()));
+    for (int i = 0; i < n; ++i)
+    {
+        ovLibraryImageRecord* r = m_pendingTiles.at(i);
+        if (!r->item && m_tileMaker)
+        {
+            m_tileMaker(r);
+            if (!r->item)
+                continue;
+            m_shownTiles << r->item;
+            connect(r->item, &ovDatabase_ThumbnailItem::sigLoaded, this, &ovDatabase_View::slotTileLoaded,
+                    Qt::UniqueConnection);
+        }
+        if (sc && r->item && r->item->scene() != sc)
+            sc->addItem(r->item);
+    }
+    m_pendingTiles.erase(m_pendingTiles.begin(), m_pendingTiles.begin() + n);
+    if (n > 0)
+    {
+        relayout();
+        viewport()->update();
+    }
+    if (m_pendingTiles.isEmpty())
+    {
+        emit sigListed();
+        return;
+    }
+    // The rest in later turns: the window paints and answers in between. A listing made
+    // meanwhile takes the place of this one's pending tiles.
+    if (m_turnQueued)
+        return;
+    m_turnQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_turnQueued = false;
+            addPendingTiles();
+        },
+        Qt::QueuedConnection);
 }
 
 QString ovDatabase_View::folderInfo(const FolderEntry& f) const
@@ -357,7 +403,8 @@ void ovDatabase_View::relayout()
         int g = 0;
         for (ovLibraryImageRecord* r : qAsConst(f.records))
         {
-            if (!r->item)
+            // A tile still waiting for its turn takes no place yet.
+            if (!r->item || (scene() && r->item->scene() != scene()))
                 continue;
             if (r->shown)
             {
@@ -417,6 +464,9 @@ void ovDatabase_View::dropRecords(const QStringList& paths)
                                        [&](ovLibraryImageRecord* r) { return gone.contains(r->fullPath); }),
                         f.records.end());
     }
+    m_pendingTiles.erase(std::remove_if(m_pendingTiles.begin(), m_pendingTiles.end(),
+                                        [&](ovLibraryImageRecord* r) { return gone.contains(r->fullPath); }),
+                         m_pendingTiles.end());
     for (ovDatabase_ThumbnailItem* tile : qAsConst(m_shownTiles))
     {
         if (goneTile(tile) && scene() && tile->scene() == scene())

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QWidget>
+#include <functional>
 
 class QAction;
 class QGraphicsProxyWidget;
@@ -80,10 +81,19 @@ public:
         int top = 0;
     };
 
+    // How many tiles a listing puts into the scene per turn of the event loop: a whole library
+    // put in at once would hold the window.
+    static constexpr int kTilesPerTurn = 150;
+
     explicit ovDatabase_View(QWidget* parent = nullptr);
     ~ovDatabase_View() override;
 
+    // Lists the records in their folders at once; their tiles go into the scene a slice per turn
+    // of the event loop, in the listed order (sigListed once the last is in).
     void showRecords(const QList<ovLibraryImageRecord*>& records);
+    bool isListing() const { return !m_pendingTiles.isEmpty(); }
+    // Makes a listed record's tile in its turn (the store's tiles carry its favourites).
+    void setTileMaker(std::function<void(ovLibraryImageRecord*)> maker) { m_tileMaker = std::move(maker); }
     void relayout();
     void refreshSelection();
     QList<ovLibraryImageRecord*> selectedRecords();
@@ -118,6 +128,7 @@ public:
 
 signals:
     void sigShowEvent();
+    void sigListed();
     void sigMenuClicked(QAction* action);
     void sigRemoveFromLibrary(QStringList& paths);
 
@@ -144,6 +155,7 @@ protected:
 private:
     // Lets go of the folder headers: deleted at once (`now`) or once the event in progress is over.
     void clearFolders(bool now = false);
+    void addPendingTiles();
     QString folderInfo(const FolderEntry& folder) const;
     void setAllFolded(bool folded);
     void stepImage(int step);
@@ -164,6 +176,10 @@ private:
     QList<ovDatabase_ThumbnailItem*> m_selection;
     QList<ovDatabase_ThumbnailItem*> m_shownTiles;
     QList<ovDatabase_ThumbnailItem*> m_loadedTiles;
+    // Listed records whose tiles are not in the scene yet, in the listed order.
+    QList<ovLibraryImageRecord*> m_pendingTiles;
+    bool m_turnQueued = false;
+    std::function<void(ovLibraryImageRecord*)> m_tileMaker;
     int m_maxLoaded = 400;
     QMenu* m_menu = nullptr;
     QMenu* m_groupMenu = nullptr;

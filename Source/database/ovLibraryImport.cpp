@@ -70,6 +70,7 @@ bool ovLibraryImport::start(const QStringList& files)
     m_imported.clear();
     m_refused.clear();
     m_causes.clear();
+    m_lastImportTold = false;
     // What the image manager refuses on the way (a header past the memory guard, a file gone
     // meanwhile) is told with the rest; pictures refused for memory in the one warning box.
     m_watch = std::make_unique<ovCore_ImageManager::RefusalWatch>(manager, files);
@@ -86,7 +87,8 @@ bool ovLibraryImport::start(const QStringList& files)
     const std::shared_ptr<std::atomic<bool>> stop = m_stop;
     const qint64 guardBytes = qint64(ovCore_ImageManager::memoryGuardKB()) * 1024;
     QPointer<ovLibraryImport> self(this);
-    m_pool->start([self, run, stop, files, guardBytes] {
+    const QString library = ovDatabase::instance()->filePath();
+    m_pool->start([self, run, stop, files, guardBytes, library] {
         Batch batch;
         for (int i = 0; i < files.size() && !stop->load(); ++i)
         {
@@ -109,6 +111,13 @@ bool ovLibraryImport::start(const QStringList& files)
                 continue;
             if (!self)
                 return;
+            // What the library holds of these files, read here rather than on the window's thread
+            // while the library's writer commits.
+            QStringList paths;
+            for (const Checked& c : qAsConst(batch.sound))
+                paths << c.path;
+            if (!paths.isEmpty() && !ovDatabase::readRows(library, paths, &batch.stored))
+                batch.stored.clear();
             QMetaObject::invokeMethod(
                 self.data(),
                 [self, run, batch] {
@@ -145,6 +154,7 @@ void ovLibraryImport::take(quint64 run, const Batch& batch)
     }
     QList<ovImage*> listed;
     ovDatabase* library = ovDatabase::instance();
+    const ovDatabase::ReadBeside stored(library, batch.stored);
     for (const Checked& checked : batch.sound)
     {
         // Listed from the header read beside the window, as every import lists a picture it does
@@ -158,12 +168,32 @@ void ovLibraryImport::take(quint64 run, const Batch& batch)
         }
     }
     // One batch, one announcement: the image list takes the images together and the library
-    // records them in one transaction.
-    if (!listed.isEmpty())
-        emit manager->sigAddVImages(listed);
+    // records them in one transaction, beside the window.
+    {
+        const ovDatabase::WritesAside aside(library);
+        if (!listed.isEmpty())
+            emit manager->sigAddVImages(listed);
+        if (batch.last)
+            tellLastImport();
+    }
     emit sigProgress(batch.done, m_files.size());
-    if (batch.last)
-        finish(false);
+    if (!batch.last)
+        return;
+    // Told as done once the library holds what was imported.
+    QPointer<ovLibraryImport> self(this);
+    library->afterWritesAside(this, [self, run] {
+        if (self && self->m_run == run)
+            self->finish(false);
+    });
+}
+
+void ovLibraryImport::tellLastImport()
+{
+    if (m_lastImportTold || m_imported.isEmpty())
+        return;
+    m_lastImportTold = true;
+    QStringList paths = m_imported;
+    emit ovCore_ImageManager::instance()->sigLastImportImages(paths);
 }
 
 void ovLibraryImport::finish(bool cancelled)
@@ -183,11 +213,7 @@ void ovLibraryImport::finish(bool cancelled)
     }
     m_watch.reset();
     const QString folder = QFileInfo(m_files.first()).absolutePath();
-    if (!m_imported.isEmpty())
-    {
-        QStringList paths = m_imported;
-        emit manager->sigLastImportImages(paths);
-    }
+    tellLastImport();
     const QString summary = cancelled
                                 ? tr("Import cancelled: %1 of the %2 files chosen were imported into the library.")
                                       .arg(m_imported.size())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -16,10 +17,11 @@
 // The image library's Import Images of any number of files, the window answering throughout:
 // beside it each chosen file is read once by the picture reader (its header, and its data decoded
 // to check it and draw its thumbnail, the pixels not kept); on the window's thread the sound ones
-// become images of the image list from what was read, in batches, each batch recorded in the
-// library in one transaction, without the file being opened again. Refused files are
-// collected with their causes and told once the import ends (sigImportEnded), with one summary
-// line in the log; progress is told per batch, and cancel stops it between batches.
+// become images of the image list from what was read, in batches, without the file being opened
+// again; each batch is recorded in the library in one transaction beside the window (the library's
+// writer), and the import is told done once they are all in. Refused files are collected with
+// their causes and told once the import ends (sigImportEnded), with one summary line in the log;
+// progress is told per batch, and cancel stops it between batches.
 class ovLibraryImport : public QObject
 {
     Q_OBJECT
@@ -76,12 +78,18 @@ private:
         QStringList causes;
         int done = 0;
         bool last = false;
+        // The library's uuid and display name of the sound files (empty for a file without a
+        // row), read beside the window; empty when the library could not be read.
+        QHash<QString, QStringList> stored;
     };
     void take(quint64 run, const Batch& batch);
     void finish(bool cancelled);
+    // The library's last import, once per import.
+    void tellLastImport();
 
     quint64 m_run = 0;
     quint64 m_lastRun = 0;
+    bool m_lastImportTold = false;
     QStringList m_files;
     QStringList m_imported;
     QStringList m_refused;

@@ -9,6 +9,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "database/ovDatabase.h"
 #include "database/ovDatabase_MainUI.h"
+#include "database/ovDatabase_ThumbnailItem.h"
 #include "database/ovDatabase_View.h"
 #include "database/ovLibraryImport.h"
 #include "image/ovImage.h"
@@ -28,6 +29,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUuid>
+#include <sqlite3.h>
+
+#include "ovPoolGate.h"
 
 namespace {
 using road::library;
@@ -152,6 +156,29 @@ QHash<QString, QString> storedRows()
     return rows;
 }
 } // namespace
+
+// One column of a table of the library's file, read with SQLite itself as another program would;
+// `ok` false when the file could not be read.
+QStringList sqliteColumn(const char* sql, bool* ok)
+{
+    QStringList values;
+    sqlite3* db = nullptr;
+    *ok = sqlite3_open_v2(QFile::encodeName(ovDatabase::defaultFilePath()).constData(), &db, SQLITE_OPEN_READONLY,
+                          nullptr) == SQLITE_OK;
+    sqlite3_stmt* statement = nullptr;
+    if (*ok && sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK)
+    {
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+            values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        *ok = step == SQLITE_DONE;
+    }
+    else
+        *ok = false;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return values;
+}
 
 class tst_libraryroad : public QObject
 {
@@ -334,6 +361,146 @@ private slots:
         QVERIFY(boxes.size() <= 1);
         QVERIFY(importButton->isEnabled());
         QVERIFY(!library()->cancelImportButton()->isVisible());
+    }
+
+    // Import Images of many pictures with the library's writer held at a gate: every file is
+    // looked through and listed, the window turns and answers a mode button while the batches
+    // wait to be written, and the import is not told done (the bar and its cancel button stay)
+    // until they are in. Let go, every imported picture is in the library's file, as SQLite itself
+    // reads it, and in its last import.
+    void importWritesBesideTheWindow()
+    {
+        constexpr int Files = 6 * ovLibraryImport::kBatch + 7;
+        const QString folder = ovTest::makeTempFolder(QStringLiteral("importwrites"));
+        QStringList names;
+        QStringList paths;
+        for (int i = 0; i < Files; ++i)
+        {
+            const QString name = QStringLiteral("shot%1.png").arg(i, 3, 10, QLatin1Char('0'));
+            const QString path = road::writePicture(folder, name, cv::Mat(6, 8, CV_8UC1, cv::Scalar(i % 250)));
+            QVERIFY(!path.isEmpty());
+            names << name;
+            paths << path;
+        }
+        ovDatabase* store = ovDatabase::instance();
+        QVERIFY(showLibrary(true));
+        ovLibraryImport* import = library()->importer();
+        auto* title = library()->findChild<QLabel*>(QStringLiteral("label_title"));
+        int done = 0;
+        const QMetaObject::Connection progress =
+            connect(import, &ovLibraryImport::sigProgress, this, [&done](int d, int) { done = d; });
+
+        ovTest::QueueGate writes;
+        writes.holdOn(store->writer());
+        importWholeFolder(folder, names.size());
+        QTRY_VERIFY_WITH_TIMEOUT(done == Files, 120000);
+        QVERIFY(store->writesAsidePending());
+        QCOMPARE(ovCore_ImageManager::instance()->allImages().size(), Files);
+        // The window turns: a timer fires and a mode button is handled while nothing is written.
+        bool ticked = false;
+        QTimer::singleShot(0, [&ticked] { ticked = true; });
+        QTRY_VERIFY(ticked);
+        QTest::mouseClick(library()->findChild<QToolButton*>(QStringLiteral("tb_recent")), Qt::LeftButton);
+        QCOMPARE(title->text(), ovDatabase_MainUI::titleOf(SHOW_RECENT));
+        QVERIFY(import->isRunning());
+        QVERIFY(library()->cancelImportButton()->isVisible());
+        bool read = false;
+        const QStringList before = sqliteColumn("SELECT fullname FROM _ORVIMAIN", &read);
+        QVERIFY(read);
+        for (const QString& path : qAsConst(paths))
+            QVERIFY2(!before.contains(path), qPrintable(path));
+
+        const QStringList boxes = road::closingBoxes([&] {
+            writes.release();
+            QTRY_VERIFY_WITH_TIMEOUT(!import->isRunning(), 120000);
+        });
+        disconnect(progress);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+        QVERIFY(!library()->cancelImportButton()->isVisible());
+        QVERIFY(!store->writesAsidePending());
+        const QStringList rows = sqliteColumn("SELECT fullname FROM _ORVIMAIN", &read);
+        QVERIFY(read);
+        for (const QString& path : qAsConst(paths))
+            QVERIFY2(rows.contains(path), qPrintable(path));
+        // Written behind the batches, as the import is told done.
+        QTRY_VERIFY(!store->writesAsidePending());
+        const QStringList last = sqliteColumn("SELECT fullname FROM _LASTIMPORT", &read);
+        QVERIFY(read);
+        QCOMPARE(QSet<QString>(last.cbegin(), last.cend()), QSet<QString>(paths.cbegin(), paths.cend()));
+    }
+
+    // Import Images of a few hundred pictures with the library open on All Images: the end of the
+    // import lists the mode again a slice of tiles per turn of the event loop, so that an event
+    // posted as the listing begins is handled before the last tile is in; in the end every
+    // imported picture has its tile, laid out in the order of its folder's list.
+    void importListsItsTilesATurnAtATime()
+    {
+        constexpr int Files = 2 * ovDatabase_View::kTilesPerTurn + 17;
+        const QString folder = ovTest::makeTempFolder(QStringLiteral("importlists"));
+        QStringList paths;
+        for (int i = 0; i < Files; ++i)
+        {
+            const QString path =
+                road::writePicture(folder, QStringLiteral("tile%1.png").arg(i, 3, 10, QLatin1Char('0')),
+                                   cv::Mat(6, 8, CV_8UC1, cv::Scalar(i % 250)));
+            QVERIFY(!path.isEmpty());
+            paths << path;
+        }
+        QVERIFY(showLibrary(true));
+        QTest::mouseClick(library()->findChild<QToolButton*>(QStringLiteral("tb_allImages")), Qt::LeftButton);
+        ovDatabase_View* view = library()->view();
+        QTRY_VERIFY(!view->isListing());
+        ovLibraryImport* import = library()->importer();
+
+        // Connected after the window: runs once the window has begun to list again.
+        bool listingAtEnd = false;
+        bool handled = false;
+        bool handledWhileListing = false;
+        const QMetaObject::Connection ended = connect(import, &ovLibraryImport::sigFinished, this, [&] {
+            listingAtEnd = view->isListing();
+            QMetaObject::invokeMethod(
+                this,
+                [&] {
+                    handled = true;
+                    handledWhileListing = view->isListing();
+                },
+                Qt::QueuedConnection);
+        });
+        const QStringList boxes = road::closingBoxes([&] {
+            importWholeFolder(folder, Files);
+            QTRY_VERIFY_WITH_TIMEOUT(!import->isRunning(), 120000);
+            QTRY_VERIFY(!view->isListing());
+        });
+        disconnect(ended);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+        QVERIFY(listingAtEnd);
+        QVERIFY(handled);
+        QVERIFY(handledWhileListing);
+
+        // Every imported picture has its tile in the scene, in its folder's order: row by row,
+        // left to right.
+        const ovDatabase_View::FolderEntry* own = nullptr;
+        for (const ovDatabase_View::FolderEntry& f : view->folders())
+        {
+            if (!f.records.isEmpty() &&
+                QFileInfo(f.records.first()->fullPath).absolutePath() == QFileInfo(folder).absoluteFilePath())
+                own = &f;
+        }
+        QVERIFY(own);
+        QCOMPARE(own->records.size(), Files);
+        QSet<QString> listed;
+        for (int i = 0; i < own->records.size(); ++i)
+        {
+            const ovLibraryImageRecord* r = own->records.at(i);
+            listed.insert(r->fullPath);
+            QVERIFY2(r->item && r->item->scene() == view->scene() && r->item->isVisible(), qPrintable(r->fullPath));
+            if (i == 0)
+                continue;
+            const QPointF before = own->records.at(i - 1)->item->pos();
+            const QPointF at = r->item->pos();
+            QVERIFY2(at.y() > before.y() || (at.y() == before.y() && at.x() > before.x()), qPrintable(r->fullPath));
+        }
+        QCOMPARE(listed, QSet<QString>(paths.cbegin(), paths.cend()));
     }
 };
 

@@ -2,6 +2,7 @@
 // the context menu, the mode choices, and removal while records are shown.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGraphicsScene>
@@ -32,6 +33,7 @@
 #include "database/ovDatabase_ThumbnailItem.h"
 #include "database/ovDatabase_View.h"
 #include "database/ovLibraryPeers.h"
+#include "image/ovImage.h"
 #include "ovTestSupport.h"
 
 namespace {
@@ -89,13 +91,17 @@ class tst_libraryview : public QObject
 
     QString thumbs() { return m_folder + QStringLiteral("/Thumbnails"); }
 
-    // The library window at its usual size on `store`, holding at most `bound` pictures.
+    // The library window at its usual size on `store`, holding at most `bound` pictures, every
+    // tile listed.
     static void showHoldingAtMost(ovDatabase_MainUI& window, ovDatabase* store, int bound)
     {
         ovDatabase_MainUI::connectStore(&window, store);
         window.view()->setMaxLoadedThumbnails(bound);
         window.resize(1183, 796);
         window.show();
+        // The tiles go into the view a slice per turn: all of them in before the case looks.
+        while (window.view()->isListing())
+            QCoreApplication::processEvents();
     }
 
     // Waits until every tile the view shows has its picture: a tile loads a moment after it is
@@ -538,6 +544,43 @@ private slots:
         qInfo("heap grew by %lld KB over %d loaded tiles (%.0f bytes each)", (heapAfter - heapBefore) / 1024,
               scrolledLoads, perTile);
         QVERIFY2(perTile < 8192, qPrintable(QString::number(perTile)));
+    }
+
+    // A library whose folder was missing when the store started (its file could not be opened)
+    // and was made since: the window's first listing opens it with its tables, and an image
+    // added then is written into the file, not held for the rest of the run.
+    void listingOpensALateLibraryWhole()
+    {
+        const QString folder = m_folder + QStringLiteral("/late-") + QUuid::createUuid().toString(QUuid::Id128);
+        const QString file = folder + QStringLiteral("/library.db.sqlite");
+        ovDatabase store(file, thumbs());
+        QVERIFY(!store.isOpen());
+        QVERIFY(QDir().mkpath(folder));
+        ovDatabase_MainUI window;
+        ovDatabase_MainUI::connectStore(&window, &store);
+        store.slotShowImages(SHOW_ALL);
+        QVERIFY(store.isOpen());
+
+        const QString path = folder + QStringLiteral("/late.png");
+        QImage picture(16, 12, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(path));
+        ovImage image(path);
+        image.setId(QUuid::createUuid().toString());
+        QCOMPARE(store.addImages({&image}), 1);
+        QCOMPARE(store.heldEdits(), 0);
+        QStringList rows;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lateReader"));
+            db.setDatabaseName(file);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT fullname FROM _ORVIMAIN")));
+            while (q.next())
+                rows << q.value(0).toString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("lateReader"));
+        QCOMPARE(rows, QStringList{path});
     }
 
     // --- context menu and removal

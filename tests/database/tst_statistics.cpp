@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSemaphore>
@@ -786,6 +787,8 @@ private slots:
         QCOMPARE(viewer.tabWidget()->count(), 1);
         QVERIFY(viewer.tabOfGroup(QStringLiteral("B")));
         const QString idle = viewer.updateButton()->text();
+        const QPointer<ovAnalystViewTab> tabB = viewer.tabOfGroup(QStringLiteral("B"));
+        const QPointer<QAbstractItemModel> tableB = tabB->model();
 
         auto gate = std::make_shared<QSemaphore>();
         auto started = std::make_shared<QSemaphore>();
@@ -814,6 +817,11 @@ private slots:
         gate->release();
         QTRY_VERIFY(!viewer.isUpdating());
         QCOMPARE(viewer.updateButton()->text(), idle);
+        // The group read again keeps its tab, which shows the new table; the old one is let go
+        // of as the window turns, not while the new one is put in.
+        QVERIFY(tabB && viewer.tabOfGroup(QStringLiteral("B")) == tabB.data());
+        QVERIFY(tabB->model() != tableB.data());
+        QTRY_VERIFY(tableB.isNull());
 
         QStringList shown;
         for (int i = 0; i < viewer.tabWidget()->count(); ++i)

@@ -314,6 +314,38 @@ QByteArray foreignHotJournal(const QString& folder)
     return journal;
 }
 
+// A store of the kind named ("statistics", "library" or "library edits") on a file of its own in
+// a fresh folder, with 40 x 30 pictures of these names beside it to record.
+struct RigPlace
+{
+    QString root;
+    QString folder;
+    QString path;
+    QString pictures;
+    std::unique_ptr<Store> rig;
+};
+bool makeRig(const QString& prefix, const QString& store, const QStringList& pictureNames, RigPlace* place)
+{
+    place->root = ovTest::makeTempFolder(prefix);
+    place->folder = place->root + QStringLiteral("/Database");
+    place->pictures = place->root + QStringLiteral("/pictures");
+    const QString& folder = place->folder;
+    if (!QDir().mkpath(folder) || !QDir().mkpath(place->pictures))
+        return false;
+    for (const QString& name : pictureNames)
+        if (!QImage(40, 30, QImage::Format_Grayscale8).save(place->pictures + QLatin1Char('/') + name))
+            return false;
+    const bool library = store != QLatin1String("statistics");
+    place->path = folder + (library ? QStringLiteral("/orvi.db.sqlite") : QStringLiteral("/orvi.statistics.sqlite"));
+    if (store == QLatin1String("library edits"))
+        place->rig = std::make_unique<LibraryEditStore>(place->path, place->pictures);
+    else if (library)
+        place->rig = std::make_unique<LibraryStore>(place->path, place->pictures);
+    else
+        place->rig = std::make_unique<StatisticsStore>(place->path);
+    return true;
+}
+
 // The first number a query gives in a file read as the next start would; -1 when it fails.
 qint64 countIn(const QString& path, const QString& sql)
 {
@@ -381,23 +413,15 @@ private slots:
     {
         QFETCH(QString, store);
         QFETCH(Fault, fault);
-        const bool library = store != QLatin1String("statistics");
         QFETCH(bool, quitDuringFault);
-        const QString root = ovTest::makeTempFolder(QStringLiteral("faults"));
-        const QString folder = root + QStringLiteral("/Database");
-        const QString pictures = root + QStringLiteral("/pictures");
-        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(pictures));
-        for (const char* name : {"before.png", "during.png", "filler.png"})
-            QVERIFY(QImage(40, 30, QImage::Format_Grayscale8).save(pictures + QLatin1Char('/') + name));
-        const QString path =
-            folder + (library ? QStringLiteral("/orvi.db.sqlite") : QStringLiteral("/orvi.statistics.sqlite"));
-        std::unique_ptr<Store> rig;
-        if (store == QLatin1String("library edits"))
-            rig = std::make_unique<LibraryEditStore>(path, pictures);
-        else if (library)
-            rig = std::make_unique<LibraryStore>(path, pictures);
-        else
-            rig = std::make_unique<StatisticsStore>(path);
+        RigPlace place;
+        QVERIFY(makeRig(QStringLiteral("faults"), store,
+                        {QStringLiteral("before.png"), QStringLiteral("during.png"), QStringLiteral("filler.png")},
+                        &place));
+        const QString& path = place.path;
+        const QString& root = place.root;
+        const QString& folder = place.folder;
+        std::unique_ptr<Store>& rig = place.rig;
         const QString before = QStringLiteral("before.png");
         const QString during = QStringLiteral("during.png");
 
@@ -627,22 +651,13 @@ private slots:
         QFETCH(QString, store);
         QFETCH(Rule, rule);
         QFETCH(bool, atStart);
-        const QString root = ovTest::makeTempFolder(QStringLiteral("rules"));
-        const QString folder = root + QStringLiteral("/Database");
-        const QString pictures = root + QStringLiteral("/pictures");
-        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(pictures));
-        for (const char* name : {"before.png", "during.png"})
-            QVERIFY(QImage(40, 30, QImage::Format_Grayscale8).save(pictures + QLatin1Char('/') + name));
+        RigPlace place;
+        QVERIFY(makeRig(QStringLiteral("rules"), store, {QStringLiteral("before.png"), QStringLiteral("during.png")},
+                        &place));
+        const QString& path = place.path;
+        const QString& root = place.root;
+        std::unique_ptr<Store>& rig = place.rig;
         const bool library = store != QLatin1String("statistics");
-        const QString path =
-            folder + (library ? QStringLiteral("/orvi.db.sqlite") : QStringLiteral("/orvi.statistics.sqlite"));
-        std::unique_ptr<Store> rig;
-        if (store == QLatin1String("library edits"))
-            rig = std::make_unique<LibraryEditStore>(path, pictures);
-        else if (library)
-            rig = std::make_unique<LibraryStore>(path, pictures);
-        else
-            rig = std::make_unique<StatisticsStore>(path);
         const QString before = QStringLiteral("before.png");
         const QString during = QStringLiteral("during.png");
 
@@ -764,20 +779,11 @@ private slots:
     void keptWritesTableIsTheStoresOwn()
     {
         QFETCH(QString, store);
-        const QString root = ovTest::makeTempFolder(QStringLiteral("keptwrites"));
-        const QString folder = root + QStringLiteral("/Database");
-        const QString pictures = root + QStringLiteral("/pictures");
-        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(pictures));
-        for (const char* name : {"before.png", "during.png"})
-            QVERIFY(QImage(40, 30, QImage::Format_Grayscale8).save(pictures + QLatin1Char('/') + name));
-        const bool library = store == QLatin1String("library");
-        const QString path =
-            folder + (library ? QStringLiteral("/orvi.db.sqlite") : QStringLiteral("/orvi.statistics.sqlite"));
-        std::unique_ptr<Store> rig;
-        if (library)
-            rig = std::make_unique<LibraryStore>(path, pictures);
-        else
-            rig = std::make_unique<StatisticsStore>(path);
+        RigPlace place;
+        QVERIFY(makeRig(QStringLiteral("keptwrites"), store,
+                        {QStringLiteral("before.png"), QStringLiteral("during.png")}, &place));
+        const QString& path = place.path;
+        std::unique_ptr<Store>& rig = place.rig;
         rig->start();
         rig->record(QStringLiteral("before.png"));
         rig->stop();
@@ -847,21 +853,11 @@ private slots:
     {
         QFETCH(QString, store);
         QFETCH(QString, damage);
-        const QString root = ovTest::makeTempFolder(QStringLiteral("journal"));
-        const QString folder = root + QStringLiteral("/Database");
-        const QString pictures = root + QStringLiteral("/pictures");
-        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(pictures));
         const QStringList results{QStringLiteral("one.png"), QStringLiteral("two.png"), QStringLiteral("three.png")};
-        for (const QString& name : results + QStringList{QStringLiteral("after.png")})
-            QVERIFY(QImage(40, 30, QImage::Format_Grayscale8).save(pictures + QLatin1Char('/') + name));
-        const bool library = store != QLatin1String("statistics");
-        const QString path =
-            folder + (library ? QStringLiteral("/orvi.db.sqlite") : QStringLiteral("/orvi.statistics.sqlite"));
-        std::unique_ptr<Store> rig;
-        if (library)
-            rig = std::make_unique<LibraryStore>(path, pictures);
-        else
-            rig = std::make_unique<StatisticsStore>(path);
+        RigPlace place;
+        QVERIFY(makeRig(QStringLiteral("journal"), store, results + QStringList{QStringLiteral("after.png")}, &place));
+        const QString& path = place.path;
+        std::unique_ptr<Store>& rig = place.rig;
 
         // Another program holds the file: three results are acknowledged and kept, and the
         // program ends before it is free.
