@@ -262,6 +262,35 @@ void ovCore_PictureShowing::show(ovImage* image)
     emit sigShowingStarted(image);
 }
 
+bool ovCore_PictureShowing::drawAside(ovImage* image, std::function<void(bool)> afterDraw)
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    if (!image || m_work->stopped || image->isTemplate() || image->isDisplayReady() || image->originalMat().empty() ||
+        !ovImage::isDrawnType(image->originalMat().type()) ||
+        (image->displayMin() == 0.0 && image->displayMax() == 0.0) || !image->existingPixmapItem() ||
+        manager->logMemoryUsage(QString(), -1) >= kRenderLimitMB)
+        return false;
+    Made job;
+    job.pixels = image->originalMat();
+    job.adjustment = ovImageRender::Adjustment{image->brightness(), image->contrast(), image->gamma()};
+    job.min = image->displayMin();
+    job.max = image->displayMax();
+    job.lookup = image->windowLookup();
+    job.windowFromData = job.lookup.empty();
+    // A watcher of its own: a showing started meanwhile neither waits for this picture nor gives
+    // it up; the one thread draws them in turn.
+    auto* watcher = new QFutureWatcher<Made>(this);
+    const QPointer<ovImage> target = image;
+    connect(watcher, &QFutureWatcher<Made>::finished, this, [watcher, target, afterDraw] {
+        const Made made = watcher->future().resultCount() > 0 ? watcher->result() : Made();
+        watcher->deleteLater();
+        afterDraw(target && install(target, made));
+    });
+    std::shared_ptr<std::atomic<bool>> givenUp;
+    launch(*m_work->pool, *watcher, job, givenUp);
+    return true;
+}
+
 bool ovCore_PictureShowing::isReadAside(ovImage* image)
 {
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();

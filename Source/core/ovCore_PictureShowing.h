@@ -40,6 +40,12 @@ public:
     // thread, true once `look` has run, false when it was given up. False, and nothing done, when
     // the picture is small enough to be looked at by the caller at once.
     bool lookAside(ovImage* image, std::function<void()> look, std::function<void(bool)> afterLook);
+    // Draws the picture of an image shown before and let go since (its pixels held, its window
+    // kept) beside the window, without showing it: `afterDraw` follows on the window's thread,
+    // true when the image holds its picture again. Whatever its size: the caller waits for it in
+    // a turn of its own. False, and nothing done, when the pixels are not read, not of a kind
+    // drawn, never shown, or memory is past the limit: the caller draws it at once.
+    bool drawAside(ovImage* image, std::function<void(bool)> afterDraw);
     bool isShowing() const;
     // Whether the image's file is one read beside the window (large, unread, shown by a view or
     // opened while the library covers the views).

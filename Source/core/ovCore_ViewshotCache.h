@@ -41,7 +41,7 @@ public:
     // loop) or written to the cache folder (beside the window).
     bool isBusy() const { return !m_takes.isEmpty() || m_spillsPending > 0; }
     // The most pixels drawn in one turn of the event loop; a picture of fewer is taken at once.
-    static constexpr int kPixelsPerTurn = 4000000;
+    static constexpr int kPixelsPerTurn = 1500000;
 
     static QString cacheFolder();
     // The file of a key's picture inside the cache folder.

@@ -6,6 +6,7 @@
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_PictureShowing.h"
 #include "core/ovCore_ViewshotCache.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
@@ -669,17 +670,40 @@ void ovWidget_ImageReport::exportPdfAside(const QString& fileName, bool coverPag
     takeNextPdfPage(job);
 }
 
+bool ovWidget_ImageReport::needsDrawing(ovImage* image, bool fresh) const
+{
+    if (!fresh && !ovCore_ViewshotManager::instance()->viewshot(image->id()).isNull())
+        return false;
+    return !image->isDisplayReady();
+}
+
+void ovWidget_ImageReport::takePdfPage(const std::shared_ptr<PdfJob>& job, ovImage* image)
+{
+    const QImage picture = job->pages.withPictures ? snapshotOf(image, job->fresh).toImage() : QImage();
+    job->pages.images << pageOf(image, QPixmap(), picture);
+}
+
 void ovWidget_ImageReport::takeNextPdfPage(const std::shared_ptr<PdfJob>& job)
 {
     if (job->next < job->images.size())
     {
         // One image a turn: its picture is drawn from its scene, which lives on this thread, and
         // the window answers between two images.
-        if (ovImage* image = job->images.at(job->next++))
+        const QPointer<ovImage> image = job->images.at(job->next++);
+        if (image && job->pages.withPictures && needsDrawing(image, job->fresh))
         {
-            const QImage picture = job->pages.withPictures ? snapshotOf(image, job->fresh).toImage() : QImage();
-            job->pages.images << pageOf(image, QPixmap(), picture);
+            // A large picture whose display was let go is drawn beside the window first; the page
+            // is taken once it is back (or, when it could not be drawn there, here as before).
+            const bool aside = ovCore_PictureShowing::instance()->drawAside(image, [this, job, image](bool) {
+                if (image)
+                    takePdfPage(job, image);
+                takeNextPdfPage(job);
+            });
+            if (aside)
+                return;
         }
+        if (image)
+            takePdfPage(job, image);
         QTimer::singleShot(0, this, [this, job] { takeNextPdfPage(job); });
         return;
     }

@@ -152,6 +152,9 @@ private:
     QPixmap snapshotOf(ovImage* image, bool fresh) const;
     struct PdfJob;
     void takeNextPdfPage(const std::shared_ptr<PdfJob>& job);
+    void takePdfPage(const std::shared_ptr<PdfJob>& job, ovImage* image);
+    // Whether the image's page would draw its display again (none kept, no picture of the view).
+    bool needsDrawing(ovImage* image, bool fresh) const;
     void writePdfAside(const std::shared_ptr<PdfJob>& job);
     // Paints the pages into a file beside fileName; its name, or empty when nothing was painted.
     // Touches only the pages and files, so it runs on any thread.

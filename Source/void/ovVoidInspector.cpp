@@ -16,6 +16,7 @@
 #include "views/ovSceneProcessingBase.h"
 #include "void/imaging/ovVoidFlatten.h"
 #include "void/imaging/ovVoidRoi.h"
+#include "void/imaging/ovVoidZeroed.h"
 #include "void/ovVoidParameters.h"
 
 #include <QDir>
@@ -104,7 +105,7 @@ bool ovVoidInspector::ensureWorkingImages()
     if (m_defectMask.size() != size)
         rebuildDefectMask(false);
     if (m_binaryImage.size() != size)
-        m_binaryImage = cv::Mat::zeros(size, CV_8UC1);
+        m_binaryImage = ovVoidZeroed::matrix(size, CV_8UC1);
     // The overlay is one of the layer's two pictures, drawn by updateDefectLayer: a picture of
     // its own here would be cleared, a whole-picture pass, for nothing.
     if (m_overlay.width() != size.width || m_overlay.height() != size.height)
@@ -471,8 +472,10 @@ std::shared_ptr<ovVoidInspector::Run> ovVoidInspector::beginRun(const QList<ovMT
     auto run = std::make_shared<Run>();
     run->image = m_image;
     run->save = saveBinaryRequested();
+    // A fresh picture rather than one cleared: only the ROIs' places are ever written, and the
+    // one of the last run is most likely the writer's still.
     if (run->save)
-        m_binaryImage.setTo(0);
+        m_binaryImage = ovVoidZeroed::matrix(m_image->mat8().size(), CV_8UC1);
     if (clearFirst)
         clearVoidResults();
     m_image->setVoidDefective(false);
@@ -607,7 +610,7 @@ void ovVoidInspector::reinspectWithEditedVoidMask(const cv::Mat& edited)
         return;
     }
     if (saveBinaryRequested())
-        m_binaryImage.setTo(0);
+        m_binaryImage = ovVoidZeroed::matrix(m_image->mat8().size(), CV_8UC1);
     clearVoidResults();
     m_image->setVoidDefective(false);
     // Every void ROI of the image is judged again, grouped or not: the groups are formed anew
@@ -682,7 +685,7 @@ void ovVoidInspector::rebuildDefectMask(bool deleteVoids)
         m_defectMask.u && m_defectMask.u->refcount == 1)
         m_defectMask.setTo(0);
     else
-        m_defectMask = cv::Mat::zeros(pixels.size(), CV_8UC1);
+        m_defectMask = ovVoidZeroed::matrix(pixels.size(), CV_8UC1);
     const QList<ovMTBase*> tools = toolsOfImage();
     // A tool's usage is a property looked up by name: read once.
     std::vector<int> usages;

@@ -9,11 +9,27 @@
 #include "mtools/ovMT_Rectangle.h"
 #include "void/imaging/ovVoidLayer.h"
 #include "void/imaging/ovVoidMaskTools.h"
+#include "void/imaging/ovVoidZeroed.h"
+
+#include <cstdlib>
 
 namespace {
 uchar channel(const QObject* image, const char* name)
 {
     return static_cast<uchar>(qBound(0, image->property(name).toInt(), 255));
+}
+// A transparent picture of the image's size, its memory zeroed by the system as it is first
+// touched: a new layer is not cleared whole (a pass over four bytes a pixel of a large board) to
+// show the few voids drawn into it.
+QImage transparentPicture(int width, int height)
+{
+    const size_t line = static_cast<size_t>(width) * 4;
+    void* zeroed = ovVoidZeroed::bytes(line * static_cast<size_t>(height));
+    if (!zeroed)
+        return QImage();
+    return QImage(
+        static_cast<uchar*>(zeroed), width, height, static_cast<int>(line), QImage::Format_ARGB32,
+        [](void* bytes) { std::free(bytes); }, zeroed);
 }
 } // namespace
 
@@ -46,9 +62,10 @@ void ovVoidInspector::updateDefectLayer()
     m_nextOverlay = 1 - m_nextOverlay;
     if (overlay.width() != size.width || overlay.height() != size.height)
     {
-        overlay = QImage(size.width, size.height, QImage::Format_ARGB32);
-        // A new picture holds whatever its memory held.
-        painted.assign(1, cv::Rect(cv::Point(), size));
+        overlay = transparentPicture(size.width, size.height);
+        if (overlay.isNull())
+            return;
+        painted.clear();
     }
     cv::Mat bgra(size, CV_8UC4, overlay.bits(), static_cast<size_t>(overlay.bytesPerLine()));
     if (!ovVoidLayer::render(pieces, m_defectMask, edges, colours, bgra, &painted))

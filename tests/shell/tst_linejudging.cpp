@@ -13,6 +13,7 @@
 
 #include "core/ovCore_BoardJudging.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_PictureShowing.h"
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
 #include "platform/ovRemoteProtocol.h"
@@ -59,6 +60,7 @@ private slots:
     void manyFilesAreListedWhileTheWindowAnswers();
     void reportIsWrittenBesideTheWindow_data();
     void reportIsWrittenBesideTheWindow();
+    void reportDrawsLetGoBoardsBesideTheWindow();
 
 private:
     // A copy of the tutorial's good or bad board under a name of its own.
@@ -857,6 +859,66 @@ void tst_linejudging::reportIsWrittenBesideTheWindow()
     // A page at least for each board.
     const QByteArray bytes = written.readAll();
     QVERIFY(bytes.startsWith("%PDF"));
+    QVERIFY(bytes.count("/Type /Page") - bytes.count("/Type /Pages") >= paths.size());
+    manager->slotRemoveAllVImages();
+}
+
+// A 109 of boards whose display was let go (no view shows them): their pictures are drawn beside
+// the window before their pages are taken. While the picture thread is held the window turns,
+// no page is taken, nothing is written and the reply waits; once it goes on, one reply tells
+// success and the file holds a page for each board.
+void tst_linejudging::reportDrawsLetGoBoardsBesideTheWindow()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    manager->slotRemoveAllVImages();
+    QStringList paths;
+    for (int i = 0; i < 3; ++i)
+    {
+        paths << board(i % 2 == 0);
+        QVERIFY(!paths.last().isEmpty());
+    }
+    m_line.dropReplies();
+    m_line.send(ovRemote::AddImage, paths.join(QLatin1Char(';')));
+    QList<ovRemote::Reply> replies;
+    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 1, kJudgeMs);
+    QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
+    QCOMPARE(manager->allImages().size(), paths.size());
+    // Each board read and shown once, then let go as a board no view shows is.
+    for (ovImage* image : manager->allImages())
+    {
+        QVERIFY(image->refreshDisplay());
+        QVERIFY(image->isDisplayReady());
+    }
+    manager->setProcessingImage(nullptr);
+    for (ovImage* image : manager->allImages())
+    {
+        image->releaseDisplayMemory();
+        QVERIFY(!image->isDisplayReady());
+    }
+
+    const QString pdf = QDir(m_folder).filePath(QStringLiteral("report%1.pdf").arg(++m_serial));
+    ovWidget_ImageReport* panel = ovReportWidgetManager::instance()->imageReportWidget();
+    ovTest::QueueGate pictures;
+    pictures.holdOn(ovCore_PictureShowing::instance()->pool());
+    m_line.send(ovRemote::GenerateReport, QStringLiteral("all;") + pdf);
+    const quint16 reportId = m_line.lastId();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->isExportingPdf(), kJudgeMs);
+    ovTest::windowKeepsTurning();
+    QVERIFY(takeReplies(m_line).isEmpty());
+    QCOMPARE(panel->pdfsBeingWritten(), 0);
+    QVERIFY(!QFileInfo::exists(pdf));
+    for (ovImage* image : manager->allImages())
+        QVERIFY(!image->isDisplayReady());
+    pictures.release();
+    replies.clear();
+    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 1, kJudgeMs);
+    QCOMPARE(replies.size(), 1);
+    QCOMPARE(replies.at(0).id, reportId);
+    QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
+    QVERIFY(ovPdfIsWhole(pdf));
+    QFile written(pdf);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
     QVERIFY(bytes.count("/Type /Page") - bytes.count("/Type /Pages") >= paths.size());
     manager->slotRemoveAllVImages();
 }

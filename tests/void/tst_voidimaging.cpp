@@ -10,6 +10,7 @@
 #include "void/imaging/ovVoidMaskTools.h"
 #include "void/imaging/ovVoidRoi.h"
 #include "void/imaging/ovVoidShape.h"
+#include "void/imaging/ovVoidZeroed.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -270,6 +271,8 @@ class tst_voidimaging : public QObject
     Q_OBJECT
 
 private slots:
+    void zeroedMatrixIsZeroAndSharedAsAnyOther_data();
+    void zeroedMatrixIsZeroAndSharedAsAnyOther();
     void pixelRectOfVertexRect()
     {
         ovVoidPixelRect r = ovVoidShapes::pixelRect(cv::Rect2d(10.0, 20.0, 5.0, 4.0), 0, ImageSize);
@@ -1074,6 +1077,46 @@ private slots:
         QCOMPARE(fresh.at<cv::Vec4b>(6, 19), cv::Vec4b(0, 0, 255, 128));  // the NG piece beyond the odd one
     }
 };
+
+// A matrix made zeroed by the system reads zero everywhere, of any size, and behaves as one
+// OpenCV made: views and copies share it, written places keep what was written, and it is given
+// back when the last holder lets go.
+void tst_voidimaging::zeroedMatrixIsZeroAndSharedAsAnyOther_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("type");
+    QTest::newRow("one pixel") << 1 << 1 << CV_8UC1;
+    QTest::newRow("mask of a large board") << 3000 << 2000 << CV_8UC1;
+    QTest::newRow("four channels") << 517 << 333 << CV_8UC4;
+}
+
+void tst_voidimaging::zeroedMatrixIsZeroAndSharedAsAnyOther()
+{
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    QFETCH(int, type);
+    cv::Mat made = ovVoidZeroed::matrix(cv::Size(cols, rows), type);
+    QCOMPARE(made.rows, rows);
+    QCOMPARE(made.cols, cols);
+    QCOMPARE(made.type(), type);
+    QVERIFY(made.isContinuous());
+    QCOMPARE(cv::countNonZero(made.reshape(1)), 0);
+    cv::Mat shared = made;
+    cv::Mat view = made(cv::Rect(cols / 2, rows / 2, 1, 1));
+    view.setTo(cv::Scalar::all(7));
+    QCOMPARE(cv::countNonZero(shared.reshape(1)), made.channels());
+    const cv::Mat copy = made.clone();
+    made.release();
+    QCOMPARE(cv::countNonZero(shared.reshape(1)), shared.channels());
+    shared.release();
+    QCOMPARE(cv::countNonZero(view.reshape(1)), view.channels());
+    QCOMPARE(cv::countNonZero(copy.reshape(1)), copy.channels());
+    // A matrix made again from one of these takes memory of its own.
+    cv::Mat again = ovVoidZeroed::matrix(cv::Size(cols, rows), type);
+    again.create(rows + 1, cols, type);
+    QCOMPARE(again.rows, rows + 1);
+}
 
 QTEST_APPLESS_MAIN(tst_voidimaging)
 #include "tst_voidimaging.moc"
