@@ -5,11 +5,6 @@
 
 #include <algorithm>
 
-#if defined(__SANITIZE_THREAD__)
-extern "C" void __tsan_acquire(void* address);
-extern "C" void __tsan_release(void* address);
-#endif
-
 namespace {
 // Holds a pool's or the executor's lock. Qt's mutex takes a contended lock inside QtCore, which
 // ThreadSanitizer does not see into: the lock is also told to it here, so that what one holder

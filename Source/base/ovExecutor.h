@@ -3,6 +3,7 @@
 #include <QFuture>
 #include <QFutureInterface>
 #include <QMutex>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
@@ -11,6 +12,11 @@
 #include <memory>
 #include <type_traits>
 #include <vector>
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
 
 // A pool of worker threads made by the executor. It takes work until the program's end begins;
 // from then on every start is refused (answered false, the work dropped unrun on the caller's
@@ -36,6 +42,14 @@ public:
     bool tryStart(std::function<void()> work);
     // The work's result as a future; a cancelled future once the pool stopped taking work.
     template <typename Work> QFuture<std::invoke_result_t<Work>> run(Work work);
+    // Called where a future of run() is taken back (after waiting for it, in its watcher's
+    // finished): what its work wrote is then known to come before what the taker reads. The
+    // future's own hand-back happens under Qt's locks, which ThreadSanitizer does not see into.
+    template <typename Result> static void takenBack(const QFuture<Result>& future);
+    // Queues `call` to `receiver`'s thread (dropped should the receiver be gone), from work: what
+    // the work wrote before is then known to come before what the call reads. The queue is kept
+    // under Qt's locks, which ThreadSanitizer does not see into.
+    template <typename Call> static void handBack(QObject* receiver, Call call);
 
     void clear();
     bool waitForDone(int msecs = -1);
@@ -145,7 +159,44 @@ template <typename Work> QFuture<std::invoke_result_t<Work>> ovWorkPool::run(Wor
             else
                 promise->reportResult(work());
         }
+#if defined(__SANITIZE_THREAD__)
+        // What the work wrote, before its future is seen finished (takenBack()).
+        __tsan_release(&promise->mutex(0));
+#endif
         promise->reportFinished();
     });
     return future;
+}
+
+template <typename Result> void ovWorkPool::takenBack(const QFuture<Result>& future)
+{
+#if defined(__SANITIZE_THREAD__)
+    if constexpr (std::is_void_v<Result>)
+    {
+        // QFuture<void> keeps its interface private; it is that interface alone.
+        static_assert(sizeof(QFuture<void>) == sizeof(QFutureInterfaceBase));
+        __tsan_acquire(&reinterpret_cast<const QFutureInterfaceBase&>(future).mutex(0));
+    }
+    else
+        __tsan_acquire(&future.d.mutex(0));
+#else
+    Q_UNUSED(future);
+#endif
+}
+
+template <typename Call> void ovWorkPool::handBack(QObject* receiver, Call call)
+{
+#if defined(__SANITIZE_THREAD__)
+    auto token = std::make_shared<char>(0);
+    __tsan_release(token.get());
+    QMetaObject::invokeMethod(
+        receiver,
+        [token, call = std::move(call)]() mutable {
+            __tsan_acquire(token.get());
+            call();
+        },
+        Qt::QueuedConnection);
+#else
+    QMetaObject::invokeMethod(receiver, std::move(call), Qt::QueuedConnection);
+#endif
 }

@@ -436,8 +436,7 @@ void ovSettings::saveAside()
         const bool written = writeSnapshot(path, values, known, *stop);
         const QStringList keys = values.keys();
         // Queued to this object: dropped should it be gone (it waits for this thread first).
-        QMetaObject::invokeMethod(
-            this, [this, written, keys] { savedAside(written, keys); }, Qt::QueuedConnection);
+        ovWorkPool::handBack(this, [this, written, keys] { savedAside(written, keys); });
     });
     // The program is ending: the changes are written here.
     if (!started)

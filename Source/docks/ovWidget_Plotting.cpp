@@ -262,6 +262,7 @@ void ovWidget_Plotting::setData(const cv::Mat& gray8)
 void ovWidget_Plotting::slotGridReady()
 {
     const QFuture<std::shared_ptr<Build>> future = m_gridWatcher->future();
+    ovWorkPool::takenBack(future);
     if (!m_preparing || future.resultCount() == 0)
         return;
     m_preparing = false;

@@ -290,6 +290,7 @@ void ovThread_ReportIntegrator::run()
             break;
         startRead(index + readAhead);
         reads[index].waitForFinished();
+        ovWorkPool::takenBack(reads[index]);
         // A read the program's end dropped unrun has no result: the merge stops there.
         if (reads[index].resultCount() == 0)
         {
@@ -415,7 +416,10 @@ void ovThread_ReportIntegrator::run()
     }
 
     for (QFuture<ReadResult>& pending : reads)
+    {
         pending.waitForFinished();
+        ovWorkPool::takenBack(pending);
+    }
     bool saved = false;
     if (!m_stop && keepOnFailure && failed)
     {

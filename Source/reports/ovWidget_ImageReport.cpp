@@ -731,6 +731,7 @@ void ovWidget_ImageReport::writePdfAside(const std::shared_ptr<PdfJob>& job)
     auto* watcher = new QFutureWatcher<bool>(this);
     connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, job] {
         const QFuture<bool> future = watcher->future();
+        ovWorkPool::takenBack(future);
         const bool ok = !future.isCanceled() && future.resultCount() > 0 && future.result();
         watcher->deleteLater();
         --m_pdfsWriting;

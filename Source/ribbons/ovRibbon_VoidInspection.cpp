@@ -4,6 +4,7 @@
 #include "ribbons/ovRibbonHelpers.h"
 #include "ribbons/ovRibbon_VoidInspection_Helpers.h"
 
+#include "base/ovExecutor.h"
 #include "base/ovUserDatabase.h"
 #include "core/ovCore_ImageManager.h"
 #include "database/voidplot/ovPlotting.h"
@@ -155,6 +156,7 @@ ovRibbon_VoidInspection::~ovRibbon_VoidInspection()
     {
         ovVoidInspector::cancelRun(*m_run);
         m_watcher.waitForFinished();
+        ovWorkPool::takenBack(m_watcher.future());
     }
     // The inspector serves board inspection again once the tab is gone.
     ovInspectionVoid::instance()->setRibbon(inspector());

@@ -171,6 +171,7 @@ void ovRibbon_VoidInspection::finishInspection()
 {
     if (!m_run)
         return;
+    ovWorkPool::takenBack(m_watcher.future());
     std::shared_ptr<ovVoidInspector::Run> run = std::move(m_run);
     m_run.reset();
     m_progressTimer->stop();

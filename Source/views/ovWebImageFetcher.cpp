@@ -11,13 +11,15 @@
 
 #include "core/ovCore_ImageManager.h"
 
-ovWebImageFetcher::ovWebImageFetcher(QObject* parent) : QObject(parent), m_network(new QNetworkAccessManager(this))
-{
-}
+// The network manager is made at the first fetch: making it starts Qt's network threads (the
+// bearer watch, its D-Bus connection), which a window that never fetches has no use for.
+ovWebImageFetcher::ovWebImageFetcher(QObject* parent) : QObject(parent) {}
 
 ovWebImageFetcher::~ovWebImageFetcher()
 {
     // Replies are children of the network manager; abort them before anything is reported.
+    if (!m_network)
+        return;
     const QList<QNetworkReply*> replies = m_network->findChildren<QNetworkReply*>();
     for (QNetworkReply* reply : replies)
     {
@@ -37,6 +39,8 @@ bool ovWebImageFetcher::fetch(const QUrl& url)
     QNetworkRequest request(url);
     request.setTransferTimeout(m_timeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
     QNetworkReply* reply = m_network->get(request);
     ++m_pending;
     QPointer<QNetworkReply> guard(reply);

@@ -811,6 +811,7 @@ void ovVoidInspector::writeBinaryImageAside()
     const QString path = write.path;
     connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, path] {
         const QFuture<bool> done = watcher->future();
+        ovWorkPool::takenBack(done);
         logBinaryWritten(path, done.resultCount() > 0 && done.result());
         watcher->deleteLater();
         if (--m_writesPending > 0)

@@ -28,10 +28,8 @@ class tst_threadaffinity : public QObject
 private slots:
     void init();
     void cleanup();
-    void pictureMadeAndDestroyed_data();
-    void pictureMadeAndDestroyed();
-    void requestMadeAndDestroyed_data();
-    void requestMadeAndDestroyed();
+    void madeAndDestroyed_data();
+    void madeAndDestroyed();
 
 private:
     bool m_fatal = true;
@@ -50,25 +48,43 @@ void tst_threadaffinity::cleanup()
     ovThreadAffinity::setFatal(m_fatal);
 }
 
-void tst_threadaffinity::pictureMadeAndDestroyed_data()
+void tst_threadaffinity::madeAndDestroyed_data()
 {
+    QTest::addColumn<QString>("object");
     QTest::addColumn<bool>("madeOnWorker");
     QTest::addColumn<bool>("destroyedOnWorker");
     QTest::addColumn<int>("faults");
-    QTest::newRow("window's thread throughout") << false << false << 0;
-    QTest::newRow("let go last on a worker") << false << true << 1;
-    // Its own thread is then the worker's: only its making is off the window's thread.
-    QTest::newRow("made and let go on a worker") << true << true << 1;
+    for (const QString& object : {QStringLiteral("picture"), QStringLiteral("request")})
+    {
+        const QByteArray kind = object.toUtf8();
+        QTest::newRow(kind + ": window's thread throughout") << object << false << false << 0;
+        QTest::newRow(kind + ": let go last on a worker") << object << false << true << 1;
+        // A picture's own thread is then the worker's: only its making is off the window's
+        // thread. A request is the window's whatever thread makes it: both ends are faults.
+        QTest::newRow(kind + ": made and let go on a worker")
+            << object << true << true << (object == "picture" ? 1 : 2);
+    }
 }
 
-void tst_threadaffinity::pictureMadeAndDestroyed()
+void tst_threadaffinity::madeAndDestroyed()
 {
+    QFETCH(QString, object);
     QFETCH(bool, madeOnWorker);
     QFETCH(bool, destroyedOnWorker);
     QFETCH(int, faults);
-    std::unique_ptr<ovImage> image;
-    auto make = [&image] { image = std::make_unique<ovImage>(cv::Mat(8, 8, CV_8UC1, cv::Scalar(3)), "board"); };
-    auto destroy = [&image] { image.reset(); };
+    std::shared_ptr<void> made;
+    auto make = [&] {
+        if (object == "picture")
+            made = std::make_shared<ovImage>(cv::Mat(8, 8, CV_8UC1, cv::Scalar(3)), "board");
+        else
+        {
+            ovRemote::Request request;
+            request.id = 7;
+            request.command = ovRemote::GetAllTemplateNames;
+            made = std::make_shared<VTask>(request);
+        }
+    };
+    auto destroy = [&made] { made.reset(); };
     // Made and let go on one worker, or on the window's thread and let go where the row says.
     if (madeOnWorker)
         onWorker([&] {
@@ -78,42 +94,7 @@ void tst_threadaffinity::pictureMadeAndDestroyed()
     else
     {
         make();
-        QVERIFY(image);
-        destroyedOnWorker ? onWorker(destroy) : destroy();
-    }
-    QCOMPARE(ovThreadAffinity::faults(), faults);
-}
-
-void tst_threadaffinity::requestMadeAndDestroyed_data()
-{
-    QTest::addColumn<bool>("madeOnWorker");
-    QTest::addColumn<bool>("destroyedOnWorker");
-    QTest::addColumn<int>("faults");
-    QTest::newRow("window's thread throughout") << false << false << 0;
-    QTest::newRow("let go last on a worker") << false << true << 1;
-    QTest::newRow("made and let go on a worker") << true << true << 2;
-}
-
-void tst_threadaffinity::requestMadeAndDestroyed()
-{
-    QFETCH(bool, madeOnWorker);
-    QFETCH(bool, destroyedOnWorker);
-    QFETCH(int, faults);
-    ovRemote::Request request;
-    request.id = 7;
-    request.command = ovRemote::GetAllTemplateNames;
-    std::unique_ptr<VTask> task;
-    auto make = [&] { task = std::make_unique<VTask>(request); };
-    auto destroy = [&task] { task.reset(); };
-    if (madeOnWorker)
-        onWorker([&] {
-            make();
-            destroy();
-        });
-    else
-    {
-        make();
-        QVERIFY(task);
+        QVERIFY(made);
         destroyedOnWorker ? onWorker(destroy) : destroy();
     }
     QCOMPARE(ovThreadAffinity::faults(), faults);

@@ -88,6 +88,7 @@ void ovbDialog_BatchTool::showPreview(ovImage* image)
         m_previewWatcher = new QFutureWatcher<QImage>(this);
         connect(m_previewWatcher, &QFutureWatcher<QImage>::finished, this, [this] {
             const QFuture<QImage> made = m_previewWatcher->future();
+            ovWorkPool::takenBack(made);
             if (made.resultCount() > 0 && !made.result().isNull())
                 gv_image->scene()->addPixmap(QPixmap::fromImage(made.result()));
         });

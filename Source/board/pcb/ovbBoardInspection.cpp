@@ -307,6 +307,25 @@ struct ovbBoardInspection::Mapping
     QFutureInterface<void> future;
 };
 
+// A worker's results are handed back to the window through a future, under Qt's own locks, which
+// ThreadSanitizer does not see into: the hand-back is told to it here (compiled only under it).
+static void reportWorkDone(QFutureInterface<void>& future)
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(&future.mutex(0));
+#endif
+    future.reportFinished();
+}
+
+static void takeWorkDone(QFutureInterface<void>& future)
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(&future.mutex(0));
+#else
+    Q_UNUSED(future);
+#endif
+}
+
 ovbBoardInspection::ovbBoardInspection(QObject* parent) : QObject(parent)
 {
     // A board that waited for an inspection starts once it has ended, from the event loop: the
@@ -360,11 +379,14 @@ bool ovbBoardInspection::mapTemplate(ovImage* image, ovImage* templ)
     const bool onWorker =
         !ovEngineDebug::isDebugMode() && ovExecutor::instance()->shared()->tryStart([alignment, registered]() mutable {
             ovCore_ImageManager::runTemplateAlignment(*alignment);
-            registered.reportFinished();
+            reportWorkDone(registered);
         });
     const std::vector<RingCopy> rings = copyTools(image, templ);
     if (onWorker)
+    {
         registered.future().waitForFinished();
+        takeWorkDone(registered);
+    }
     else
         ovCore_ImageManager::runTemplateAlignment(*alignment);
     outcome = ovCore_ImageManager::instance()->completeTemplateAlignment(*alignment);
@@ -826,7 +848,7 @@ bool ovbBoardInspection::start(ovImage* image, bool remap)
     // Refused once the program ends: the mapping ends as stopped.
     if (!ovExecutor::instance()->shared()->start([mapping] {
             ovCore_ImageManager::runTemplateAlignment(*mapping->alignment);
-            mapping->future.reportFinished();
+            reportWorkDone(mapping->future);
         }))
     {
         mapping->cancelled = true;
@@ -842,6 +864,7 @@ void ovbBoardInspection::slotMappingFinished()
         return;
     const std::shared_ptr<Mapping> mapping = std::move(m_mapping);
     m_mapping.reset();
+    takeWorkDone(mapping->future);
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     const ovCore_ImageManager::TemplateAlignment outcome = manager->completeTemplateAlignment(*mapping->alignment);
     ovImage* image = mapping->image.data();
@@ -906,7 +929,7 @@ bool ovbBoardInspection::startRobots(ovImage* image)
     // Refused once the program ends: the run ends as stopped.
     if (!ovExecutor::instance()->shared()->start([run] {
             run->computeAll();
-            run->future.reportFinished();
+            reportWorkDone(run->future);
         }))
     {
         run->cancelled = true;
@@ -946,6 +969,7 @@ void ovbBoardInspection::slotWorkerFinished()
         return;
     const std::shared_ptr<Run> run = std::move(m_run);
     m_run.reset();
+    takeWorkDone(run->future);
     writeBack(run);
 }
 
