@@ -558,6 +558,7 @@ class Walk:
 
 
 def main():
+    global SCREEN_W, SCREEN_H
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--orvi", required=True)
     parser.add_argument("--display", default=":16")
@@ -568,9 +569,13 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--landmarks", default="", help="name=x,y;... places clicked more often")
     parser.add_argument("--prologue", default="", help="landmark names clicked in order after ORVI starts")
+    parser.add_argument("--language", default="", help="the language ORVI starts in: Korean, Chinese, Japanese")
+    parser.add_argument("--size", default="%dx%d" % (SCREEN_W, SCREEN_H),
+                        help="the screen of a display the walk starts itself, and the window's size")
     args = parser.parse_args()
     args.out = os.path.abspath(args.out)
     args.orvi = os.path.abspath(args.orvi)
+    SCREEN_W, SCREEN_H = (int(v) for v in args.size.lower().split("x"))
     os.makedirs(args.out, exist_ok=True)
     log = Log(os.path.join(args.out, "walk-%d.log" % args.seed))
     log("seed %d minutes %.1f orvi %s" % (args.seed, args.minutes, args.orvi))
@@ -591,6 +596,8 @@ def main():
     with open(os.path.join(home, ".config", "KELM", "ORVI.conf"), "w") as conf:
         conf.write("[General]\nRemoteControl_ServerPort=%d\nRemoteControl_ReplyPort=%d\n"
                    % (args.server_port, args.reply_port))
+        if args.language:
+            conf.write("SoftwareLanguage=%s\n" % args.language)
     boards = []
     folder = os.path.join(home, "line")
     os.makedirs(folder)
