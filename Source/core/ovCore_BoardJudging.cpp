@@ -4,6 +4,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_TemplateReading.h"
 #include "image/ovMemoryManager.h"
+#include "image/ovPictureReader.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -13,18 +14,6 @@
 
 #include <memory>
 #include <vector>
-
-ovCore_BoardJudging::Judge& ovCore_BoardJudging::judge()
-{
-    static Judge installed;
-    return installed;
-}
-
-ovCore_BoardJudging::JudgeListed& ovCore_BoardJudging::judgeListed()
-{
-    static JudgeListed installed;
-    return installed;
-}
 
 ovWorkPool* ovCore_BoardJudging::readPool()
 {
@@ -70,7 +59,7 @@ void finishTemplateRead(quint64 ticket, const ovCore_TemplateReading::PictureAhe
 }
 } // namespace
 
-void ovCore_BoardJudging::readTemplateAside(ovImage* templ, std::function<void(bool)> then)
+void ovCore_BoardJudging::readTemplatePicture(ovImage* templ, std::function<void(bool)> then)
 {
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     Q_ASSERT(QThread::currentThread() == manager->thread());
@@ -121,6 +110,41 @@ void ovCore_BoardJudging::readTemplateAside(ovImage* templ, std::function<void(b
     refused.hold.reset();
     for (const std::function<void(bool)>& waiting : refused.waiting)
         waiting(false);
+}
+
+void ovCore_BoardJudging::readBoardPicture(ovImage* board, std::function<void(bool)> then)
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    Q_ASSERT(QThread::currentThread() == manager->thread());
+    if (!board || !board->originalMat().empty() || board->fullPath().isEmpty())
+        return then(board && !board->originalMat().empty());
+    // Weighed here, where settings are read: a picture the memory left refuses is not decoded,
+    // and the board stays without pixels, said in the log.
+    if (!board->startFileRead(ovMemoryManager::allowanceBytes()))
+        return then(false);
+    // The read holds plain data only; the board is taken up again on the window's thread.
+    struct Read
+    {
+        ovPictureReader::Request request;
+        ovImage::FileRead file;
+        ovImage::ShownPicture drawn;
+    };
+    auto read = std::make_shared<Read>();
+    read->request.path = board->fullPath();
+    read->request.allowance = ovMemoryManager::allowanceBytes();
+    const QPointer<ovImage> target(board);
+    manager->readBesideWindow(
+        [read] {
+            read->file = ovImage::readFileForImage(read->request);
+            drawNewPicture(read->file.pixels, ovImageRender::Adjustment(), read->drawn);
+        },
+        [read, target, then] {
+            ovImage* image = target.data();
+            // Read meanwhile another way (shown by the user): those pixels stand.
+            if (image && image->originalMat().empty())
+                image->finishFileRead(read->file, read->drawn.bgra.empty() ? nullptr : &read->drawn);
+            then(image && !image->originalMat().empty());
+        });
 }
 
 void ovCore_BoardJudging::drawNewPicture(const cv::Mat& pixels, const ovImageRender::Adjustment& adjustment,

@@ -11,27 +11,10 @@
 
 #include <functional>
 
-// The PCB tab's judging of a line's boards without waiting for the verdict, the one road every
-// request that judges a board takes. Installed by the tab, which removes both (empty) before it
-// goes.
+// What a line's boards need beside the window before the board inspection judges them (the one
+// road, ovCore_BoardInspector): the thread their files are read on, their templates' pictures
+// read there, and their first picture drawn off the window's thread.
 namespace ovCore_BoardJudging {
-// A board loaded and judged: the file read as a new image (its pixels `read` already when not
-// empty), listed, and judged with the chosen template on worker threads while the window goes
-// on (`shown`, when not null, the picture drawn of `read` beside the window, which the new image
-// takes as its own); with `templateFound` false it gets the verdict of a board no template
-// judged. `done` follows on the window's thread once the board is judged, in the order the
-// boards came, with the image, or null when nothing was read.
-using Judge = std::function<void(const QString& path, const cv::Mat& read, const ovImage::ShownPicture* shown,
-                                 bool templateFound, std::function<void(ovImage*)> done)>;
-Judge& judge();
-
-// A board listed already judged the same way with the chosen template (mapped afresh). `done`
-// follows on the window's thread with true once a template's judgement is on the board; false
-// when none could be given (no template chosen, the board or its template closed meanwhile, the
-// judging stopped, the board not aligned to the template), said in the log.
-using JudgeListed = std::function<void(ovImage* image, std::function<void(bool judged)> done)>;
-JudgeListed& judgeListed();
-
 // The thread a line's board files are read and decoded on (and the files of a request's import
 // looked through), one after another in the order the requests came; it ends with the program, a
 // read under way waited for. The one way to it: whoever owns the program's pools answers here.
@@ -44,7 +27,13 @@ ovWorkPool* readPool();
 // whether the template is ready; one removed meanwhile is not. The template is held while its
 // picture is read. A template read already answers before the call returns; a second request for
 // a template whose picture is being read waits for that read. Window's thread only.
-void readTemplateAside(ovImage* templ, std::function<void(bool ready)> then);
+void readTemplatePicture(ovImage* templ, std::function<void(bool ready)> then);
+
+// The pixels of a listed board that has none (its showing was given up, or it was listed unread)
+// read from its file on the read thread, after what was given to it before, and taken in on the
+// window's thread; the window decodes nothing. `then` follows on the window's thread with
+// whether the board has its pixels; a board closed meanwhile has none. Window's thread only.
+void readBoardPicture(ovImage* board, std::function<void(bool read)> then);
 
 // The picture a new image of grey `pixels` first shows (the window 0 to 255 for 8-bit samples,
 // the data range for deeper ones), drawn on any thread; nothing when the pixels are of another

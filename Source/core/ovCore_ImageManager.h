@@ -187,33 +187,36 @@ public:
     // Applies the loaded template of that name to the processing image: script, calibration,
     // settings, alignment and resampling, then the template's plain tools.
     void applyTemplate(const QString& templateName);
-    // Remote "Inspect Image": false when no loaded image has that name.
-    bool inspectImage(const QString& imageName, const QString& templateName);
-    // The same with the board judged on worker threads where the PCB tab can, the window free
-    // meanwhile; `done` follows on the window's thread with what inspectImage answers.
-    void inspectImageAside(const QString& imageName, const QString& templateName, std::function<void(bool)> done);
+    // Remote "Inspect Image": the loaded board of that name judged with the loaded template of
+    // that name, through the board inspection's road, the window free meanwhile; `done` follows
+    // on the window's thread with whether a template's judgement is on the board (false when no
+    // loaded image has that name or no board inspection is installed).
+    void judgeImageNamed(const QString& imageName, const QString& templateName, std::function<void(bool)> done);
     // The listed board judged so with the template selected now.
-    void judgeBoardAside(ovImage* image, std::function<void(bool)> done);
+    void judgeListedBoard(ovImage* image, std::function<void(bool)> done);
     // How an import reads its pictures.
     enum class Reading
     {
         // Beside the window, whatever the picture's size: read and checked on worker threads
-        // while the window answers (boards judged on workers where the PCB tab can); what
-        // follows comes on the window's thread once it is done. Nothing the window shows
-        // meanwhile gives up a line's read; only the window's own showings are given up.
-        Aside,
-        // Everything read, and a board judged, before the call returns (the void inspection
-        // works on the picture at once; callers that take the images as they come back).
+        // while the window answers; what follows comes on the window's thread once it is done.
+        // Nothing the window shows meanwhile gives up a line's read; only the window's own
+        // showings are given up.
+        BesideWindow,
+        // Everything read before the call returns (the void inspection works on the picture at
+        // once; callers that take the images as they come back).
         AtOnce
     };
     // Loads a file and judges it with the loaded template of that name (remote "Add Image With
-    // Template", folder and batch runs) through the PCB tab's automatic loading (the hand-off
-    // loadAndInspectImage). A name that matches no loaded template still loads the file: the
-    // image comes back marked "No Template" (status bit 4) and inspected. `done` follows with the
-    // image once it is judged (before the call returns with Reading::AtOnce); null when the file
-    // could not be read or no tab takes it.
-    void importWithTemplate(const QString& imagePath, const QString& templateName, Reading reading,
-                            std::function<void(ovImage*)> done);
+    // Template", folder and batch runs): the file read beside the window, then listed and judged
+    // by the board inspection's road. A name that matches no loaded template still loads the
+    // file: the image comes back marked "No Template" (status bit 4) and inspected. `done`
+    // follows on the window's thread with the image once it is judged; null when the file could
+    // not be read or no board inspection is installed.
+    void importWithTemplate(const QString& imagePath, const QString& templateName, std::function<void(ovImage*)> done);
+    // `work` on the line's read thread, in the order given, then `then` on the window's thread.
+    // `work` holds plain data only (no image, no closure of the window's objects): `then` keeps
+    // everything else here, where it is called or, when the program ends first, destroyed.
+    void readBesideWindow(std::function<void()> work, std::function<void()> then);
     // Installed by the PCB inspection tab, which must remove it (null) before it goes.
     void setBoardInspector(ovCore_BoardInspector* inspector) { m_boardInspector = inspector; }
     ovCore_BoardInspector* boardInspector() const { return m_boardInspector; }
@@ -359,7 +362,7 @@ public:
     void emitSceneWheelEvent(ovSceneBase* s, QGraphicsSceneWheelEvent* e) { emit sigSceneWheelEvent(s, e); }
 
     // --- import
-    // Imports picture files as images. With Reading::Aside large pictures are read beside the
+    // Imports picture files as images. With Reading::BesideWindow large pictures are read beside the
     // window, which keeps answering: the files are read one after another, each listed once read,
     // the last one shown. `done` follows with the images imported, at once when no file had to be
     // read beside the window, and `read` true. Showing another image meanwhile (or removing the
@@ -509,12 +512,6 @@ public:
         // until the statistics database is part of the program; callers then log what they skip.
         std::function<void(ovImage*, int)> setManualGoodOrNG;
         std::function<void()> updateStatisticsTables;
-        // The PCB tab's automatic loading: reads the file as a new image, makes it current, maps
-        // the selected template and judges it before returning; null when nothing was read.
-        // `read`, when not empty, holds the file's pixels read already.
-        // `templateFound` false: no template of the name asked for is loaded; the board gets
-        // the verdict of a board no template judged.
-        std::function<ovImage*(const QString& path, const cv::Mat& read, bool templateFound)> loadAndInspectImage;
     };
     static HandOffs& handOffs();
     // The result codes of generateReport, as the remote control answers them.
@@ -531,6 +528,9 @@ public:
     // As generateReport, a PDF painted and written beside the window (where a writer for that is
     // installed); `done` gets the result, on the window's thread, once the file is in place.
     void generateReportAside(const QString& filePath, const QString& which, std::function<void(int)> done);
+    // The images a report of `which` names: "all" (or empty), the "selected" ones, or the newest
+    // image of that name; none when nothing matches.
+    QList<ovImage*> reportedImages(const QString& which) const;
     bool integrateReports(const QString& targetFile, const QStringList& files);
     // The user manual for the language of the settings: the program folder first, then the
     // shared documentation folder; the English manual when there is none for the language; empty
@@ -687,17 +687,12 @@ private:
     QList<RefusalWatch*> m_refusalWatches;
     // The PCB tab's loading of a file (its pixels `read` already, or read by the tab), the image
     // marked "No Template" when there was none to judge it with.
-    ovImage* loadWithTemplate(const QString& imagePath, const cv::Mat& read, bool templateFound);
     // The newest image of that name to inspect, the template of that name selected when one is
     // loaded (another name keeps the selection); null when none has it.
     ovImage* boardToInspect(const QString& imageName, const QString& templateName);
     QList<ovImage*> importCollected(const ImportTurn& turn, QList<ovImage*> loaded);
     void readInTurn(const std::shared_ptr<ImportTurn>& turn);
     void finishTurn(const std::shared_ptr<ImportTurn>& turn, bool lastRead);
-    // `work` on the line's read thread, in the order given, then `then` on the window's thread.
-    // `work` holds plain data only (no image, no closure of the window's objects): `then` keeps
-    // everything else here, where it is called or, when the program ends first, destroyed.
-    void readBesideWindow(std::function<void()> work, std::function<void()> then);
     QHash<quint64, std::function<void()>> m_readsBeside;
     quint64 m_nextReadBeside = 0;
 

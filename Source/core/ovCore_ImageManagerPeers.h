@@ -1,22 +1,37 @@
 #pragma once
 
+#include "image/ovImage.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <opencv2/core.hpp>
 
-class ovImage;
+#include <functional>
+
 class QDialog;
 
-// The board inspection as the image manager hands images to it (remote "Inspect Image"): maps the
-// selected template onto the image and judges it. The PCB inspection tab implements this.
+// The board inspection as the image manager hands boards to it: the one road a board is judged
+// by, whoever asks (a line's request, a folder or batch run, the command line). Boards wait in
+// one queue and are judged on worker threads in the order they came, the window free meanwhile.
+// The board inspection implements this.
 class ovCore_BoardInspector
 {
 public:
     virtual ~ovCore_BoardInspector() = default;
-    // False when the image could not be inspected.
-    virtual bool inspectBoard(ovImage* image) = 0;
+    // Judges a listed board with the template chosen now (the one selected in the library, else
+    // the PCB tab's); with `withTemplate` false, or no template chosen, the board gets the
+    // verdict of a board no template judged. `done` follows on the window's thread with whether
+    // a template's judgement is on the board (false, too, when the board is closed or the queue
+    // let go before its turn).
+    virtual void judgeBoard(ovImage* board, bool withTemplate, std::function<void(bool judged)> done) = 0;
+    // Lists the file as a new board and judges it so. `read`, when not empty, holds the file's
+    // pixels read already and `shown`, when not null, their picture drawn beside the window,
+    // which the new image takes as its own. `done` follows on the window's thread once the board
+    // is judged, with the board, or null when nothing could be listed.
+    virtual void judgeBoardFile(const QString& path, const cv::Mat& read, const ovImage::ShownPicture* shown,
+                                bool withTemplate, std::function<void(ovImage* board)> done) = 0;
 };
 
 // The template library dock as the image manager sees it; the dock implements this.

@@ -298,7 +298,7 @@ void ovCore_ImageManager::applyAlignmentScript(ovImage* image, const ovImage* te
     if (!image || !templ)
         return;
     const QString script = templ->property(Script).toString();
-    if (script.isEmpty() || image->property("TransformedByTemplate").toBool())
+    if (script.isEmpty() || image->templateState().isTransformed())
         return;
     applyFilterScript(image, script);
 }
@@ -332,12 +332,7 @@ void ovCore_ImageManager::applyTemplate(const QString& templateName)
 
     applyAlignmentScript(image, templ);
     image->copyCalibration(templ, true);
-    image->setProperty("ShowSumInfo", templ->property("ShowSumInfo").toBool());
-    image->setProperty("REM_Defect_VerifyROI", templ->property("REM_Defect_VerifyROI").toBool());
-    image->setProperty("REM_VerifyROIMethod", templ->property("REM_VerifyROIMethod").toInt());
-    image->setProperty("REM_VerifyROI_Capacity", templ->property("REM_VerifyROI_Capacity").toInt());
-    image->setProperty("REM_VerifyROI_AccuracyRate", templ->property("REM_VerifyROI_AccuracyRate").toInt());
-    image->setProperty("REM_VerifyROI_Similarity", templ->property("REM_VerifyROI_Similarity").toDouble());
+    image->templateState().takeVoidSettings(templ->templateState());
     copyAlignmentSettings(image, templ);
 
     if (templ->property(UseAlignment).toBool())
@@ -366,7 +361,7 @@ void ovCore_ImageManager::applyTemplate(const QString& templateName)
         if (ovMTBase* copy = duplicateMeasurementTool(mt, image))
             copy->setMovable(false);
     }
-    image->setProperty("UsingTemplate", templ->name());
+    image->templateState().usingTemplate = templ->name();
     emit sigTemplateApplied();
 }
 
@@ -403,12 +398,11 @@ ovCore_ImageManager::TemplateAlignment ovCore_ImageManager::alignToTemplate(ovIm
 std::shared_ptr<ovCore_ImageManager::TemplateAlignmentRun>
 ovCore_ImageManager::beginTemplateAlignment(ovImage* image, ovImage* templ, TemplateAlignment& outcome)
 {
-    const QString alignedTo = image->property("AlignedToTemplate").toString();
+    ovImage::TemplateState& state = image->templateState();
     // Only an accepted registration counts as done: after a failed one the next mapping aligns
     // again (from the pixels as loaded), so a board can be judged once its template is mended
     // without being loaded again.
-    if (image->property("TransformedByTemplate").toBool() && alignedTo == templ->name() &&
-        !image->property("AlignmentError").toBool())
+    if (state.isTransformed() && state.alignedToTemplate() == templ->name() && !state.hasAlignmentError())
     {
         outcome = TemplateAlignment::AlreadyAligned;
         return nullptr;
@@ -427,8 +421,7 @@ ovCore_ImageManager::beginTemplateAlignment(ovImage* image, ovImage* templ, Temp
     // registration's worker before it reads them, not here on the window's thread: nothing writes
     // them meanwhile, as the registration reads them too.
     bool copyKept = false;
-    if (aligning && script.isEmpty() && !image->property("TransformedByTemplate").toBool() &&
-        !image->hasKeptOriginal() && !pixels.empty())
+    if (aligning && script.isEmpty() && !state.isTransformed() && !image->hasKeptOriginal() && !pixels.empty())
     {
         // Told before the kept header shares them: the image's own reference is the only one.
         copyKept = !(pixels.u && pixels.u->refcount == 1);
@@ -444,16 +437,16 @@ ovCore_ImageManager::beginTemplateAlignment(ovImage* image, ovImage* templ, Temp
     }
     if (!script.isEmpty())
         applyFilterScript(image, script);
-    else if (image->property("TransformedByTemplate").toBool() && image->hasKeptOriginal())
+    else if (state.isTransformed() && image->hasKeptOriginal())
         image->setOriginalMat(image->keptOriginal().clone(), false);
     image->setMovedFromOriginal(false);
 
-    image->setProperty("TransformedByTemplate", true);
-    image->setProperty("AlignedToTemplate", templ->name());
+    state.transformed = true;
+    state.alignedTo = templ->name();
     image->setStatusFlags(image->statusFlags() & ~int(ovImage::StatusAlignmentError | ovImage::StatusDarkOrWhite));
     if (!aligning)
     {
-        image->setProperty("AlignmentError", false);
+        state.alignmentError = false;
         outcome = TemplateAlignment::NotRequested;
         return nullptr;
     }
@@ -581,23 +574,8 @@ ovCore_ImageManager::TemplateAlignment ovCore_ImageManager::completeTemplateAlig
         logInfo(tr("[Alignment Tool Error] %1").arg(QString::fromStdString(result.error)), 2);
         image->setStatusFlags(image->statusFlags() | ovImage::StatusAlignmentError);
     }
-    image->setProperty("AlignmentError", !accepted);
+    image->templateState().alignmentError = !accepted;
     return accepted ? TemplateAlignment::Aligned : TemplateAlignment::Failed;
-}
-
-bool ovCore_ImageManager::inspectImage(const QString& imageName, const QString& templateName)
-{
-    ovImage* image = boardToInspect(imageName, templateName);
-    if (!image)
-        return false;
-    // The board inspection maps the template onto this very image (replacing the copies of an
-    // earlier mapping, keeping measurements drawn by hand) and judges it.
-    if (!m_boardInspector)
-    {
-        logInfo(tr("No inspection is available to inspect image %1").arg(imageName), 2);
-        return false;
-    }
-    return m_boardInspector->inspectBoard(image);
 }
 
 ovImage* ovCore_ImageManager::boardToInspect(const QString& imageName, const QString& templateName)
@@ -613,36 +591,25 @@ ovImage* ovCore_ImageManager::boardToInspect(const QString& imageName, const QSt
     return image;
 }
 
-void ovCore_ImageManager::inspectImageAside(const QString& imageName, const QString& templateName,
-                                            std::function<void(bool)> done)
+void ovCore_ImageManager::judgeImageNamed(const QString& imageName, const QString& templateName,
+                                          std::function<void(bool)> done)
 {
     ovImage* image = boardToInspect(imageName, templateName);
     if (!image)
         return done(false);
-    judgeBoardAside(image, std::move(done));
+    judgeListedBoard(image, std::move(done));
 }
 
-void ovCore_ImageManager::judgeBoardAside(ovImage* image, std::function<void(bool)> done)
+void ovCore_ImageManager::judgeListedBoard(ovImage* image, std::function<void(bool)> done)
 {
-    const ovCore_BoardJudging::JudgeListed& judgeAside = ovCore_BoardJudging::judgeListed();
-    if (!judgeAside)
+    if (!m_boardInspector)
     {
-        if (!m_boardInspector)
-        {
-            logInfo(tr("No inspection is available to inspect image %1").arg(image->name()), 2);
-            return done(false);
-        }
-        return done(m_boardInspector->inspectBoard(image));
+        logInfo(tr("No inspection is available to inspect image %1").arg(image->name()), 2);
+        return done(false);
     }
     const bool remote = m_remoteTaskRunning;
-    judgeAside(image, [this, remote, done](bool judged) {
+    m_boardInspector->judgeBoard(image, true, [this, remote, done](bool judged) {
         const QScopedValueRollback<bool> asRemote(m_remoteTaskRunning, m_remoteTaskRunning || remote);
         done(judged);
     });
-}
-
-ovImage* ovCore_ImageManager::loadWithTemplate(const QString& imagePath, const cv::Mat& read, bool templateFound)
-{
-    const auto& load = handOffs().loadAndInspectImage;
-    return load ? load(imagePath, read, templateFound) : nullptr;
 }

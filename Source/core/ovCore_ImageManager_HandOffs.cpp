@@ -68,15 +68,20 @@ void ovCore_ImageManager::slotReportImages()
     emit sigReportImages();
 }
 
+QList<ovImage*> ovCore_ImageManager::reportedImages(const QString& which) const
+{
+    if (which.isEmpty() || which == QLatin1String("all"))
+        return m_images;
+    if (which == QLatin1String("selected"))
+        return selectedImages();
+    if (ovImage* image = ovNewestImageByName(*this, which))
+        return {image};
+    return {};
+}
+
 int ovCore_ImageManager::generateReport(const QString& filePath, const QString& which)
 {
-    QList<ovImage*> images;
-    if (which.isEmpty() || which == QLatin1String("all"))
-        images = m_images;
-    else if (which == QLatin1String("selected"))
-        images = selectedImages();
-    else if (ovImage* image = ovNewestImageByName(*this, which))
-        images << image;
+    const QList<ovImage*> images = reportedImages(which);
     if (images.isEmpty())
         return ReportNoImage;
 
@@ -111,13 +116,7 @@ void ovCore_ImageManager::generateReportAside(const QString& filePath, const QSt
 {
     if (QFileInfo(filePath).suffix() != QLatin1String("pdf") || !handOffs().exportPdfAside)
         return done(generateReport(filePath, which));
-    QList<ovImage*> images;
-    if (which.isEmpty() || which == QLatin1String("all"))
-        images = m_images;
-    else if (which == QLatin1String("selected"))
-        images = selectedImages();
-    else if (ovImage* image = ovNewestImageByName(*this, which))
-        images << image;
+    const QList<ovImage*> images = reportedImages(which);
     if (images.isEmpty())
         return done(ReportNoImage);
     if (handOffs().setReportImages)

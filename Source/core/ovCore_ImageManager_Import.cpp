@@ -490,8 +490,8 @@ QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, 
     // meanwhile, and the images are listed as they are found sound.
     // The window's own import of small pictures is done before the call returns, as its callers
     // expect; a line's is always read beside the window.
-    bool aside = reading == Reading::Aside && turn->remote;
-    if (reading == Reading::Aside)
+    bool aside = reading == Reading::BesideWindow && turn->remote;
+    if (reading == Reading::BesideWindow)
         for (ovImage* image : loaded)
             aside = aside || ovCore_PictureShowing::isReadAside(image);
     if (!aside)
@@ -522,7 +522,7 @@ void ovCore_ImageManager::openImageFileAside(const QString& path)
         ovCore_PictureShowing::instance()->show(image);
         return;
     }
-    importImageFiles({path}, false, false, Reading::Aside);
+    importImageFiles({path}, false, false, Reading::BesideWindow);
 }
 
 void ovCore_ImageManager::readInTurn(const std::shared_ptr<ImportTurn>& turn)
@@ -705,26 +705,18 @@ void ovCore_ImageManager::readBesideWindow(std::function<void()> work, std::func
     });
 }
 
-void ovCore_ImageManager::importWithTemplate(const QString& imagePath, const QString& templateName, Reading reading,
+void ovCore_ImageManager::importWithTemplate(const QString& imagePath, const QString& templateName,
                                              std::function<void(ovImage*)> done)
 {
-    if (!handOffs().loadAndInspectImage)
+    if (!m_boardInspector)
     {
         selectTemplate(templateName);
         ovLog::instance()->showLogInfo(tr("No inspection is available to load image %1").arg(imagePath), 2);
         return done(nullptr);
     }
-    // Found among the loaded templates, whether or not the library dock lists it, and read; one
-    // that cannot be read judges nothing, as a missing one.
-    if (reading == Reading::AtOnce)
-    {
-        const bool found = usableTemplate(templateName) != nullptr;
-        selectTemplate(templateName);
-        return done(loadWithTemplate(imagePath, cv::Mat(), found));
-    }
     // Beside the window: `templateReadable` false when the template's file could not be read
     // just now, which is not read again on the window's thread.
-    const auto aside = [this, imagePath, templateName, done](bool templateReadable) {
+    const auto readAndJudge = [this, imagePath, templateName, done](bool templateReadable) {
         const bool found = templateReadable && usableTemplate(templateName) != nullptr;
         selectTemplate(templateName);
         // The header alone tells whether the picture is one to read; one the memory left refuses,
@@ -735,13 +727,17 @@ void ovCore_ImageManager::importWithTemplate(const QString& imagePath, const QSt
             ovRegularFile::check(imagePath) == ovRegularFile::Error::None && header.isValid() && !header.isDamaged() &&
             ovMemoryManager::pictureRefusal(header.width, header.height, header.displayBytes(), allowance).isEmpty();
         const bool remote = m_remoteTaskRunning;
-        // Judged on workers where the PCB tab can, the window free meanwhile; `done` once judged.
+        // Listed and judged by the board inspection's road on workers, the window free
+        // meanwhile; `done` once judged.
         const auto judge = [this, remote, done](const QString& path, const cv::Mat& pixels,
                                                 const ovImage::ShownPicture* shown, bool templateFound) {
-            const ovCore_BoardJudging::Judge& judgeAside = ovCore_BoardJudging::judge();
-            if (!judgeAside)
-                return done(loadWithTemplate(path, pixels, templateFound));
-            judgeAside(path, pixels, shown, templateFound, [this, remote, done](ovImage* image) {
+            // The tab, and its board inspection with it, may have gone while the file was read.
+            if (!m_boardInspector)
+            {
+                ovLog::instance()->showLogInfo(tr("No inspection is available to load image %1").arg(path), 2);
+                return done(nullptr);
+            }
+            m_boardInspector->judgeBoardFile(path, pixels, shown, templateFound, [this, remote, done](ovImage* image) {
                 const QScopedValueRollback<bool> asRemote(m_remoteTaskRunning, m_remoteTaskRunning || remote);
                 done(image);
             });
@@ -784,11 +780,11 @@ void ovCore_ImageManager::importWithTemplate(const QString& imagePath, const QSt
         }
     }
     if (!listed || !isTemplateUnread(listed))
-        return aside(true);
+        return readAndJudge(true);
     const bool remote = m_remoteTaskRunning;
-    ovCore_BoardJudging::readTemplateAside(listed, [this, remote, aside](bool ready) {
+    ovCore_BoardJudging::readTemplatePicture(listed, [this, remote, readAndJudge](bool ready) {
         const QScopedValueRollback<bool> asRemote(m_remoteTaskRunning, m_remoteTaskRunning || remote);
-        aside(ready);
+        readAndJudge(ready);
     });
 }
 

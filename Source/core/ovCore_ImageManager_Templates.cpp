@@ -98,8 +98,7 @@ ovImage* ovCore_ImageManager::createTemplate(ovImage* source, const QRect& regio
     ovImage* templ = new ovImage(source, region);
     // What a template made of the board is the board's own: the new template starts as its file
     // will be read, and its own script runs on it below.
-    for (const char* boardOnly : {"TransformedByTemplate", "AlignedToTemplate", "UsingTemplate", "AlignmentError"})
-        templ->setProperty(boardOnly, QVariant());
+    templ->templateState().forgetBoardState();
     // A template made from a scripted template, or from a board a template's script changed,
     // starts from the original pixels; its own script is run on them once it is written.
     const cv::Mat original = ovTemplateOriginal::pixelsToStore(source);

@@ -18,8 +18,8 @@ namespace {
 // template's script and alignment on a board.
 bool derivedByTemplate(const ovImage* image)
 {
-    return image->isTemplate() || image->property("TransformedByTemplate").toBool() ||
-           !image->property("UsingTemplate").toString().isEmpty();
+    return image->isTemplate() || image->templateState().isTransformed() ||
+           !image->templateState().usingTemplate.isEmpty();
 }
 } // namespace
 
@@ -121,11 +121,11 @@ bool restoreOriginalPixels(ovImage* image)
             file.suffix().compare(QLatin1String("raw"), Qt::CaseInsensitive) == 0 || !image->reloadFromFile())
             return false;
     }
-    if (!image->isTemplate() && image->property("TransformedByTemplate").toBool())
+    if (!image->isTemplate() && image->templateState().isTransformed())
     {
         // Neither scripted nor aligned any more: the next template application starts afresh.
-        image->setProperty("TransformedByTemplate", false);
-        image->setProperty("AlignedToTemplate", QString());
+        image->templateState().transformed = false;
+        image->templateState().alignedTo = QString();
     }
     return true;
 }

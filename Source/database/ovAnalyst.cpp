@@ -153,7 +153,7 @@ int ovAnalyst::recordTray(const QList<ovImage*>& images)
     {
         if (!image || !image->isInspected())
             continue;
-        const QString templ = image->property("UsingTemplate").toString();
+        const QString templ = image->templateState().usingTemplate;
         if (templ.isEmpty())
             continue;
         const QString group = m_groupOfTemplate ? m_groupOfTemplate(templ) : QString();

@@ -46,7 +46,7 @@ void ovbDock_ToolProperties::slotSetProcessingImage(ovImage* image)
         groupBox_3->setEnabled(false);
         m_robotTableModel->setImage(image);
         m_robotDelegate->setImage(image);
-        const QString templ = image->property("UsingTemplate").toString();
+        const QString templ = image->templateState().usingTemplate;
         if (!image->isTemplate() && !templ.isEmpty())
         {
             // Only when it is not the selection already: selecting announces a change.

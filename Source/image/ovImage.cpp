@@ -230,6 +230,7 @@ ovImage::ovImage(const ovImage* source, QRect region) : QObject(nullptr)
     }
     for (const QByteArray& key : source->dynamicPropertyNames())
         setProperty(key.constData(), source->property(key.constData()));
+    m_templateState = source->m_templateState;
     setProperty("VTYPE", QStringLiteral("VIMAGE"));
 }
 
@@ -1168,6 +1169,91 @@ void ovImage::setAttributes(QMap<QString, ovAttribute> map)
     m_filterSizePatch = text("FilterSizePatch").toInt() == 1;
 }
 
+// --- the image against the template that judges it
+
+namespace {
+// The attribute names the fields have always been stored under.
+const QString kUsingTemplate = QStringLiteral("UsingTemplate");
+const QString kTransformed = QStringLiteral("TransformedByTemplate");
+const QString kAlignedTo = QStringLiteral("AlignedToTemplate");
+const QString kAlignmentError = QStringLiteral("AlignmentError");
+const QString kShowSumInfo = QStringLiteral("ShowSumInfo");
+const QString kVerifyRoi = QStringLiteral("REM_Defect_VerifyROI");
+const QString kVerifyRoiMethod = QStringLiteral("REM_VerifyROIMethod");
+const QString kVerifyRoiCapacity = QStringLiteral("REM_VerifyROI_Capacity");
+const QString kVerifyRoiAccuracyRate = QStringLiteral("REM_VerifyROI_AccuracyRate");
+const QString kVerifyRoiSimilarity = QStringLiteral("REM_VerifyROI_Similarity");
+
+// Written as the dynamic properties they were stored from were written: QVariant's text.
+template <class T> void putAttribute(QMap<QString, QString>& attributes, const QString& name, const std::optional<T>& v)
+{
+    if (v)
+        attributes.insert(QStringLiteral("DPN_") + name, QVariant::fromValue(*v).toString());
+}
+} // namespace
+
+void ovImage::TemplateState::forgetBoardState()
+{
+    usingTemplate.clear();
+    transformed.reset();
+    alignedTo.reset();
+    alignmentError.reset();
+}
+
+void ovImage::TemplateState::takeVoidSettings(const TemplateState& templ)
+{
+    showSumInfo = templ.showSumInfo.value_or(false);
+    verifyRoi = templ.verifyRoi.value_or(false);
+    verifyRoiMethod = templ.verifyRoiMethod.value_or(0);
+    verifyRoiCapacity = templ.verifyRoiCapacity.value_or(0);
+    verifyRoiAccuracyRate = templ.verifyRoiAccuracyRate.value_or(0);
+    verifyRoiSimilarity = templ.verifyRoiSimilarity.value_or(0.0);
+}
+
+void ovImage::TemplateState::toAttributes(QMap<QString, QString>& attributes) const
+{
+    if (!usingTemplate.isEmpty())
+        attributes.insert(QStringLiteral("DPN_") + kUsingTemplate, usingTemplate);
+    putAttribute(attributes, kTransformed, transformed);
+    putAttribute(attributes, kAlignedTo, alignedTo);
+    putAttribute(attributes, kAlignmentError, alignmentError);
+    putAttribute(attributes, kShowSumInfo, showSumInfo);
+    putAttribute(attributes, kVerifyRoi, verifyRoi);
+    putAttribute(attributes, kVerifyRoiMethod, verifyRoiMethod);
+    putAttribute(attributes, kVerifyRoiCapacity, verifyRoiCapacity);
+    putAttribute(attributes, kVerifyRoiAccuracyRate, verifyRoiAccuracyRate);
+    putAttribute(attributes, kVerifyRoiSimilarity, verifyRoiSimilarity);
+}
+
+bool ovImage::TemplateState::fromAttribute(const QString& name, const QString& value)
+{
+    // Read as the dynamic properties they were read into were read: QVariant's conversions.
+    const QVariant text(value);
+    if (name == kUsingTemplate)
+        usingTemplate = value;
+    else if (name == kTransformed)
+        return true; // a file holds the pixels as loaded, never a template's frame
+    else if (name == kAlignedTo)
+        alignedTo = value;
+    else if (name == kAlignmentError)
+        alignmentError = text.toBool();
+    else if (name == kShowSumInfo)
+        showSumInfo = text.toBool();
+    else if (name == kVerifyRoi)
+        verifyRoi = text.toBool();
+    else if (name == kVerifyRoiMethod)
+        verifyRoiMethod = text.toInt();
+    else if (name == kVerifyRoiCapacity)
+        verifyRoiCapacity = text.toInt();
+    else if (name == kVerifyRoiAccuracyRate)
+        verifyRoiAccuracyRate = text.toInt();
+    else if (name == kVerifyRoiSimilarity)
+        verifyRoiSimilarity = text.toDouble();
+    else
+        return false;
+    return true;
+}
+
 QMap<QString, QString> ovImage::toXmlAttributes()
 {
     QMap<QString, QString> map;
@@ -1180,6 +1266,7 @@ QMap<QString, QString> ovImage::toXmlAttributes()
             continue;
         map.insert(QStringLiteral("DPN_") + QString::fromLatin1(key), property(key.constData()).toString());
     }
+    m_templateState.toAttributes(map);
     return map;
 }
 
@@ -1223,7 +1310,7 @@ void ovImage::applyXmlValues(const std::function<QString(const QString&)>& value
         if (!entry.first.startsWith(QLatin1String("DPN_")))
             continue;
         const QString name = entry.first.mid(4);
-        if (name.isEmpty() || protectedNames.contains(name))
+        if (name.isEmpty() || protectedNames.contains(name) || m_templateState.fromAttribute(name, entry.second))
             continue;
         setProperty(name.toLatin1().constData(), entry.second);
     }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -303,6 +304,51 @@ public:
     double caliTargetValue() const { return m_caliTargetValue; }
     bool isCalibrated() const { return m_calibrated; }
 
+    // --- the image against the template that judges it
+    // Where a board stands against its template, and the template's void settings it carries (a
+    // template carries its own). An image's file stores each field that was ever set as the
+    // attribute it has always had ("DPN_" and the name given), and reads it back.
+    struct TemplateState
+    {
+        // The template whose tools were laid on the board ("UsingTemplate"); empty: none.
+        QString usingTemplate;
+        // The pixels were brought into a template's frame: its script run on them and, where it
+        // asks for it, aligned ("TransformedByTemplate"). Stored, never read back: a file holds
+        // the pixels as loaded.
+        std::optional<bool> transformed;
+        // The template whose frame that is ("AlignedToTemplate").
+        std::optional<QString> alignedTo;
+        // The last registration to it was not accepted ("AlignmentError").
+        std::optional<bool> alignmentError;
+        // The void inspection's summary shown on the picture ("ShowSumInfo").
+        std::optional<bool> showSumInfo;
+        // The void inspection's check of its regions: on ("REM_Defect_VerifyROI"), the method
+        // ("REM_VerifyROIMethod"), capacity ("REM_VerifyROI_Capacity"), accuracy rate
+        // ("REM_VerifyROI_AccuracyRate") and similarity ("REM_VerifyROI_Similarity").
+        std::optional<bool> verifyRoi;
+        std::optional<int> verifyRoiMethod;
+        std::optional<int> verifyRoiCapacity;
+        std::optional<int> verifyRoiAccuracyRate;
+        std::optional<double> verifyRoiSimilarity;
+
+        bool isTransformed() const { return transformed.value_or(false); }
+        QString alignedToTemplate() const { return alignedTo.value_or(QString()); }
+        bool hasAlignmentError() const { return alignmentError.value_or(false); }
+        bool showsSumInfo() const { return showSumInfo.value_or(false); }
+        // A board's own state goes (a template made of it starts as its file will be read); the
+        // void settings stay.
+        void forgetBoardState();
+        // The template's void settings, taken by a board the template is laid on.
+        void takeVoidSettings(const TemplateState& templ);
+        // The fields set, as the attributes of an image's file.
+        void toAttributes(QMap<QString, QString>& attributes) const;
+        // One attribute of an image's file (its name without "DPN_"): false when it is none of
+        // these fields.
+        bool fromAttribute(const QString& name, const QString& value);
+    };
+    TemplateState& templateState() { return m_templateState; }
+    const TemplateState& templateState() const { return m_templateState; }
+
     // --- attributes
     virtual QString pixelValueText(int x, int y);
     virtual QMap<QString, ovAttribute> attributes();
@@ -387,4 +433,5 @@ private:
     ovImageHeader m_fileHeader;
     // Why the last read of the file was refused before decoding (memory); empty otherwise.
     QString m_loadRefusal;
+    TemplateState m_templateState;
 };

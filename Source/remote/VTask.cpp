@@ -350,7 +350,7 @@ void VTask::readTemplateFirst(const QString& name, std::function<void()> then)
     const QPointer<ovImage> templ = listed;
     auto arrival = std::make_shared<Arrival>();
     auto ready = std::make_shared<bool>(false);
-    ovCore_BoardJudging::readTemplateAside(listed, [arrival, ready](bool read) {
+    ovCore_BoardJudging::readTemplatePicture(listed, [arrival, ready](bool read) {
         *ready = read;
         arrival->arrive();
     });
@@ -400,36 +400,31 @@ void VTask::importWithTemplate(const QString& path, const QString& templateName,
     ovCore_ImageManager* m = manager();
     auto got = std::make_shared<QPointer<ovImage>>();
     auto arrival = std::make_shared<Arrival>();
-    // With the PCB tab, its automatic loading imports and judges the image; beside the window,
-    // the picture read and the board judged on workers, the request answered once it is judged.
-    if (ovCore_ImageManager::handOffs().loadAndInspectImage)
+    // The picture read beside the window, the board listed and judged by the board inspection's
+    // road on workers; the request is answered once it is judged.
+    if (m->boardInspector())
     {
-        m->importWithTemplate(path, templateName, ovCore_ImageManager::Reading::Aside, [arrival, got](ovImage* image) {
+        m->importWithTemplate(path, templateName, [arrival, got](ovImage* image) {
             *got = image;
             arrival->arrive();
         });
         return awaitArrival(arrival, [got, then] { then(*got); });
     }
-    // Without it the board is imported and judged by the board inspection, if any.
-    m->importImageFiles({path}, false, false, ovCore_ImageManager::Reading::Aside,
+    // A program without board inspection lists the board all the same; nothing judges it.
+    m->importImageFiles({path}, false, false, ovCore_ImageManager::Reading::BesideWindow,
                         [arrival, got](const QList<ovImage*>& loaded, bool) {
                             *got = loaded.isEmpty() ? nullptr : loaded.first();
                             arrival->arrive();
                         });
     awaitArrival(arrival, [m, got, templateName, then] {
         ovImage* image = *got;
-        // Asked for once the picture is read: the template may have been removed, the folder
-        // switched, or another chosen at the window meanwhile.
+        // Asked for once the picture is read: the template may have been removed meanwhile.
         const bool present = templateLoaded(templateName);
         m->selectTemplate(templateName);
         if (image && present)
-        {
-            ovCore_BoardInspector* board = m->boardInspector();
-            if (!board || !board->inspectBoard(image))
-                ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "Image %1 was not judged with template %2"))
-                               .arg(image->name(), templateName),
-                           2);
-        }
+            ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "Image %1 was not judged with template %2"))
+                           .arg(image->name(), templateName),
+                       2);
         if (image && !present)
             ovbBoardInspection::judgeWithoutTemplate(image);
         then(image);
@@ -533,7 +528,7 @@ void VTask::addImages()
     // waits until the images are listed.
     auto arrival = std::make_shared<Arrival>();
     auto added = std::make_shared<QList<QPointer<ovImage>>>();
-    manager()->importImageFiles(paths, false, false, ovCore_ImageManager::Reading::Aside,
+    manager()->importImageFiles(paths, false, false, ovCore_ImageManager::Reading::BesideWindow,
                                 [arrival, added](const QList<ovImage*>& images, bool) {
                                     for (ovImage* image : images)
                                         added->append(image);
@@ -728,7 +723,7 @@ void VTask::addAndInspect()
         // The picture is read beside the window: the board is judged once it is listed.
         auto arrival = std::make_shared<Arrival>();
         auto added = std::make_shared<QPointer<ovImage>>();
-        manager()->importImageFiles({path}, false, false, ovCore_ImageManager::Reading::Aside,
+        manager()->importImageFiles({path}, false, false, ovCore_ImageManager::Reading::BesideWindow,
                                     [arrival, added](const QList<ovImage*>& images, bool) {
                                         if (!images.isEmpty())
                                             *added = images.first();
@@ -756,7 +751,7 @@ void VTask::inspectAdded(ovImage* added, const QString& path, const QString& tem
     }
     manager()->selectTemplate(templateName);
     const QPointer<ovImage> board = image;
-    awaitJudging([image](std::function<void(bool)> told) { manager()->judgeBoardAside(image, std::move(told)); },
+    awaitJudging([image](std::function<void(bool)> told) { manager()->judgeListedBoard(image, std::move(told)); },
                  [this, board](bool judged) {
                      // Closed while it was judged, or not judged to the end: no verdict to give.
                      if (!judged || !board)
@@ -790,7 +785,7 @@ void VTask::inspect()
             return answer(Failure);
         awaitJudging(
             [name, templateName](std::function<void(bool)> told) {
-                manager()->inspectImageAside(name, templateName, std::move(told));
+                manager()->judgeImageNamed(name, templateName, std::move(told));
             },
             [this](bool judged) { answer(judged ? Success : Failure); });
     });

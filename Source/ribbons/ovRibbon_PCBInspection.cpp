@@ -151,19 +151,8 @@ ovRibbon_PCBInspection::ovRibbon_PCBInspection(QWidget* parent) : ovRibbonBase(p
     connect(m_board, &ovbBoardInspection::sigStarted, this, &ovRibbon_PCBInspection::slotInspectionStarted);
     connect(m_board, &ovbBoardInspection::sigProgress, this, &ovRibbon_PCBInspection::slotInspectionProgress);
     connect(m_board, &ovbBoardInspection::sigFinished, this, &ovRibbon_PCBInspection::slotInspectionFinished);
+    // Every board judged, whoever asks, takes the board inspection's one road.
     ovCore_ImageManager::instance()->setBoardInspector(m_board);
-    // Images imported with a template (remote requests, folder and batch runs) come here.
-    ovCore_ImageManager::handOffs().loadAndInspectImage = [this](const QString& path, const cv::Mat& read,
-                                                                 bool templateFound) {
-        return loadAndInspectImage(path, read, templateFound);
-    };
-    ovCore_BoardJudging::judge() = [this](const QString& path, const cv::Mat& read, const ovImage::ShownPicture* shown,
-                                          bool templateFound, std::function<void(ovImage*)> done) {
-        loadAndJudgeImage(path, read, shown, templateFound, std::move(done));
-    };
-    ovCore_BoardJudging::judgeListed() = [this](ovImage* image, std::function<void(bool)> done) {
-        m_board->judge(image, templateForListed(), std::move(done));
-    };
     // The board inspection owns the queue of boards; the tab shows what each verdict changes.
     connect(m_board, &ovbBoardInspection::sigBoardJudged, this, &ovRibbon_PCBInspection::boardJudged);
 
@@ -243,19 +232,17 @@ ovRibbon_PCBInspection::ovRibbon_PCBInspection(QWidget* parent) : ovRibbonBase(p
 
 ovRibbon_PCBInspection::~ovRibbon_PCBInspection()
 {
-    // The hand-off must not outlive the tab; a running inspection is stopped and written back.
-    ovCore_BoardJudging::judge() = nullptr;
-    ovCore_BoardJudging::judgeListed() = nullptr;
+    // The board inspection is not handed boards once the tab goes; a running inspection is
+    // stopped and written back.
+    if (ovCore_ImageManager::instance()->boardInspector() == m_board)
+        ovCore_ImageManager::instance()->setBoardInspector(nullptr);
     m_board->cancel();
     m_board->waitForFinished();
     // Boards that waited for that inspection are not judged: their requests are told so.
     m_board->abandonWaiting();
-    if (ovCore_ImageManager::instance()->boardInspector() == m_board)
-        ovCore_ImageManager::instance()->setBoardInspector(nullptr);
     if (ovCore_ImageManager::instance()->pcbInspectionRibbon() == this)
         ovCore_ImageManager::instance()->setPcbInspectionRibbon(nullptr);
     delete m_batchTool.data(); // a top-level window without parent
-    ovCore_ImageManager::handOffs().loadAndInspectImage = nullptr;
     if (m_dock)
         m_dock->disconnect(this);
     delete m_dock;
@@ -665,12 +652,12 @@ bool ovRibbon_PCBInspection::inspectCurrentImage()
 void ovRibbon_PCBInspection::slotInspect()
 {
     if (m_currentImage)
-        inspectImage(m_currentImage.data());
+        inspectOnPress(m_currentImage.data());
     else if (ovImage* image = ovCore_ImageManager::instance()->processingImage())
-        inspectImage(image);
+        inspectOnPress(image);
 }
 
-void ovRibbon_PCBInspection::inspectImage(ovImage* vimage)
+void ovRibbon_PCBInspection::inspectOnPress(ovImage* vimage)
 {
     if (!vimage)
         return;
@@ -830,67 +817,6 @@ void ovRibbon_PCBInspection::slotInspectionFinished(ovImage* image, bool judged,
 
 // --- loading
 
-QString ovRibbon_PCBInspection::originalViewPath(const QString& path)
-{
-    QStringList parts = path.split(QLatin1Char('/'));
-    for (int i = 0; i + 1 < parts.size(); ++i) // the file name itself stays
-        if (parts[i] == QLatin1String("ImageView"))
-            parts[i] = QStringLiteral("ImageView_ORG");
-    return parts.join(QLatin1Char('/'));
-}
-
-bool ovRibbon_PCBInspection::readImageAsGray(const QString& path, cv::Mat& out)
-{
-    // One request to the reader, weighed as the board's image takes it once shown; nothing is
-    // drawn here: the board's own image draws its picture when it is shown.
-    ovPictureReader::Request request;
-    request.path = path;
-    request.allowance = ovMemoryManager::allowanceBytes();
-    request.weigh = ovPictureReader::Weigh::Shown;
-    request.rawByName = true;
-    request.what = ovPictureReader::What::Grey;
-    const ovPictureReader::Result read = ovPictureReader::read(request);
-    if (read.pixels.empty())
-    {
-        // Told as an image tells a file it cannot read; a shortage of memory is counted as one.
-        const QString why = read.refusal.isEmpty() ? ovImage::emptyOrUnreadable(path) : read.refusal;
-        const QString text =
-            why.isEmpty() ? QCoreApplication::translate("ovImage", "Cannot read image file [%1]").arg(path)
-                          : QCoreApplication::translate("ovImage", "Cannot read image file [%1]: %2").arg(path, why);
-        if (read.tooLarge)
-            ovMemoryManager::noteRefusal(text);
-        ovLog::log(text, 2);
-        return false;
-    }
-    // Held pixels (floating point) are no grey the inspection works on. The pixels just read are
-    // no one else's, and need no copy.
-    if (!ovImage::isDrawnType(read.pixels.type()))
-        return false;
-    out = read.pixels;
-    return true;
-}
-
-bool ovRibbon_PCBInspection::greyOf(const cv::Mat& pixels, cv::Mat& out)
-{
-    // Held pixels (floating point, 16-bit colour) are no grey the inspection works on.
-    if (pixels.empty() || !ovImage::isDrawnType(pixels.type()))
-        return false;
-    switch (pixels.channels())
-    {
-    case 1:
-        out = pixels.clone();
-        return true;
-    case 3:
-        cv::cvtColor(pixels, out, cv::COLOR_BGR2GRAY);
-        return true;
-    case 4:
-        cv::cvtColor(pixels, out, cv::COLOR_BGRA2GRAY);
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The tray panels float over the images while this tab is open: the compact line's button is the
 // way to the tray records, which come and go with the tab while they are open.
 void ovRibbon_PCBInspection::showEvent(QShowEvent* event)
@@ -944,89 +870,11 @@ void ovRibbon_PCBInspection::slotSwitchDeailStat()
         ovCore_DisplayFramework::instance()->layoutOverlayWidgets();
 }
 
-ovImage* ovRibbon_PCBInspection::loadBoard(QString path, const cv::Mat& read, const ovImage::ShownPicture* shown)
+void ovRibbon_PCBInspection::setCurrentTemplate(ovImage* templ)
 {
-    const QString named = path;
-    if (cb_focus->isChecked() && cb_focusType->currentData().toString() == QLatin1String("ImageView"))
-        path = originalViewPath(path);
-    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    // Grey pixels read, and their picture drawn, beside the window: the board's image takes both
-    // as they are, as an image shown from its file does.
-    if (shown && !read.empty() && path == named && read.channels() == 1 && ovImage::isDrawnType(read.type()))
-    {
-        auto image = std::make_unique<ovImage>(path);
-        ovImage::FileRead taken;
-        taken.pixels = read;
-        if (!image->finishFileRead(taken, shown))
-            return nullptr;
-        image->setSourceFile(path);
-        image->setId(manager->uuidForPath(QString()));
-        if (!image->existingPixmapItem())
-            return nullptr;
-        ovImage* board = image.release();
-        manager->registerImage(board);
-        m_currentImage = board;
-        manager->addImage(board, manager->isAutoSelectSuppressed());
-        return board;
-    }
-    cv::Mat mat;
-    // Pixels read beside the window are those of the file named, not of its original view. Grey
-    // ones are the board's own from here: the read gave them to no one else, and nothing writes
-    // into the read.
-    if (!read.empty() && path == named && read.channels() == 1 && ovImage::isDrawnType(read.type()))
-        mat = read;
-    else if (!(read.empty() || path != named ? readImageAsGray(path, mat) : greyOf(read, mat)))
-    {
-        logInfo(QStringLiteral("load gray image error"), 0);
-        return nullptr;
-    }
-    ovImage* image = manager->newImageFromMat(mat, path, path);
-    if (!image)
-        return nullptr;
-    m_currentImage = image;
-    manager->addImage(image, manager->isAutoSelectSuppressed());
-    return image;
-}
-
-ovImage* ovRibbon_PCBInspection::loadAndInspectImage(QString path, const cv::Mat& read, bool templateFound)
-{
-    ovImage* image = loadBoard(path, read);
-    if (image && !templateFound)
-    {
-        ovbBoardInspection::judgeWithoutTemplate(image);
-        boardJudged(image);
-    }
-    else if (image && m_currentTemplate)
-    {
-        image->copyCalibration(m_currentTemplate.data(), false);
-        m_board->setTemplate(m_currentTemplate.data());
-        // Judged before returning: the callers (folder runs, the command line) read the verdict.
-        if (!m_board->inspectNow(image, true) && image->statusFlags() == 0)
-            ovCore_ImageManager::instance()->emitImageStatusChanged(image);
-        boardJudged(image);
-    }
-    return image;
-}
-
-void ovRibbon_PCBInspection::loadAndJudgeImage(QString path, const cv::Mat& read, const ovImage::ShownPicture* shown,
-                                               bool templateFound, std::function<void(ovImage*)> done)
-{
-    ovImage* image = loadBoard(path, read, shown);
-    if (!image || (templateFound && !m_currentTemplate))
-        return done(image);
-    if (templateFound)
-        image->copyCalibration(m_currentTemplate.data(), false);
-    // In the line's queue either way, so its boards are answered in the order they came; one
-    // without a template gets that verdict there.
-    const QPointer<ovImage> board = image;
-    m_board->judge(image, templateFound ? m_currentTemplate.data() : nullptr,
-                   [board, done](bool) { done(board.data()); });
-}
-
-ovImage* ovRibbon_PCBInspection::templateForListed() const
-{
-    const QList<ovImage*> selected = ovCore_ImageManager::instance()->selectedTemplates();
-    return selected.isEmpty() ? m_currentTemplate.data() : selected.first();
+    m_currentTemplate = templ;
+    // The board inspection judges a line's boards with it when the library selects none.
+    m_board->setTemplate(templ);
 }
 
 void ovRibbon_PCBInspection::boardJudged(ovImage* image)
@@ -1075,10 +923,10 @@ void ovRibbon_PCBInspection::slotLoadImages()
         logInfo(ovRegularFile::message(file, kind), 2);
         return;
     }
-    if (loadImageAside(file))
+    if (loadImageBesideWindow(file))
         return;
     cv::Mat mat;
-    if (!readImageAsGray(file, mat))
+    if (!ovbBoardInspection::readImageAsGray(file, mat))
     {
         logInfo(tr("Image not loaded [%1]: its pixels cannot be read").arg(file), 2);
         return;
@@ -1090,7 +938,7 @@ void ovRibbon_PCBInspection::slotLoadImages()
     layTemplateOnLoaded(image);
 }
 
-bool ovRibbon_PCBInspection::loadImageAside(const QString& file)
+bool ovRibbon_PCBInspection::loadImageBesideWindow(const QString& file)
 {
     // The picture is read, and drawn, beside the window by the reader every import uses; until
     // then it belongs to no list, so a user who moves on (shows another image, removes images,
@@ -1136,7 +984,7 @@ bool ovRibbon_PCBInspection::loadImageAside(const QString& file)
         {
             // Colour pictures are inspected as their grey, made here from what was read.
             cv::Mat grey;
-            if (!greyOf(pixels, grey))
+            if (!ovbBoardInspection::greyOf(pixels, grey))
                 return;
             picture.reset();
             image = manager->newImageFromMat(grey, QFileInfo(file).fileName(), file);
@@ -1174,7 +1022,7 @@ void ovRibbon_PCBInspection::slotSetProcessingImage(ovImage* image)
     {
         if (image->isTemplate())
         {
-            m_currentTemplate = image;
+            setCurrentTemplate(image);
             m_currentImage = nullptr;
             label_TemplateName->setText(image->name());
             ovImagaePreprocessor(image).process();
@@ -1201,7 +1049,7 @@ void ovRibbon_PCBInspection::slotRemoveVImage(ovImage* image)
         m_currentImage = nullptr;
     if (image && image == m_currentTemplate)
     {
-        m_currentTemplate = nullptr;
+        setCurrentTemplate(nullptr);
         // A template that was unloaded (closed, or the library switched to another folder)
         // is no longer named as the current one.
         label_TemplateName->setText(tr("(Empty)"));
@@ -1216,14 +1064,14 @@ void ovRibbon_PCBInspection::slotTemplateSelectionChanged()
     {
         // A click on a group row of the library chooses no template: Inspect then has none, and
         // the label says so instead of naming the one chosen before.
-        m_currentTemplate = nullptr;
+        setCurrentTemplate(nullptr);
         tb_alignmentSettings->setEnabled(false);
         label_TemplateName->setText(tr("(Empty)"));
     }
     else
     {
         tb_alignmentSettings->setEnabled(true);
-        m_currentTemplate = selected.first();
+        setCurrentTemplate(selected.first());
         label_TemplateName->setText(selected.first()->name());
     }
     slotAdminPermissionChanges(USER_LEVEL_NONE);
@@ -1276,7 +1124,7 @@ void ovRibbon_PCBInspection::slotCreateTemplate()
         source.refreshDisplay();
         source.setProperty("SourceImageName", file);
         if (ovImage* templ = manager->createTemplate(&source))
-            m_currentTemplate = templ;
+            setCurrentTemplate(templ);
     }
 }
 
@@ -1295,7 +1143,7 @@ void ovRibbon_PCBInspection::slotCreateTemplateFromCurrentImage()
     if (!image)
         return;
     if (ovImage* templ = ovCore_ImageManager::instance()->createTemplate(image))
-        m_currentTemplate = templ;
+        setCurrentTemplate(templ);
 }
 
 // --- selected tools
@@ -1475,6 +1323,8 @@ void ovRibbon_PCBInspection::slotSetFocus()
 {
     m_dock->setProperty("SetFocus", cb_focus->isChecked());
     m_dock->setProperty("SetFocusType", cb_focusType->currentData().toString());
+    m_board->setReadsOriginalView(cb_focus->isChecked() &&
+                                  cb_focusType->currentData().toString() == QLatin1String("ImageView"));
 }
 
 void ovRibbon_PCBInspection::slotSetFixedView()

@@ -66,40 +66,22 @@ public:
     ovbRobot* createRobot(int typeCode) const;
     ovbRobot* cloneRobot(ovMTBase* source) const;
 
-    // Loads a file as the current image and, with a template chosen, maps and judges it; null
-    // when the file cannot be read.
-    // `templateFound` false: the template asked for is not loaded, and the board gets the
-    // verdict of a board no template judged.
-    ovImage* loadAndInspectImage(QString path, const cv::Mat& read = cv::Mat(), bool templateFound = true);
-    // The same with the board judged on worker threads, the window free meanwhile; `done`
-    // follows once it is judged.
-    void loadAndJudgeImage(QString path, const cv::Mat& read, const ovImage::ShownPicture* shown, bool templateFound,
-                           std::function<void(ovImage*)> done);
-    // Any picture the image document reads (8 or 16 bits, colour made grey); false with
-    // nothing read.
-    static bool readImageAsGray(const QString& path, cv::Mat& out);
-    // The grey an inspection works on, of a picture's pixels; false for pixels of no drawn kind.
-    static bool greyOf(const cv::Mat& pixels, cv::Mat& out);
-    // Replaces a whole folder name "ImageView" in the path by "ImageView_ORG".
-    static QString originalViewPath(const QString& path);
-
 private:
-    // Reads the file as a new image, grey, and lists it as the current image; null when it
-    // cannot be read.
-    ovImage* loadBoard(QString path, const cv::Mat& read, const ovImage::ShownPicture* shown = nullptr);
+    // The template Inspect and the line's boards are judged with, when the library selects none.
+    void setCurrentTemplate(ovImage* templ);
     // What follows a board's judging from the tab's loading: the robot table, the tray record.
     void boardJudged(ovImage* image);
-    // The template a listed board is judged with: the one selected in the library, else the tab's.
-    ovImage* templateForListed() const;
 
 signals:
     void sigChangeTmplDir(QString folder);
 
 public slots:
     void slotInspect();
-    // Judges the image; a press of Inspect maps the template first. Runs on worker threads;
-    // returns at once.
-    void inspectImage(ovImage* vimage);
+    // The user's press of Inspect: judges the image on worker threads (a board is mapped with
+    // the tab's template first) and returns at once. Not the line's road: a press while a run
+    // goes on is refused rather than queued, and a picture whose pixels the robots cannot read
+    // is left as it is, both told in the log.
+    void inspectOnPress(ovImage* vimage);
     // Batch tool and exports (ovRibbon_PCBInspection_Batch.cpp).
     void slotStartAutoTestingTool();
     void slotExportToExcel();
@@ -156,7 +138,7 @@ private:
     void setupUi();
     // Load Image: a large picture is read beside the window, the template laid on it once read;
     // false when the picture is one the window reads at once.
-    bool loadImageAside(const QString& file);
+    bool loadImageBesideWindow(const QString& file);
     // The image just loaded becomes the current image, with the template's settings and tools.
     void layTemplateOnLoaded(ovImage* image);
     void retranslateUi();

@@ -55,12 +55,12 @@ void ovRibbon_VoidInspection::slotSetProcessingImage(ovImage* image)
     else
         applyLayerColorsToImage();
     blockParameterSignals(true);
-    cb_infoSum->setChecked(image->property("ShowSumInfo").toBool());
+    cb_infoSum->setChecked(image->templateState().showsSumInfo());
     blockParameterSignals(false);
     connect(image, &ovImage::sigUpdateCalibrationInfo, this, &ovRibbon_VoidInspection::slotUpdateCalibrationInfo,
             Qt::UniqueConnection);
     refreshVoidFilterBoxes();
-    const QString templ = image->property("UsingTemplate").toString();
+    const QString templ = image->templateState().usingTemplate;
     if (!image->isTemplate() && !templ.isEmpty())
         ovCore_ImageManager::instance()->selectTemplate(templ);
     tb_settingsAlignment->setEnabled(isAdministrator());

@@ -144,7 +144,7 @@ void ovRibbon_VoidInspection::slotShowSumInfo()
     ovImage* image = processingImage();
     if (!image)
         return;
-    image->setProperty("ShowSumInfo", cb_infoSum->isChecked());
+    image->templateState().showSumInfo = cb_infoSum->isChecked();
     ovCore_ImageManager::instance()->emitImageStatusChanged(image);
     if (!templateLocked())
         rewriteTemplate();

@@ -104,7 +104,7 @@ void ovMainWindow::runCommandOptions(const QList<QPair<QString, QString>>& optio
     // the rest of the command follows once it is shown.
     m_commandImporting = true;
     QPointer<ovMainWindow> window(this);
-    manager->importImageFiles(files, false, false, ovCore_ImageManager::Reading::Aside,
+    manager->importImageFiles(files, false, false, ovCore_ImageManager::Reading::BesideWindow,
                               [window, files, templates, rest](const QList<ovImage*>& images, bool read) {
                                   if (!window)
                                       return;
@@ -124,6 +124,18 @@ void ovMainWindow::runCommandRest(const QStringList& templates, const QList<QPai
                                   const QString& unread)
 {
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    // Found or not, the current image is inspected by the void inspection tab, when the program
+    // has one; without it the template is applied all the same, which is no failure.
+    const QPointer<ovMainWindow> self(this);
+    const auto inspectVoids = [self](const QString& name) {
+        if (!self)
+            return;
+        auto* voidTab = qobject_cast<ovRibbonBase*>(
+            self->m_topRibbon ? self->m_topRibbon->ribbonByName(QStringLiteral("VOID INSPECTION")) : nullptr);
+        if (!voidTab || !voidTab->inspectCurrentImage())
+            ovLog::instance()->showLogInfo(
+                tr("No void inspection tab: %1 was applied without void inspection.").arg(name), 0);
+    };
     for (const QString& name : templates)
     {
         // The files were left unread for an image the user chose meanwhile: no template is laid
@@ -135,31 +147,28 @@ void ovMainWindow::runCommandRest(const QStringList& templates, const QList<QPai
         }
         if (m_templatesDock && m_templatesDock->selectTemplate(name))
         {
-            // With the board inspection installed the template is mapped onto the image and the
-            // board judged; without it the template is only applied.
+            // With the board inspection installed the board is judged by its road, as a line's
+            // board is, and its voids looked at once it is; without it the template is only
+            // applied.
             ovCore_BoardInspector* board = manager->boardInspector();
             ovImage* image = manager->processingImage();
             if (board && image && !image->isTemplate() && m_templatesDock->templateNamed(name))
             {
                 manager->selectTemplate(name);
-                if (!board->inspectBoard(image))
-                    ovLog::instance()->showLogInfo(
-                        tr("Image %1 was not judged with template %2").arg(image->name(), name), 2);
+                const QString imageName = image->name();
+                board->judgeBoard(image, true, [inspectVoids, imageName, name](bool judged) {
+                    if (!judged)
+                        ovLog::instance()->showLogInfo(
+                            tr("Image %1 was not judged with template %2").arg(imageName, name), 2);
+                    inspectVoids(name);
+                });
+                continue;
             }
-            else
-            {
-                m_templatesDock->slotApplyTemplateToCurrentImage();
-            }
+            m_templatesDock->slotApplyTemplateToCurrentImage();
         }
         else
             ovLog::instance()->showLogInfo(tr("Template %1 is not in the template library").arg(name), 2);
-        // Found or not, the current image is inspected by the void inspection tab, when the
-        // program has one; without it the template is applied all the same, which is no failure.
-        auto* voidTab = qobject_cast<ovRibbonBase*>(
-            m_topRibbon ? m_topRibbon->ribbonByName(QStringLiteral("VOID INSPECTION")) : nullptr);
-        if (!voidTab || !voidTab->inspectCurrentImage())
-            ovLog::instance()->showLogInfo(
-                tr("No void inspection tab: %1 was applied without void inspection.").arg(name), 0);
+        inspectVoids(name);
     }
 
     for (const auto& option : rest)

@@ -232,7 +232,7 @@ void ovCore_DisplayFramework::importUrls(const QList<QUrl>& urls)
         manager->setProcessingImage(images.last(), true);
     };
     if (!imageFiles.isEmpty())
-        manager->importImageFiles(imageFiles, true, true, ovCore_ImageManager::Reading::Aside,
+        manager->importImageFiles(imageFiles, true, true, ovCore_ImageManager::Reading::BesideWindow,
                                   [imported, waited, show](const QList<ovImage*>& images, bool read) {
                                       if (!read)
                                           return;

@@ -104,7 +104,7 @@ void ovSceneProcessingBase::showInspectionStatus()
     m_statusText->setPos(50, 50);
     m_statusText->update();
 
-    const bool showSummary = img->property("ShowSumInfo").toBool();
+    const bool showSummary = img->templateState().showsSumInfo();
     m_summaryText->setVisible(showSummary);
     if (!showSummary)
         return;

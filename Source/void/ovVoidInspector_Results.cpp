@@ -300,7 +300,7 @@ cv::Mat ovVoidInspector::templateBackgroundROI(const ovMTBase* led, QRect* rect)
     else
     {
         // Read (or given its pixels back) when the library had only listed it.
-        source = ovCore_ImageManager::instance()->usableTemplate(m_image->property("UsingTemplate").toString());
+        source = ovCore_ImageManager::instance()->usableTemplate(m_image->templateState().usingTemplate);
         if (!source && m_image->kind() == ovImage::KindImage)
             source = m_image;
     }

@@ -547,8 +547,8 @@ void tst_alignment::failures()
     QVERIFY2(log.hasPrefix(logText, logLevel), qPrintable(log.texts.join(" | ")));
     QCOMPARE(board->statusFlags(), flags);
     QVERIFY(ovTest::sameMat(board->originalMat(), before));
-    QCOMPARE(board->property("UsingTemplate").toString(), t->name());
-    QVERIFY(board->property("TransformedByTemplate").toBool());
+    QCOMPARE(board->templateState().usingTemplate, t->name());
+    QVERIFY(board->templateState().isTransformed());
     QCOMPARE(applied.count(), 1);
     QCOMPARE(board->measurementTools().size(), 1);
     QVERIFY(!board->measurementTools().first()->isMovable());
@@ -563,8 +563,9 @@ void tst_alignment::templateToolsLandOnTheirFeatures()
     auto* t = new ovImage(pair.templ16.clone(), name);
     m->registerTemplate(t);
     setSettings(t, 1, true, "x4");
-    t->setProperty("ShowSumInfo", QStringLiteral("true"));
-    t->setProperty("REM_VerifyROI_Similarity", QStringLiteral("0.75"));
+    // The template's void settings as its file gives them.
+    QVERIFY(t->templateState().fromAttribute(QStringLiteral("ShowSumInfo"), QStringLiteral("true")));
+    QVERIFY(t->templateState().fromAttribute(QStringLiteral("REM_VerifyROI_Similarity"), QStringLiteral("0.75")));
     t->setProperty(Script, QStringLiteral("Smooth 1 1"));
     const QList<QPoint> features{{90, 96}, {160, 110}, {128, 165}};
     for (const QPoint& p : features)
@@ -582,10 +583,34 @@ void tst_alignment::templateToolsLandOnTheirFeatures()
     QCOMPARE(applied.count(), 1);
     QCOMPARE(removed.count(), 1);
     QCOMPARE(board->statusFlags(), 0);
-    QVERIFY(!board->property("AlignmentError").toBool());
-    QCOMPARE(board->property("UsingTemplate").toString(), name);
-    QCOMPARE(board->property("ShowSumInfo"), QVariant(true));
-    QCOMPARE(board->property("REM_VerifyROI_Similarity"), QVariant(0.75));
+    QVERIFY(!board->templateState().hasAlignmentError());
+    QCOMPARE(board->templateState().usingTemplate, name);
+    QVERIFY(board->templateState().showsSumInfo());
+    QCOMPARE(board->templateState().verifyRoiSimilarity, std::optional<double>(0.75));
+    // The board's file stores that state under the names it always had, and reads it back, all
+    // but the frame: a file holds the pixels as loaded.
+    const QMap<QString, QString> stored = board->toXmlAttributes();
+    const QMap<QString, QString> expected{{QStringLiteral("DPN_UsingTemplate"), name},
+                                          {QStringLiteral("DPN_TransformedByTemplate"), QStringLiteral("true")},
+                                          {QStringLiteral("DPN_AlignedToTemplate"), name},
+                                          {QStringLiteral("DPN_AlignmentError"), QStringLiteral("false")},
+                                          {QStringLiteral("DPN_ShowSumInfo"), QStringLiteral("true")},
+                                          {QStringLiteral("DPN_REM_Defect_VerifyROI"), QStringLiteral("false")},
+                                          {QStringLiteral("DPN_REM_VerifyROIMethod"), QStringLiteral("0")},
+                                          {QStringLiteral("DPN_REM_VerifyROI_Capacity"), QStringLiteral("0")},
+                                          {QStringLiteral("DPN_REM_VerifyROI_AccuracyRate"), QStringLiteral("0")},
+                                          {QStringLiteral("DPN_REM_VerifyROI_Similarity"), QStringLiteral("0.75")}};
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(stored.value(it.key(), QStringLiteral("(missing)")), it.value());
+    ovImage reread(cv::Mat(4, 4, CV_8UC1, cv::Scalar(0)), QStringLiteral("reread"));
+    reread.fromAttributes(stored);
+    QCOMPARE(reread.templateState().usingTemplate, name);
+    QCOMPARE(reread.templateState().alignedToTemplate(), name);
+    QVERIFY(!reread.templateState().transformed.has_value());
+    QCOMPARE(reread.templateState().alignmentError, std::optional<bool>(false));
+    QCOMPARE(reread.templateState().verifyRoiSimilarity, std::optional<double>(0.75));
+    QVERIFY(!reread.property("UsingTemplate").isValid());
+    QCOMPARE(reread.toXmlAttributes().value(QStringLiteral("DPN_REM_VerifyROI_Similarity")), QStringLiteral("0.75"));
     QCOMPARE(board->originalMat().type(), CV_16UC1);
     QCOMPARE(board->originalMat().size(), pair.image16.size());
     QVERIFY(board->isRegistrationValid() || !board->registration().empty());
@@ -614,9 +639,9 @@ void tst_alignment::templateToolsLandOnTheirFeatures()
     addTool(other, {QPointF(1, 1), QPointF(3, 3)});
     m->applyTemplate(other->name());
     QVERIFY(!ovTest::sameMat(board->originalMat(), transformed));
-    QCOMPARE(board->property("AlignedToTemplate").toString(), other->name());
+    QCOMPARE(board->templateState().alignedToTemplate(), other->name());
     QCOMPARE(board->measurementTools().size(), 1);
-    QCOMPARE(board->property("UsingTemplate").toString(), other->name());
+    QCOMPARE(board->templateState().usingTemplate, other->name());
     QCOMPARE(applied.count(), 2);
 
     // Unknown template names and a template as processing image change nothing.
@@ -629,7 +654,15 @@ void tst_alignment::templateToolsLandOnTheirFeatures()
 
 void tst_alignment::inspectUnknownImage()
 {
-    QVERIFY(!m->inspectImage(QStringLiteral("nobody.png"), QStringLiteral("T")));
+    bool told = false;
+    bool judged = true;
+    m->judgeImageNamed(QStringLiteral("nobody.png"), QStringLiteral("T"), [&](bool done) {
+        told = true;
+        judged = done;
+    });
+    // No such image: told at once, not judged.
+    QVERIFY(told);
+    QVERIFY(!judged);
 }
 
 OV_TEST_MAIN(tst_alignment)

@@ -301,13 +301,13 @@ void tst_alignmentscript::scriptRunsOnKeptPixels()
     ovImage templ(cv::Mat(), QStringLiteral("T"));
     templ.setProperty("REM_Alignment_Script", QStringLiteral("Invert"));
     ovImage image(pixels.clone(), QStringLiteral("board"));
-    image.setProperty("TransformedByTemplate", true);
+    image.templateState().transformed = true;
     m->applyAlignmentScript(&image, &templ);
     QVERIFY(ovTest::sameMat(image.originalMat(), pixels));
-    image.setProperty("TransformedByTemplate", false);
+    image.templateState().transformed = false;
     m->applyAlignmentScript(&image, &templ);
     QVERIFY(ovTest::sameMat(image.originalMat(), inverted));
-    QVERIFY(image.property("TransformedByTemplate").isValid()); // not set by the script itself
+    QVERIFY(!image.templateState().isTransformed()); // not set by the script itself
 }
 
 void tst_alignmentscript::imageWithoutPixelsStaysUnchanged()

@@ -38,7 +38,7 @@ ovImage* fileImage(const QString& path, const QString& usingTemplate = QString()
     auto* image = new ovImage(cv::Mat(4, 4, CV_8U, cv::Scalar(1)), QFileInfo(path).fileName());
     image->setSourceFile(path);
     if (!usingTemplate.isEmpty())
-        image->setProperty("UsingTemplate", usingTemplate);
+        image->templateState().usingTemplate = usingTemplate;
     return image;
 }
 

@@ -97,7 +97,7 @@ std::unique_ptr<ovImage> board(const QString& name, const QString& templ, const 
     image->setInspected(true);
     image->setStatusFlags(flags);
     image->setNG(ng);
-    image->setProperty("UsingTemplate", templ);
+    image->templateState().usingTemplate = templ;
     image->setProperty("Time_InspectionFinished", finished);
     return image;
 }
@@ -906,7 +906,7 @@ private slots:
         // group A. The new period holds no stored tray whole: a new tray takes all three.
         boards[0]->setProperty("Time_InspectionFinished", now.addSecs(-5));
         boards[0]->setNG(true);
-        boards[2]->setProperty("UsingTemplate", QStringLiteral("TA2"));
+        boards[2]->templateState().usingTemplate = QStringLiteral("TA2");
         collector.slotUpdateTables();
         QCOMPARE(collector.lastTrayID(), 2);
         QCOMPARE(stored(QStringLiteral("A")), (QList<int>{3, 2}));

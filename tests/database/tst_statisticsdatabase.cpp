@@ -32,7 +32,7 @@ std::unique_ptr<ovImage> inspected(const QString& name, bool ng)
     image->setId(QUuid::createUuid().toString());
     image->setInspected(true);
     image->setNG(ng);
-    image->setProperty("UsingTemplate", QStringLiteral("TA1"));
+    image->templateState().usingTemplate = QStringLiteral("TA1");
     image->setProperty("Time_InspectionFinished", QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
     return image;
 }

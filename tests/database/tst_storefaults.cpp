@@ -815,7 +815,7 @@ private slots:
         image.setId(QUuid::createUuid().toString());
         image.setInspected(true);
         image.setNG(true);
-        image.setProperty("UsingTemplate", QStringLiteral("TA1"));
+        image.templateState().usingTemplate = QStringLiteral("TA1");
         image.setProperty("Time_InspectionFinished", QDateTime::currentDateTime());
         QVERIFY(collector.recordTray({&image}) > 0);
         const QString result =

@@ -72,7 +72,7 @@ ovImage* newImage(const QString& name, bool inspected, const QString& usingTempl
     ovImage* image = manager()->newImageFromMat(cv::Mat(120, 200, CV_8UC1, cv::Scalar(90)), name, QString());
     image->setInspected(inspected);
     if (!usingTemplate.isEmpty())
-        image->setProperty("UsingTemplate", usingTemplate);
+        image->templateState().usingTemplate = usingTemplate;
     return image;
 }
 

@@ -192,8 +192,8 @@ void tst_boardinspection::turnedBoardIsJudged()
     QVERIFY(inspection.inspectNow(board, true));
 
     QCOMPARE(board->statusFlags(), 0);
-    QVERIFY(board->property("TransformedByTemplate").toBool());
-    QCOMPARE(board->property("UsingTemplate").toString(), t->name());
+    QVERIFY(board->templateState().isTransformed());
+    QCOMPARE(board->templateState().usingTemplate, t->name());
     QVERIFY(board->isInspected());
     QVERIFY(stampedNow(board));
     QVERIFY(status.count() >= 1);
@@ -369,7 +369,7 @@ void tst_boardinspection::anotherTemplateAlignsAgain()
     second->setProperty(Script, QStringLiteral("Smooth 1 1"));
     inspection.setTemplate(second);
     QVERIFY(inspection.inspectNow(board, true));
-    QCOMPARE(board->property("AlignedToTemplate").toString(), second->name());
+    QCOMPARE(board->templateState().alignedToTemplate(), second->name());
     QVERIFY(!ovTest::sameMat(board->originalMat(), alignedToFirst));
     QVERIFY(!ovTest::sameMat(board->originalMat(), asLoaded));
     QCOMPARE(board->statusFlags(), 0);
@@ -594,14 +594,22 @@ void tst_boardinspection::handOffJudgesTheNamedImage()
     ovImage* other = newBoard(pcbTest::templateView(l));
     m->setProcessingImage(other, false);
 
-    QVERIFY(!m->inspectImage(board->fileName(), t->name())); // nothing installed yet
+    // Judged by the board inspection's road: `done` follows once the board is judged.
+    const auto judgeNamed = [this](const QString& imageName, const QString& templateName) {
+        auto told = std::make_shared<int>(-1);
+        m->judgeImageNamed(imageName, templateName, [told](bool judged) { *told = judged ? 1 : 0; });
+        // A bound that only ends a test that would otherwise wait for ever.
+        return QTest::qWaitFor([told] { return *told >= 0; }, 120000) ? *told : -1;
+    };
+    QCOMPARE(judgeNamed(board->fileName(), t->name()), 0); // nothing installed yet
     ovbBoardInspection inspection;
     m->setBoardInspector(&inspection);
-    QVERIFY(m->inspectImage(board->fileName(), t->name()));
+    QCOMPARE(judgeNamed(QStringLiteral("nobody.png"), t->name()), 0);
+    QCOMPARE(judgeNamed(board->fileName(), t->name()), 1);
     QCOMPARE(board->statusFlags(), 0);
     QVERIFY(board->isInspected());
     QVERIFY(board->isNG());
-    QVERIFY(!other->property("TransformedByTemplate").toBool());
+    QVERIFY(!other->templateState().isTransformed());
     QVERIFY(robotsOf(other).isEmpty());
     m->setBoardInspector(nullptr);
 }

@@ -818,7 +818,7 @@ void tst_udpserver::resultsNeitherWrittenNorKeptAreNotAcknowledged()
     ovImage board(cv::Mat(), QStringLiteral("line.png"));
     board.setId(QUuid::createUuid().toString());
     board.setInspected(true);
-    board.setProperty("UsingTemplate", QStringLiteral("T"));
+    board.templateState().usingTemplate = QStringLiteral("T");
     board.setProperty("Time_InspectionFinished", QDateTime::currentDateTime());
     ovCore_ImageManager::handOffs().updateStatisticsTables = [&] { collector.recordImages({&board}); };
     ovDatabase library(libraryPath, folder + QStringLiteral("/Thumbs"));

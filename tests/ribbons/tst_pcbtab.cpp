@@ -86,17 +86,24 @@ ovImage* newBoard(const cv::Mat& pixels)
     const QString name = QStringLiteral("tabboard%1").arg(++serial);
     return ovCore_ImageManager::instance()->newImageFromMat(pixels, name, ovTest::homeDir() + "/" + name + ".png");
 }
-// The image an import with a template gives, read and judged before the call returns; null when
-// none came, or none came at once.
+// The image an import with a template gives once it is read and judged (the window's event loop
+// turning meanwhile); null when none came.
 ovImage* importJudged(ovCore_ImageManager* m, const QString& file, const QString& templateName)
 {
-    ovImage* judged = nullptr;
-    bool came = false;
-    m->importWithTemplate(file, templateName, ovCore_ImageManager::Reading::AtOnce, [&](ovImage* image) {
-        judged = image;
-        came = true;
+    struct Came
+    {
+        bool came = false;
+        QPointer<ovImage> image;
+    };
+    const auto came = std::make_shared<Came>();
+    m->importWithTemplate(file, templateName, [came](ovImage* image) {
+        came->image = image;
+        came->came = true;
     });
-    return came ? judged : nullptr;
+    // A bound that only ends a test that would otherwise wait for ever.
+    if (!QTest::qWaitFor([came] { return came->came; }, 120000))
+        return nullptr;
+    return came->image.data();
 }
 } // namespace
 
@@ -146,8 +153,7 @@ void tst_pcbtab::cleanupTestCase()
 {
     delete tab;
     QVERIFY(!m->boardInspector());
-    // No tab, no automatic loading: the import says so instead of reaching a deleted tab.
-    QVERIFY(!ovCore_ImageManager::handOffs().loadAndInspectImage);
+    // No tab, no board inspection: the import says so instead of reaching a deleted tab.
     ovLogCatcher log;
     QVERIFY(!importJudged(m, QStringLiteral("/nowhere/board.png"), QString()));
     QVERIFY(log.has(QStringLiteral("No inspection is available to load image /nowhere/board.png"), 2));
@@ -364,9 +370,9 @@ void tst_pcbtab::templateLock()
 
 void tst_pcbtab::loadersReadEveryDepth()
 {
-    QCOMPARE(ovRibbon_PCBInspection::originalViewPath(QStringLiteral("/d/ImageView/x/ImageView.png")),
+    QCOMPARE(ovbBoardInspection::originalViewPath(QStringLiteral("/d/ImageView/x/ImageView.png")),
              QStringLiteral("/d/ImageView_ORG/x/ImageView.png"));
-    QCOMPARE(ovRibbon_PCBInspection::originalViewPath(QStringLiteral("/d/MyImageView/a.png")),
+    QCOMPARE(ovbBoardInspection::originalViewPath(QStringLiteral("/d/MyImageView/a.png")),
              QStringLiteral("/d/MyImageView/a.png"));
 
     const QString folder = ovTest::makeTempFolder(QStringLiteral("load"));
@@ -374,14 +380,14 @@ void tst_pcbtab::loadersReadEveryDepth()
     const QString tif = folder + QStringLiteral("/board16.tif");
     QVERIFY(cv::imwrite(tif.toStdString(), sixteen));
     cv::Mat out;
-    QVERIFY(ovRibbon_PCBInspection::readImageAsGray(tif, out));
+    QVERIFY(ovbBoardInspection::readImageAsGray(tif, out));
     QCOMPARE(out.type(), CV_16UC1);
     cv::Mat bgra(20, 30, CV_8UC4, cv::Scalar(10, 20, 30, 255));
     const QString png = folder + QStringLiteral("/board.png");
     QVERIFY(cv::imwrite(png.toStdString(), bgra));
-    QVERIFY(ovRibbon_PCBInspection::readImageAsGray(png, out));
+    QVERIFY(ovbBoardInspection::readImageAsGray(png, out));
     QCOMPARE(out.type(), CV_8UC1);
-    QVERIFY(!ovRibbon_PCBInspection::readImageAsGray(folder + QStringLiteral("/none.png"), out));
+    QVERIFY(!ovbBoardInspection::readImageAsGray(folder + QStringLiteral("/none.png"), out));
 
     // Automatic loading of a 16-bit board with a template chosen: loaded, mapped and judged.
     pcbTest::Layout l = pcbTest::smallBoard();
@@ -390,12 +396,12 @@ void tst_pcbtab::loadersReadEveryDepth()
     m->selectTemplate(t->name());
     const QString boardFile = folder + QStringLiteral("/turned16.tif");
     QVERIFY(cv::imwrite(boardFile.toStdString(), pcbTest::boardView(l, 1.0, cv::Point2d(3, -2))));
-    ovImage* board = tab->loadAndInspectImage(boardFile);
+    ovImage* board = importJudged(m, boardFile, t->name());
     QVERIFY(board);
     QCOMPARE(board->statusFlags(), 0);
     QVERIFY(board->isInspected());
     QVERIFY(!board->isNG());
-    QVERIFY(!tab->loadAndInspectImage(folder + QStringLiteral("/missing.tif")));
+    QVERIFY(!importJudged(m, folder + QStringLiteral("/missing.tif"), t->name()));
 }
 
 void tst_pcbtab::trayPanelsFollowTheTab()
@@ -696,7 +702,7 @@ void tst_pcbtab::clearAllGoesThroughTheVoidTab()
 void tst_pcbtab::importWithTemplate()
 {
     // The remote "Add Image With Template" road: the image manager selects the template by name
-    // and hands the file to the tab, which loads, maps and judges it before returning.
+    // and hands the file to the board inspection's road, which lists, maps and judges it.
     pcbTest::Layout l = pcbTest::smallBoard();
     ovImage* t = makeTemplate(l);
     const QString folder = ovTest::makeTempFolder(QStringLiteral("import"));
@@ -713,7 +719,7 @@ void tst_pcbtab::importWithTemplate()
     QCOMPARE(judged->statusFlags(), 0);
     QVERIFY(judged->isInspected());
     QVERIFY(judged->isNG());
-    QCOMPARE(judged->property("UsingTemplate").toString(), t->name());
+    QCOMPARE(judged->templateState().usingTemplate, t->name());
 
     // A name no loaded template has: loaded all the same, marked "No Template" and inspected,
     // with no robot copied onto it.

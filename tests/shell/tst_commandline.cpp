@@ -326,18 +326,19 @@ void tst_commandline::templatesAppliedWithoutFalseAlarm()
     QCOMPARE(m_window->slotProcessConsoleParameters("-f;" + image + ";-t;T_CLI;"), 0);
     ovImage* shown = ovCore_ImageManager::instance()->processingImage();
     QVERIFY(shown && shown->fullPath() == image);
+    // The board is judged by the board inspection's road, its voids looked at once it is.
+    QTRY_VERIFY(shown->isVoidInspected());
     QCOMPARE(shown->measurementTools().size(), 1);
     for (const LogLine& line : qAsConst(m_log))
         QVERIFY2(line.level != 2, qPrintable(line.text));
     QCOMPARE(inspected.count(), 1);
-    QVERIFY(shown->isVoidInspected());
     QVERIFY(!shown->property("Time_InspectionFinished").toString().isEmpty());
     QVERIFY(shown->measurementTools().first()->property("IsInspect").toBool());
 
     // Handed over again: the tab's inspection runs once for each template, found or not.
     inspected.clear();
     QCOMPARE(m_window->slotProcessConsoleParameters("-t;T_CLI;-t;NO_SUCH_TEMPLATE;"), 0);
-    QCOMPARE(inspected.count(), 2);
+    QTRY_COMPARE(inspected.count(), 2);
 }
 
 void tst_commandline::linesWaitWhileTheLibraryIsBuilt()

@@ -524,7 +524,7 @@ void tst_inspectionwindow::failedAlignmentIsRetried()
     clickInspect();
     QCOMPARE(board->statusFlags() & ovImage::StatusAlignmentError, 0);
     QVERIFY(board->isInspected());
-    QVERIFY(!board->property("AlignmentError").toBool());
+    QVERIFY(!board->templateState().hasAlignmentError());
 }
 
 void tst_inspectionwindow::resetPinsWritesTheTemplate()

@@ -531,7 +531,7 @@ void tst_languagewindow::koreanScreensShowNoEnglish()
     collector->setGroupOfTemplate([](const QString&) { return QStringLiteral("Default Group"); });
     ovImage* recorded = opened.first();
     recorded->setInspected(true);
-    recorded->setProperty("UsingTemplate", QStringLiteral("PCB_Tutorial"));
+    recorded->templateState().usingTemplate = QStringLiteral("PCB_Tutorial");
     recorded->setProperty("Time_InspectionFinished", QDateTime::currentDateTime());
     collector->recordImages({recorded});
     auto* viewer = m_window->findChild<ovAnalystViewer*>();

@@ -295,23 +295,22 @@ void tst_largereads::requestsAnswerAfterTheRead()
     QVERIFY(!path.isEmpty());
     const QString payload = judged ? path + QStringLiteral(";PCB_Tutorial") : path;
 
-    // What the board gets when it is read at once, by the tab's own loading.
+    // What the board gets when it is imported with its template, nothing else asked meanwhile.
     QString verdictAtOnce;
     int flagsAtOnce = 0;
     if (judged)
     {
-        QPointer<ovImage> atOnce;
-        bool came = false;
-        manager->importWithTemplate(path, QStringLiteral("PCB_Tutorial"), ovCore_ImageManager::Reading::AtOnce,
-                                    [&](ovImage* image) {
-                                        atOnce = image;
-                                        came = true;
-                                    });
-        QVERIFY(came);
-        QVERIFY(atOnce);
-        verdictAtOnce = VTask::verdictOf(atOnce);
-        flagsAtOnce = atOnce->statusFlags();
-        QVERIFY(atOnce->isInspected());
+        auto atOnce = std::make_shared<QPointer<ovImage>>();
+        auto came = std::make_shared<bool>(false);
+        manager->importWithTemplate(path, QStringLiteral("PCB_Tutorial"), [atOnce, came](ovImage* image) {
+            *atOnce = image;
+            *came = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(*came, 120000);
+        QVERIFY(*atOnce);
+        verdictAtOnce = VTask::verdictOf(*atOnce);
+        flagsAtOnce = (*atOnce)->statusFlags();
+        QVERIFY((*atOnce)->isInspected());
         manager->slotRemoveAllVImages();
     }
     ovTest::showSmallImage(QStringLiteral("shownboard"));

@@ -35,8 +35,12 @@
 #include <vector>
 
 namespace {
+using road::addToLibrary;
+using road::doubleClickTile;
 using road::library;
+using road::showAllImages;
 using road::showLibrary;
+using road::tileOf;
 
 // The library's Import Images with the file typed into the dialog; the texts of the message boxes
 // shown on the way, each closed with its button. The click returns once the import is done.
@@ -69,35 +73,6 @@ QStringList importManyThroughLibrary(const QStringList& paths)
     });
 }
 
-ovDatabase_ThumbnailItem* tileOf(const QString& path)
-{
-    QGraphicsScene* scene = library()->view()->scene();
-    for (QGraphicsItem* item : scene->items())
-        if (auto* tile = dynamic_cast<ovDatabase_ThumbnailItem*>(item))
-            if (tile->imageRecord() && tile->imageRecord()->fullPath == path)
-                return tile;
-    return nullptr;
-}
-
-// The library opened by the logo, listing all images (its All button): an image entered while it
-// was closed shows.
-bool showAllImages()
-{
-    if (!showLibrary(true))
-        return false;
-    QTest::mouseClick(library()->findChild<QToolButton*>(QStringLiteral("tb_allImages")), Qt::LeftButton);
-    return true;
-}
-
-// A picture written into `folder` and entered into the library as an image of its own.
-QString addToLibrary(const QString& folder, const QString& name)
-{
-    const QString path = road::writePicture(folder, name, cv::Mat(30, 40, CV_8UC1, cv::Scalar(60)));
-    ovImage image(path);
-    image.setId(QUuid::createUuid().toString());
-    return ovDatabase::instance()->addImages({&image}) == 1 ? path : QString();
-}
-
 // A click on a tile's picture, as the user selects it (Ctrl adds it to the selection).
 void clickTile(ovDatabase_ThumbnailItem* tile, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                Qt::MouseButton button = Qt::LeftButton)
@@ -105,28 +80,6 @@ void clickTile(ovDatabase_ThumbnailItem* tile, Qt::KeyboardModifiers modifiers =
     ovDatabase_View* view = library()->view();
     view->ensureVisible(tile);
     QTest::mouseClick(view->viewport(), button, modifiers, view->mapFromScene(tile->mapToScene(QPointF(30, 30))));
-}
-
-// A double-click on a tile's picture, as the user opens its image, once the tile lies there on
-// the screen (the library lays its tiles out as they come); false when it never does.
-bool doubleClickTile(ovDatabase_ThumbnailItem* tile)
-{
-    ovDatabase_View* view = library()->view();
-    QPoint at;
-    const bool there = QTest::qWaitFor(
-        [view, tile, &at] {
-            view->ensureVisible(tile);
-            at = view->mapFromScene(tile->mapToScene(QPointF(30, 30)));
-            for (QGraphicsItem* item = view->itemAt(at); item; item = item->parentItem())
-                if (item == tile)
-                    return true;
-            return false;
-        },
-        10000);
-    if (!there)
-        return false;
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    return true;
 }
 
 // The listed image of the file, null when none is listed.

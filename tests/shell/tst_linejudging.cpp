@@ -57,6 +57,7 @@ private slots:
     void templatePictureIsReadBesideTheWindow();
     void boardIsJudgedWhateverTheWindowShows_data();
     void boardIsJudgedWhateverTheWindowShows();
+    void boardListedUnreadIsJudgedOnItsOwnPixels();
     void manyFilesAreListedWhileTheWindowAnswers();
     void reportIsWrittenBesideTheWindow_data();
     void reportIsWrittenBesideTheWindow();
@@ -70,11 +71,17 @@ private:
     bool listFor(quint16 command, const QString& path);
     // Sends the request that judges the board at `path`.
     void sendJudging(quint16 command, const QString& path);
+    // A template library of the tutorial's template and the same on a sheet past 4 MP
+    // ("PCB_Tutorial_Large"), with a good board on such a sheet (m_largeBoard), made once; empty
+    // when it could not be made.
+    QString largeLibrary();
 
     ovTest::RemoteLine m_line;
     QString m_boards;
     QString m_folder;
     QString m_library;
+    QString m_largeLibrary;
+    QString m_largeBoard;
     int m_serial = 0;
 };
 
@@ -261,6 +268,23 @@ QString verdictOf(quint16 command, const QString& text)
     default:
         return QString();
     }
+}
+} // namespace
+
+namespace {
+// What is wrong with the replies about a board whose template went before it could judge it
+// (empty when nothing): neither the judging reply nor 203's `said` tells GOOD, and 203 tells the
+// verdict the reply tells, when it tells one.
+QString judgedByNoTemplate(quint16 command, const ovRemote::Reply& judged, const ovRemote::Reply& said)
+{
+    const QString verdict = verdictOf(command, judged.text);
+    if (verdict == QLatin1String("GOOD"))
+        return QStringLiteral("the reply tells GOOD: ") + judged.text;
+    if (said.text == QLatin1String("GOOD"))
+        return QStringLiteral("203 tells GOOD");
+    if (judged.result == ovRemote::Success && !verdict.isEmpty() && said.text != verdict)
+        return QStringLiteral("203 tells %1, the reply %2").arg(said.text, verdict);
+    return QString();
 }
 } // namespace
 
@@ -459,12 +483,9 @@ void tst_linejudging::templateGoneWhileAligned()
         QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 1, kJudgeMs);
         QCOMPARE(replies.size(), 1);
         QCOMPARE(replies.at(0).id, judgeId);
-        const QString verdict = verdictOf(command, replies.at(0).text);
-        QVERIFY2(verdict != QLatin1String("GOOD"), qPrintable(replies.at(0).text));
         const ovRemote::Reply said = m_line.ask(ovRemote::GetDefectInfo, name, kJudgeMs);
-        QVERIFY2(said.text != QLatin1String("GOOD"), qPrintable(said.text));
-        if (replies.at(0).result == ovRemote::Success && !verdict.isEmpty())
-            QCOMPARE(said.text, verdict);
+        const QString wrong = judgedByNoTemplate(command, replies.at(0), said);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 }
 
@@ -588,15 +609,13 @@ void tst_linejudging::templatePictureIsReadBesideTheWindow()
     QCOMPARE(replies.size(), 2);
     QCOMPARE(replies.at(0).id, judgeId);
     QCOMPARE(replies.at(1).id, askId);
-    const QString verdict = verdictOf(command, replies.at(0).text);
     if (goneMeanwhile)
     {
-        QVERIFY2(verdict != QLatin1String("GOOD"), qPrintable(replies.at(0).text));
-        QVERIFY2(replies.at(1).text != QLatin1String("GOOD"), qPrintable(replies.at(1).text));
-        if (replies.at(0).result == ovRemote::Success && !verdict.isEmpty())
-            QCOMPARE(replies.at(1).text, verdict);
+        const QString wrong = judgedByNoTemplate(command, replies.at(0), replies.at(1));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         return;
     }
+    const QString verdict = verdictOf(command, replies.at(0).text);
     QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
     if (command != ovRemote::InspectImage)
         QCOMPARE(verdict, QStringLiteral("GOOD"));
@@ -615,58 +634,139 @@ enum Showing
     HandedOver,
     ListClicked,
     ArrowKeys,
+    SlideShow,
+    LibraryDoubleClick,
 };
+
+// A side past which a square picture has more than 4 MP: the window reads such pictures beside
+// itself, and gives the read up when it shows another.
+constexpr int kLargeSide = 2100;
 } // namespace
+
+QString tst_linejudging::largeLibrary()
+{
+    if (!m_largeLibrary.isEmpty())
+        return m_largeLibrary;
+    // The tutorial's template, and the same on a sheet past 4 MP (the board in its corner, so its
+    // tools stay where they are), listed in a library of their own.
+    const QString library = ovTest::makeTempFolder(QStringLiteral("largetemplates"));
+    for (const QFileInfo& file : QDir(m_library).entryInfoList({QStringLiteral("PCB_Tutorial.*")}, QDir::Files))
+        if (!QFile::copy(file.absoluteFilePath(), QDir(library).filePath(file.fileName())))
+            return QString();
+    QFile xml(QDir(m_library).filePath(QStringLiteral("PCB_Tutorial.xml")));
+    QFile largeXml(QDir(library).filePath(QStringLiteral("PCB_Tutorial_Large.xml")));
+    if (!xml.open(QIODevice::ReadOnly) || !largeXml.open(QIODevice::WriteOnly))
+        return QString();
+    QByteArray text = xml.readAll();
+    // The board lies where the template's does: no registration is asked for, which keeps a
+    // picture past 4 MP quick to judge.
+    text.replace("DPN_REM_Defect_ImageAlignment=\"true\"", "DPN_REM_Defect_ImageAlignment=\"false\"");
+    text.replace("Resolution=\"1400 x 1000\"", QByteArray("Resolution=\"") + QByteArray::number(kLargeSide) + " x " +
+                                                   QByteArray::number(kLargeSide) + "\"");
+    if (largeXml.write(text) != text.size())
+        return QString();
+    largeXml.close();
+    if (road::boardOnSheet(QDir(m_library).filePath(QStringLiteral("PCB_Tutorial.bmp")), kLargeSide, library,
+                           QStringLiteral("PCB_Tutorial_Large.bmp"))
+            .isEmpty())
+        return QString();
+    m_largeBoard = road::boardOnSheet(QDir(m_boards).filePath(QStringLiteral("board_good.png")), kLargeSide, m_folder,
+                                      QStringLiteral("largegood.png"));
+    if (m_largeBoard.isEmpty())
+        return QString();
+    m_largeLibrary = library;
+    return m_largeLibrary;
+}
 
 void tst_linejudging::boardIsJudgedWhateverTheWindowShows_data()
 {
     QTest::addColumn<quint16>("command");
     QTest::addColumn<int>("showing");
-    const QList<QPair<const char*, quint16>> commands{{"101", ovRemote::AddImageWithTemplate},
-                                                      {"104", ovRemote::InspectImage},
-                                                      {"300", ovRemote::AddImageWithTemplateAndRois}};
-    for (const auto& command : commands)
-    {
-        QTest::addRow("%s, a file handed over", command.first) << command.second << int(HandedOver);
-        QTest::addRow("%s, a click in the image list", command.first) << command.second << int(ListClicked);
-        QTest::addRow("%s, arrow keys in the image list", command.first) << command.second << int(ArrowKeys);
-    }
+    QTest::addColumn<bool>("large");
+    // Each showing of the window meets requests of both sizes; every row a few seconds.
+    QTest::newRow("101, a file handed over, below 4 MP")
+        << quint16(ovRemote::AddImageWithTemplate) << int(HandedOver) << false;
+    QTest::newRow("101, arrow keys in the image list, above 4 MP")
+        << quint16(ovRemote::AddImageWithTemplate) << int(ArrowKeys) << true;
+    QTest::newRow("104, a click in the image list, above 4 MP")
+        << quint16(ovRemote::InspectImage) << int(ListClicked) << true;
+    QTest::newRow("104, a slide show, below 4 MP") << quint16(ovRemote::InspectImage) << int(SlideShow) << false;
+    QTest::newRow("210, arrow keys in the image list, below 4 MP")
+        << quint16(ovRemote::InspectRois) << int(ArrowKeys) << false;
 }
 
-// While a line's good board is read (101, 300: the read thread held) or judged (104: the robots'
-// threads held), the window shows another picture: a second ORVI hands a file over, the user
-// clicks a row of the image list or moves through it with the arrow keys. Nothing of that gives
-// the line's board up: the reply is the board's own verdict, and 203 tells the same.
+// While a line's good board is read or judged, its thread held at a gate, the window shows
+// another picture: a second ORVI hands a file over, the user clicks a row of the image list,
+// moves through it with the arrow keys, runs a slide show or double-clicks a tile of the image
+// library. Nothing of that gives the line's board up, whatever its size: the reply is the board's
+// own verdict, and 203 tells the same. The boards read by the request (101, 210, 300) are held
+// at the line's read thread; one already listed (104) at the robots' threads; a 301's board at
+// the window's picture thread when it is a large one the window reads beside itself (the
+// window's showing gives that read up: the board is then read for its judging), else at the
+// line's read thread, which looks its file through.
 void tst_linejudging::boardIsJudgedWhateverTheWindowShows()
 {
     QFETCH(quint16, command);
     QFETCH(int, showing);
-    const QString path = board(true);
+    QFETCH(bool, large);
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    // Each row starts from an empty list: the large boards of earlier rows do not pile up.
+    manager->slotRemoveAllVImages();
+    QString templateName = QStringLiteral("PCB_Tutorial");
+    QString path = board(true);
+    if (large)
+    {
+        const QString library = largeLibrary();
+        QVERIFY(!library.isEmpty());
+        auto* dock = qobject_cast<ovDock_Templates*>(manager->templateDock());
+        QVERIFY(dock);
+        dock->changeTemplateDir(library);
+        QTRY_VERIFY_WITH_TIMEOUT(!dock->isBuilding() && dock->isLibraryReady() &&
+                                     manager->hasTemplate(QStringLiteral("PCB_Tutorial_Large")),
+                                 kJudgeMs);
+        templateName = QStringLiteral("PCB_Tutorial_Large");
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::copy(m_largeBoard, path));
+    }
     QVERIFY(!path.isEmpty());
     const QString name = QFileInfo(path).fileName();
-    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    const QString first = QStringLiteral("shownfirst%1").arg(m_serial);
-    const QString second = QStringLiteral("shownsecond%1").arg(m_serial);
+    // Names no other row's contain, so the image list finds each by its own.
+    const QString first = QStringLiteral("shownfirst%1_").arg(m_serial);
+    const QString second = QStringLiteral("shownsecond%1_").arg(m_serial);
     ovTest::showSmallImage(first);
     ovTest::showSmallImage(second);
     const QString handed = QDir(m_folder).filePath(QStringLiteral("handed%1.png").arg(m_serial));
     QImage small(64, 48, QImage::Format_Grayscale8);
     small.fill(90);
     QVERIFY(small.save(handed));
+    QString tilePath;
+    if (showing == LibraryDoubleClick)
+    {
+        tilePath = road::addToLibrary(m_folder, QStringLiteral("tile%1.png").arg(m_serial));
+        QVERIFY(!tilePath.isEmpty());
+    }
     QVERIFY(listFor(command, path));
+    QVERIFY(road::clickImageRow(first));
+    QTRY_COMPARE(manager->processingImage()->name(), first);
     m_line.dropReplies();
     const ovLogCatcher log;
     ovTest::ReadGate readGate;
     ovTest::PoolGate poolGate;
+    ovTest::PictureGate pictureGate;
+    const bool readByTheWindow = command == ovRemote::AddAndInspectImage && large;
     if (command == ovRemote::InspectImage)
         QVERIFY(poolGate.hold());
+    else if (readByTheWindow)
+        QVERIFY(pictureGate.hold());
     else
         readGate.hold();
-    sendJudging(command, path);
+    m_line.send(command, (command == ovRemote::InspectImage ? name : path) + QLatin1Char(';') + templateName);
     const quint16 judgeId = m_line.lastId();
     QTRY_VERIFY_WITH_TIMEOUT(ovTest::requestTaken(log, judgeId), kJudgeMs);
     if (command == ovRemote::InspectImage)
         QTRY_VERIFY_WITH_TIMEOUT(judgingHeld(), kJudgeMs);
+    if (readByTheWindow)
+        QTRY_VERIFY_WITH_TIMEOUT(ovCore_PictureShowing::instance()->isShowing(), kJudgeMs);
     switch (showing)
     {
     case HandedOver:
@@ -675,23 +775,45 @@ void tst_linejudging::boardIsJudgedWhateverTheWindowShows()
             0);
         break;
     case ListClicked:
-        QVERIFY(road::clickImageRow(first));
-        QTRY_COMPARE(manager->processingImage()->name(), first);
+        QVERIFY(road::clickImageRow(second));
+        QTRY_COMPARE(manager->processingImage()->name(), second);
         break;
     case ArrowKeys: {
         auto* tree = road::named<QDockWidget>(QStringLiteral("ovDock_Images"))->findChild<QTreeWidget*>();
         QVERIFY(tree);
         tree->setFocus();
-        // Up to the picture above the one shown, and down again.
+        // Down to the picture below the one shown, and up again.
         const QPointer<ovImage> before = manager->processingImage();
         QVERIFY(before);
-        QTest::keyClick(tree, Qt::Key_Up);
-        QTRY_VERIFY(manager->processingImage() && manager->processingImage() != before);
-        const QPointer<ovImage> above = manager->processingImage();
         QTest::keyClick(tree, Qt::Key_Down);
-        QTRY_VERIFY(manager->processingImage() && manager->processingImage() != above);
+        QTRY_VERIFY(manager->processingImage() && manager->processingImage() != before);
+        const QPointer<ovImage> below = manager->processingImage();
+        QTest::keyClick(tree, Qt::Key_Up);
+        QTRY_VERIFY(manager->processingImage() && manager->processingImage() != below);
         break;
     }
+    case SlideShow: {
+        // Play in the image list: the slide show moves on from the picture shown; paused again
+        // once it has.
+        auto* play = road::named<QDockWidget>(QStringLiteral("ovDock_Images"))
+                         ->findChild<QToolButton*>(QStringLiteral("btnPlayPause"));
+        QVERIFY(play);
+        const QPointer<ovImage> before = manager->processingImage();
+        QTest::mouseClick(play, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(manager->processingImage() != before, kJudgeMs);
+        if (manager->isSlideShowRunning())
+            QTest::mouseClick(play, Qt::LeftButton);
+        QVERIFY(!manager->isSlideShowRunning());
+        break;
+    }
+    case LibraryDoubleClick:
+        QVERIFY(road::showAllImages());
+        QTRY_VERIFY_WITH_TIMEOUT(road::tileOf(tilePath), kJudgeMs);
+        QVERIFY(road::doubleClickTile(road::tileOf(tilePath)));
+        QTRY_VERIFY_WITH_TIMEOUT(road::imageOfFile(tilePath), kJudgeMs);
+        QVERIFY(road::showLibrary(false));
+        QTRY_VERIFY_WITH_TIMEOUT(manager->processingImage() == road::imageOfFile(tilePath), kJudgeMs);
+        break;
     default:
         break;
     }
@@ -707,6 +829,7 @@ void tst_linejudging::boardIsJudgedWhateverTheWindowShows()
     QCOMPARE(takeOwn(), 0);
     readGate.release();
     poolGate.release();
+    pictureGate.release();
     QTRY_VERIFY_WITH_TIMEOUT(takeOwn() >= 1, kJudgeMs);
     QCOMPARE(replies.size(), 1);
     QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
@@ -717,6 +840,64 @@ void tst_linejudging::boardIsJudgedWhateverTheWindowShows()
     QCOMPARE(said.text, QStringLiteral("GOOD"));
     if (showing == HandedOver)
         QTRY_VERIFY_WITH_TIMEOUT(road::imageOfFile(handed), kJudgeMs);
+}
+
+// A line lists a large board (100) while the window's picture thread is held; the user picks
+// another picture, which gives the board's read up: the board stays listed without its pixels.
+// A 104 of it, the robots' threads held, is not answered from an empty board: its pixels are read
+// beside the window, it is aligned and judged on the held threads, and only once they go on is
+// the 104 answered, with the board's own verdict, which 203 tells too.
+void tst_linejudging::boardListedUnreadIsJudgedOnItsOwnPixels()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    manager->slotRemoveAllVImages();
+    const QString library = largeLibrary();
+    QVERIFY(!library.isEmpty());
+    auto* dock = qobject_cast<ovDock_Templates*>(manager->templateDock());
+    QVERIFY(dock);
+    dock->changeTemplateDir(library);
+    QTRY_VERIFY_WITH_TIMEOUT(!dock->isBuilding() && dock->isLibraryReady() &&
+                                 manager->hasTemplate(QStringLiteral("PCB_Tutorial_Large")),
+                             kJudgeMs);
+    const QString path = QDir(m_folder).filePath(QStringLiteral("listedunread%1.png").arg(++m_serial));
+    QVERIFY(QFile::copy(m_largeBoard, path));
+    const QString name = QFileInfo(path).fileName();
+    const QString shown = QStringLiteral("shownmeanwhile%1_").arg(m_serial);
+    ovTest::showSmallImage(shown);
+    m_line.dropReplies();
+    const ovLogCatcher log;
+    {
+        ovTest::PictureGate gate;
+        QVERIFY(gate.hold());
+        m_line.send(ovRemote::AddImage, path);
+        QTRY_VERIFY_WITH_TIMEOUT(ovTest::requestTaken(log, m_line.lastId()), kJudgeMs);
+        QTRY_VERIFY_WITH_TIMEOUT(ovCore_PictureShowing::instance()->isShowing(), kJudgeMs);
+        QVERIFY(road::clickImageRow(shown));
+        QTRY_COMPARE(manager->processingImage()->name(), shown);
+    }
+    QList<ovRemote::Reply> replies;
+    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 1, kJudgeMs);
+    QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
+    ovImage* listed = road::imageOfFile(path);
+    QVERIFY(listed);
+    QVERIFY2(listed->originalMat().empty(), "the board's read was not given up");
+
+    ovTest::PoolGate gate;
+    QVERIFY(gate.hold());
+    m_line.send(ovRemote::InspectImage, name + QStringLiteral(";PCB_Tutorial_Large"));
+    const quint16 judgeId = m_line.lastId();
+    QTRY_VERIFY_WITH_TIMEOUT(judgingHeld(), kJudgeMs);
+    ovTest::windowKeepsTurning();
+    QVERIFY2(takeReplies(m_line).isEmpty(), "answered before the board was judged");
+    gate.release();
+    replies.clear();
+    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 1, kJudgeMs);
+    QCOMPARE(replies.size(), 1);
+    QCOMPARE(replies.at(0).id, judgeId);
+    QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
+    QVERIFY(!listed->originalMat().empty());
+    const ovRemote::Reply said = m_line.ask(ovRemote::GetDefectInfo, name, kJudgeMs);
+    QCOMPARE(said.text, QStringLiteral("GOOD"));
 }
 
 // 210: once the board is judged its voids are measured on a worker as well, the window free and

@@ -740,7 +740,10 @@ void tst_mainwindow::commandLineAppliesTemplate()
     ovImage* current = manager->processingImage();
     QVERIFY(current);
     QCOMPARE(current->fullPath(), image);
-    QCOMPARE(current->property("UsingTemplate").toString(), QStringLiteral("T1"));
+    // Judged by the board inspection's road where the window has one, its voids looked at once
+    // it is.
+    QTRY_VERIFY(current->isVoidInspected());
+    QCOMPARE(current->templateState().usingTemplate, QStringLiteral("T1"));
     QCOMPARE(current->measurementTools().size(), 1);
     QCOMPARE(current->measurementTools().first()->name(), QStringLiteral("pin1"));
     // The dock's tree shows the template selected.
@@ -762,7 +765,7 @@ void tst_mainwindow::commandLineAppliesTemplate()
     // A name that is not in the library applies nothing.
     QCOMPARE(m_window->slotProcessConsoleParameters("-t;Nope;"), 0);
     QVERIFY(log.has(QStringLiteral("Template Nope is not in the template library"), 2));
-    QCOMPARE(current->property("UsingTemplate").toString(), QStringLiteral("T1"));
+    QCOMPARE(current->templateState().usingTemplate, QStringLiteral("T1"));
     QCOMPARE(current->measurementTools().size(), 1);
 }
 

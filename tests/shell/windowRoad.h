@@ -12,7 +12,10 @@
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pcb/ovbBoardInspection.h"
 #include "core/ovCore_ImageManager.h"
+#include "database/ovDatabase.h"
 #include "database/ovDatabase_MainUI.h"
+#include "database/ovDatabase_ThumbnailItem.h"
+#include "database/ovDatabase_View.h"
 #include "database/ovLibraryImport.h"
 #include "docks/ovDock_Templates.h"
 #include "docks/ovTreeView_Templates.h"
@@ -35,6 +38,7 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QLineEdit>
 #include <QMenu>
@@ -49,6 +53,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QUuid>
 #include <QWidgetAction>
 
 #include <opencv2/imgcodecs.hpp>
@@ -184,6 +189,50 @@ inline bool showLibrary(bool on)
     if (window->isVisible() != on)
         QTest::mouseClick(logo, Qt::LeftButton);
     return QTest::qWaitFor([window, on] { return window->isVisible() == on; }, 5000);
+}
+
+// The library's tile of the file, null while it shows none.
+inline ovDatabase_ThumbnailItem* tileOf(const QString& path)
+{
+    QGraphicsScene* scene = library()->view()->scene();
+    for (QGraphicsItem* item : scene->items())
+        if (auto* tile = dynamic_cast<ovDatabase_ThumbnailItem*>(item))
+            if (tile->imageRecord() && tile->imageRecord()->fullPath == path)
+                return tile;
+    return nullptr;
+}
+
+// The library opened by the logo, listing all images (its All button): an image entered while it
+// was closed shows.
+inline bool showAllImages()
+{
+    if (!showLibrary(true))
+        return false;
+    QTest::mouseClick(library()->findChild<QToolButton*>(QStringLiteral("tb_allImages")), Qt::LeftButton);
+    return true;
+}
+
+// A double-click on a tile's picture through the library view's viewport, as the user opens its
+// image, once the tile lies there on the screen (the library lays its tiles out as they come);
+// false when it never does.
+inline bool doubleClickTile(ovDatabase_ThumbnailItem* tile)
+{
+    ovDatabase_View* view = library()->view();
+    QPoint at;
+    const bool there = QTest::qWaitFor(
+        [view, tile, &at] {
+            view->ensureVisible(tile);
+            at = view->mapFromScene(tile->mapToScene(QPointF(30, 30)));
+            for (QGraphicsItem* item = view->itemAt(at); item; item = item->parentItem())
+                if (item == tile)
+                    return true;
+            return false;
+        },
+        10000);
+    if (!there)
+        return false;
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    return true;
 }
 
 // Opens a ribbon tab by a click on its tab button.
@@ -740,5 +789,14 @@ inline QString boardOnSheet(const QString& boardFile, int side, const QString& f
     cv::Mat sheet;
     cv::copyMakeBorder(board, sheet, 0, side - board.rows, 0, side - board.cols, cv::BORDER_REPLICATE);
     return writePicture(folder, name, sheet);
+}
+
+// A picture written into `folder` and entered into the library as an image of its own.
+inline QString addToLibrary(const QString& folder, const QString& name)
+{
+    const QString path = writePicture(folder, name, cv::Mat(30, 40, CV_8UC1, cv::Scalar(60)));
+    ovImage image(path);
+    image.setId(QUuid::createUuid().toString());
+    return ovDatabase::instance()->addImages({&image}) == 1 ? path : QString();
 }
 } // namespace road

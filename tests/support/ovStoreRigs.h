@@ -72,7 +72,7 @@ public:
         image.setName(name);
         image.setId(QUuid::createUuid().toString());
         image.setInspected(true);
-        image.setProperty("UsingTemplate", QStringLiteral("TA1"));
+        image.templateState().usingTemplate = QStringLiteral("TA1");
         image.setProperty("Time_InspectionFinished", QDateTime::currentDateTime().addSecs(-100 + (m_count++)));
         m_collector->recordImages({&image});
     }

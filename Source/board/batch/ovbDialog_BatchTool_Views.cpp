@@ -197,7 +197,7 @@ void ovbDialog_BatchTool::slotImageSelectionChanged(const QItemSelection&, const
         {
             if (image->fullPath() != path)
                 continue;
-            if (image->property("UsingTemplate").toString() == templateName)
+            if (image->templateState().usingTemplate == templateName)
             {
                 found = image;
                 break;

@@ -322,7 +322,7 @@ QStringList ovbDialog_Export::exportFiles(Choice choice, const QString& destinat
         {
             const QString file = QFileInfo(image->fullPath()).fileName();
             copyOnce(image->fullPath(), d.filePath(file), written, failed);
-            const QString using_ = image->property("UsingTemplate").toString();
+            const QString using_ = image->templateState().usingTemplate;
             for (const ovImage* t : templates)
             {
                 if (using_.isEmpty() || t->name() != using_)

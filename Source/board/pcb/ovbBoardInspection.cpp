@@ -12,9 +12,12 @@
 #include "core/ovCore_BoardJudging.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
+#include "image/ovMemoryManager.h"
+#include "image/ovPictureReader.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovUndo_MTBase.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFutureInterface>
 #include <QThread>
@@ -22,11 +25,13 @@
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/utility.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -424,7 +429,7 @@ bool ovbBoardInspection::beginMapping(ovImage* image, ovImage* templ, ovCore_Ima
         return false;
     }
 
-    image->setProperty("UsingTemplate", templ->name());
+    image->templateState().usingTemplate = templ->name();
     for (const char* key : {"MaskOffset", "MaskManualInited", "MaskEdgeSmooth"})
         image->setProperty(key, templ->property(key));
     manager->copyAlignmentSettings(image, templ);
@@ -973,23 +978,137 @@ void ovbBoardInspection::slotWorkerFinished()
     writeBack(run);
 }
 
-bool ovbBoardInspection::inspectBoard(ovImage* image)
+// --- the one road a board is judged by
+
+ovImage* ovbBoardInspection::chosenTemplate() const
 {
-    // The hand-off selects the requested template in the library first; that one counts.
+    // A request selects the template it names in the library first; that one counts.
     const QList<ovImage*> selected = ovCore_ImageManager::instance()->selectedTemplates();
-    if (!selected.isEmpty())
-        m_template = selected.first();
-    if (!m_template)
+    return selected.isEmpty() ? m_template.data() : selected.first();
+}
+
+void ovbBoardInspection::judgeBoard(ovImage* board, bool withTemplate, std::function<void(bool)> done)
+{
+    judge(board, withTemplate ? chosenTemplate() : nullptr, std::move(done));
+}
+
+void ovbBoardInspection::judgeBoardFile(const QString& path, const cv::Mat& read, const ovImage::ShownPicture* shown,
+                                        bool withTemplate, std::function<void(ovImage*)> done)
+{
+    ovImage* board = listBoard(path, read, shown);
+    ovImage* templ = withTemplate ? chosenTemplate() : nullptr;
+    // A template was asked for and found, but none is chosen now: the board is listed unjudged.
+    if (!board || (withTemplate && !templ))
+        return done(board);
+    if (templ)
+        board->copyCalibration(templ, false);
+    // In the queue either way, so a line's boards are answered in the order they came; one
+    // without a template gets that verdict there.
+    const QPointer<ovImage> listed = board;
+    judge(board, templ, [listed, done](bool) { done(listed.data()); });
+}
+
+ovImage* ovbBoardInspection::listBoard(QString path, const cv::Mat& read, const ovImage::ShownPicture* shown)
+{
+    const QString named = path;
+    if (m_readsOriginalView)
+        path = originalViewPath(path);
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    // Grey pixels read, and their picture drawn, beside the window: the board's image takes both
+    // as they are, as an image shown from its file does.
+    if (shown && !read.empty() && path == named && read.channels() == 1 && ovImage::isDrawnType(read.type()))
     {
-        logInfo(tr("No template is chosen: image %1 is not inspected").arg(image ? image->name() : QString()), 2);
-        if (image && !image->isTemplate())
-        {
-            markNoTemplate(image);
-            ovCore_ImageManager::instance()->emitImageStatusChanged(image);
-        }
+        auto image = std::make_unique<ovImage>(path);
+        ovImage::FileRead taken;
+        taken.pixels = read;
+        if (!image->finishFileRead(taken, shown))
+            return nullptr;
+        image->setSourceFile(path);
+        image->setId(manager->uuidForPath(QString()));
+        if (!image->existingPixmapItem())
+            return nullptr;
+        ovImage* board = image.release();
+        manager->registerImage(board);
+        manager->addImage(board, manager->isAutoSelectSuppressed());
+        return board;
+    }
+    cv::Mat mat;
+    // Pixels read beside the window are those of the file named, not of its original view. Grey
+    // ones are the board's own from here: the read gave them to no one else, and nothing writes
+    // into the read.
+    if (!read.empty() && path == named && read.channels() == 1 && ovImage::isDrawnType(read.type()))
+        mat = read;
+    else if (!(read.empty() || path != named ? readImageAsGray(path, mat) : greyOf(read, mat)))
+    {
+        logInfo(QStringLiteral("load gray image error"), 0);
+        return nullptr;
+    }
+    ovImage* image = manager->newImageFromMat(mat, path, path);
+    if (!image)
+        return nullptr;
+    manager->addImage(image, manager->isAutoSelectSuppressed());
+    return image;
+}
+
+QString ovbBoardInspection::originalViewPath(const QString& path)
+{
+    QStringList parts = path.split(QLatin1Char('/'));
+    for (int i = 0; i + 1 < parts.size(); ++i) // the file name itself stays
+        if (parts[i] == QLatin1String("ImageView"))
+            parts[i] = QStringLiteral("ImageView_ORG");
+    return parts.join(QLatin1Char('/'));
+}
+
+bool ovbBoardInspection::readImageAsGray(const QString& path, cv::Mat& out)
+{
+    // One request to the reader, weighed as the board's image takes it once shown; nothing is
+    // drawn here: the board's own image draws its picture when it is shown.
+    ovPictureReader::Request request;
+    request.path = path;
+    request.allowance = ovMemoryManager::allowanceBytes();
+    request.weigh = ovPictureReader::Weigh::Shown;
+    request.rawByName = true;
+    request.what = ovPictureReader::What::Grey;
+    const ovPictureReader::Result read = ovPictureReader::read(request);
+    if (read.pixels.empty())
+    {
+        // Told as an image tells a file it cannot read; a shortage of memory is counted as one.
+        const QString why = read.refusal.isEmpty() ? ovImage::emptyOrUnreadable(path) : read.refusal;
+        const QString text =
+            why.isEmpty() ? QCoreApplication::translate("ovImage", "Cannot read image file [%1]").arg(path)
+                          : QCoreApplication::translate("ovImage", "Cannot read image file [%1]: %2").arg(path, why);
+        if (read.tooLarge)
+            ovMemoryManager::noteRefusal(text);
+        ovLog::log(text, 2);
         return false;
     }
-    return inspectNow(image, true);
+    // Held pixels (floating point) are no grey the inspection works on. The pixels just read are
+    // no one else's, and need no copy.
+    if (!ovImage::isDrawnType(read.pixels.type()))
+        return false;
+    out = read.pixels;
+    return true;
+}
+
+bool ovbBoardInspection::greyOf(const cv::Mat& pixels, cv::Mat& out)
+{
+    // Held pixels (floating point, 16-bit colour) are no grey the inspection works on.
+    if (pixels.empty() || !ovImage::isDrawnType(pixels.type()))
+        return false;
+    switch (pixels.channels())
+    {
+    case 1:
+        out = pixels.clone();
+        return true;
+    case 3:
+        cv::cvtColor(pixels, out, cv::COLOR_BGR2GRAY);
+        return true;
+    case 4:
+        cv::cvtColor(pixels, out, cv::COLOR_BGRA2GRAY);
+        return true;
+    default:
+        return false;
+    }
 }
 
 // --- the queue of boards
@@ -1023,12 +1142,28 @@ void ovbBoardInspection::judgeNext()
             first.templateAsked = true;
             m_readingTemplate = true;
             const QPointer<ovbBoardInspection> self(this);
-            ovCore_BoardJudging::readTemplateAside(templ, [self](bool ready) {
+            ovCore_BoardJudging::readTemplatePicture(templ, [self](bool ready) {
                 if (!self)
                     return;
                 self->m_readingTemplate = false;
                 if (!ready && !self->m_waiting.empty())
                     self->m_waiting.front().templ = nullptr;
+                self->judgeNext();
+            });
+            continue;
+        }
+        if (first.board && templ && !first.pictureAsked && first.board->originalMat().empty())
+        {
+            // A board listed without its pixels (its showing given up for another picture, or
+            // listed unread) is judged on its own pixels, never as an empty board: they are read
+            // beside the window first, the queue waiting for them.
+            first.pictureAsked = true;
+            m_readingTemplate = true;
+            const QPointer<ovbBoardInspection> self(this);
+            ovCore_BoardJudging::readBoardPicture(first.board.data(), [self](bool) {
+                if (!self)
+                    return;
+                self->m_readingTemplate = false;
                 self->judgeNext();
             });
             continue;

@@ -1,8 +1,8 @@
 // The board inspection road: a template's robots and tools mapped onto a board image (the image
 // brought into the template's frame first) and every robot judged, the image stamped GOOD or NG.
 // The robots' work runs on worker threads (all cores); the robots, pins and the image are only
-// read and written on the GUI thread, before and after. The image manager's board hand-off
-// (remote "Inspect Image", the command line's "-t") lands here.
+// read and written on the GUI thread, before and after. Every board judged, whoever asks (a line's
+// request, a folder or batch run, the command line), is judged through the one queue here.
 #pragma once
 
 #include "core/ovCore_ImageManager.h"
@@ -96,8 +96,25 @@ public:
     // Waits for a running inspection to end and writes it back (tests, closing).
     void waitForFinished();
 
-    // ovCore_BoardInspector: maps the current template onto the image and judges it.
-    bool inspectBoard(ovImage* image) override;
+    // ovCore_BoardInspector: the one road a board is judged by (the queue below), with the
+    // template chosen now, or none.
+    void judgeBoard(ovImage* board, bool withTemplate, std::function<void(bool judged)> done) override;
+    void judgeBoardFile(const QString& path, const cv::Mat& read, const ovImage::ShownPicture* shown, bool withTemplate,
+                        std::function<void(ovImage* board)> done) override;
+    // The template a board is judged with when none is named: the one selected in the library,
+    // else the one set here.
+    ovImage* chosenTemplate() const;
+    // Boards are listed from the original view of their file ("ImageView" folders read as
+    // "ImageView_ORG"), as the tab's focus on image views asks.
+    void setReadsOriginalView(bool original) { m_readsOriginalView = original; }
+
+    // Any picture the image document reads (8 or 16 bits, colour made grey); false with
+    // nothing read.
+    static bool readImageAsGray(const QString& path, cv::Mat& out);
+    // The grey an inspection works on, of a picture's pixels; false for pixels of no drawn kind.
+    static bool greyOf(const cv::Mat& pixels, cv::Mat& out);
+    // Replaces a whole folder name "ImageView" in the path by "ImageView_ORG".
+    static QString originalViewPath(const QString& path);
 
     // The one queue of boards judged without waiting (a line's, the window's): each judged with
     // its template on worker threads once the inspection running now has ended, in the order
@@ -141,6 +158,8 @@ private:
     void slotMappingFinished();
     bool startRobots(ovImage* image);
 
+    // Reads the file as a new image, grey, and lists it; null when it cannot be read.
+    ovImage* listBoard(QString path, const cv::Mat& read, const ovImage::ShownPicture* shown);
     // Starts the boards waiting while no inspection runs and no template is being read.
     void judgeNext();
 
@@ -151,10 +170,13 @@ private:
         std::function<void(bool)> done;
         // Its template's picture was asked for beside the window already.
         bool templateAsked = false;
+        // Its own pixels were asked for beside the window already.
+        bool pictureAsked = false;
     };
     std::vector<WaitingBoard> m_waiting;
-    // A template's picture is being read for the board first in the queue.
+    // A template's picture, or the board's own, is being read for the board first in the queue.
     bool m_readingTemplate = false;
+    bool m_readsOriginalView = false;
     QPointer<ovImage> m_template;
     std::shared_ptr<Run> m_run;
     std::shared_ptr<Mapping> m_mapping;

@@ -409,7 +409,7 @@ void ovDock_VoidPlotting::slotMTSelectionChanged()
                 setProperty(kTemplateName, image->name());
                 setProperty(kTemplateRoiId, tool->id());
             }
-            else if (image->property("UsingTemplate").toString() == property(kTemplateName).toString())
+            else if (image->templateState().usingTemplate == property(kTemplateName).toString())
                 setProperty(kTemplateRoiId, tool->id());
         }
     }
@@ -558,7 +558,7 @@ void ovDock_VoidPlotting::plotVoidRatioByTemplate(const QString& templateName, i
     double maximum = 0.0;
     for (ovImage* image : ovCore_ImageManager::instance()->allImages())
     {
-        if (!hasResults(image) || image->property("UsingTemplate").toString() != templateName)
+        if (!hasResults(image) || image->templateState().usingTemplate != templateName)
             continue;
         for (ovMTBase* tool : image->measurementTools())
         {
