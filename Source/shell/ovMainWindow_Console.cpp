@@ -136,8 +136,9 @@ void ovMainWindow::runCommandRest(const QStringList& templates, const QList<QPai
             ovLog::instance()->showLogInfo(
                 tr("No void inspection tab: %1 was applied without void inspection.").arg(name), 0);
     };
-    for (const QString& name : templates)
+    for (int next = 0; next < templates.size(); ++next)
     {
+        const QString& name = templates.at(next);
         // The files were left unread for an image the user chose meanwhile: no template is laid
         // on that one in their place.
         if (!unread.isEmpty())
@@ -156,13 +157,23 @@ void ovMainWindow::runCommandRest(const QStringList& templates, const QList<QPai
             {
                 manager->selectTemplate(name);
                 const QString imageName = image->name();
-                board->judgeBoard(image, true, [inspectVoids, imageName, name](bool judged) {
+                // What follows on the command line ("-p", "-g", a next template) takes the judged
+                // board, and a later command waits for this one as it waits for its files.
+                m_commandImporting = true;
+                const QStringList after = templates.mid(next + 1);
+                board->judgeBoard(image, true, [self, inspectVoids, imageName, name, after, rest](bool judged) {
                     if (!judged)
                         ovLog::instance()->showLogInfo(
                             tr("Image %1 was not judged with template %2").arg(imageName, name), 2);
                     inspectVoids(name);
+                    if (!self)
+                        return;
+                    self->m_commandImporting = false;
+                    self->runCommandRest(after, rest, QString());
+                    if (!self->m_pendingCommands.isEmpty())
+                        QMetaObject::invokeMethod(self, &ovMainWindow::slotRunPendingCommands, Qt::QueuedConnection);
                 });
-                continue;
+                return;
             }
             m_templatesDock->slotApplyTemplateToCurrentImage();
         }
