@@ -155,6 +155,20 @@ void launch(ovWorkPool& pool, QFutureWatcher<Made>& watcher, Made job, std::shar
     if (!started)
         promise->reportFinished();
 }
+
+// The picture of an image's pixels as it draws them: its window, or the data's range where the
+// window went with its display.
+Made pictureOf(const ovImage* image)
+{
+    Made job;
+    job.pixels = image->originalMat();
+    job.adjustment = ovImageRender::Adjustment{image->brightness(), image->contrast(), image->gamma()};
+    job.min = image->displayMin();
+    job.max = image->displayMax();
+    job.lookup = image->windowLookup();
+    job.windowFromData = job.lookup.empty();
+    return job;
+}
 } // namespace
 
 struct ovCore_PictureShowing::Work
@@ -248,13 +262,7 @@ void ovCore_PictureShowing::show(ovImage* image)
         emit sigShowingFinished(image);
         return;
     }
-    Made job;
-    job.pixels = image->originalMat();
-    job.adjustment = ovImageRender::Adjustment{image->brightness(), image->contrast(), image->gamma()};
-    job.min = image->displayMin();
-    job.max = image->displayMax();
-    job.lookup = image->windowLookup();
-    job.windowFromData = job.lookup.empty();
+    const Made job = pictureOf(image);
     m_work->image = image;
     m_work->shown = image;
     m_work->active = true;
@@ -270,13 +278,7 @@ bool ovCore_PictureShowing::drawAside(ovImage* image, std::function<void(bool)> 
         (image->displayMin() == 0.0 && image->displayMax() == 0.0) || !image->existingPixmapItem() ||
         manager->logMemoryUsage(QString(), -1) >= kRenderLimitMB)
         return false;
-    Made job;
-    job.pixels = image->originalMat();
-    job.adjustment = ovImageRender::Adjustment{image->brightness(), image->contrast(), image->gamma()};
-    job.min = image->displayMin();
-    job.max = image->displayMax();
-    job.lookup = image->windowLookup();
-    job.windowFromData = job.lookup.empty();
+    const Made job = pictureOf(image);
     // A watcher of its own: a showing started meanwhile neither waits for this picture nor gives
     // it up; the one thread draws them in turn.
     auto* watcher = new QFutureWatcher<Made>(this);
