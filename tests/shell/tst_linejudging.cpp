@@ -64,6 +64,7 @@ private slots:
     void reportDrawsLetGoBoardsBesideTheWindow();
 
 private:
+    void listThreeBoards(QStringList& paths);
     // A copy of the tutorial's good or bad board under a name of its own.
     QString board(bool good);
     // Lists the board at `path` as the line does before a 104 (nothing for the other requests);
@@ -993,16 +994,9 @@ void tst_linejudging::reportIsWrittenBesideTheWindow_data()
     QTest::newRow("boards removed while it is written") << true;
 }
 
-// A 109 of a PDF: the boards' pictures are taken a board a turn of the event loop and the pages
-// painted and written beside the window. While the writer is held the window turns, the reply
-// waits and no file is there; boards removed meanwhile are no matter, the writer holds their
-// pages; once it goes on, one reply tells success and the file is whole.
-void tst_linejudging::reportIsWrittenBesideTheWindow()
+// Three boards, sound and bad in turn, listed by a 100 that tells success.
+void tst_linejudging::listThreeBoards(QStringList& paths)
 {
-    QFETCH(bool, removedMeanwhile);
-    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    manager->slotRemoveAllVImages();
-    QStringList paths;
     for (int i = 0; i < 3; ++i)
     {
         paths << board(i % 2 == 0);
@@ -1013,7 +1007,22 @@ void tst_linejudging::reportIsWrittenBesideTheWindow()
     QList<ovRemote::Reply> replies;
     QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 1, kJudgeMs);
     QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
-    QCOMPARE(manager->allImages().size(), paths.size());
+    QCOMPARE(ovCore_ImageManager::instance()->allImages().size(), paths.size());
+}
+
+// A 109 of a PDF: the boards' pictures are taken a board a turn of the event loop and the pages
+// painted and written beside the window. While the writer is held the window turns, the reply
+// waits and no file is there; boards removed meanwhile are no matter, the writer holds their
+// pages; once it goes on, one reply tells success and the file is whole.
+void tst_linejudging::reportIsWrittenBesideTheWindow()
+{
+    QFETCH(bool, removedMeanwhile);
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    manager->slotRemoveAllVImages();
+    QStringList paths;
+    listThreeBoards(paths);
+    QVERIFY(!QTest::currentTestFailed());
+    QList<ovRemote::Reply> replies;
 
     const QString pdf = QDir(m_folder).filePath(QStringLiteral("report%1.pdf").arg(++m_serial));
     ovWidget_ImageReport* panel = ovReportWidgetManager::instance()->imageReportWidget();
@@ -1053,17 +1062,9 @@ void tst_linejudging::reportDrawsLetGoBoardsBesideTheWindow()
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     manager->slotRemoveAllVImages();
     QStringList paths;
-    for (int i = 0; i < 3; ++i)
-    {
-        paths << board(i % 2 == 0);
-        QVERIFY(!paths.last().isEmpty());
-    }
-    m_line.dropReplies();
-    m_line.send(ovRemote::AddImage, paths.join(QLatin1Char(';')));
+    listThreeBoards(paths);
+    QVERIFY(!QTest::currentTestFailed());
     QList<ovRemote::Reply> replies;
-    QTRY_VERIFY_WITH_TIMEOUT((replies << takeReplies(m_line)).size() >= 1, kJudgeMs);
-    QCOMPARE(replies.at(0).result, quint16(ovRemote::Success));
-    QCOMPARE(manager->allImages().size(), paths.size());
     // Each board read and shown once, then let go as a board no view shows is.
     for (ovImage* image : manager->allImages())
     {
